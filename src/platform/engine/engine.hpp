@@ -1,0 +1,304 @@
+// The engine: owns scene objects, runs their lifecycle and the frame loop, and holds the services.
+//
+// Lifecycle, for each component:
+//   awake       once, when its object is first active in the hierarchy (at creation when created active;
+//               inside begin_build()/end_build(), after the whole batch is built and wired)
+//   on_enable   after awake, and whenever it becomes enabled and active again
+//   start       once, at the start of the first frame after it became enabled and active
+//   update / fixed_update / late_update   every frame / physics step, once started, while enabled and active
+//   on_disable  when the component is disabled or its object (or a parent) deactivated; deactivation also
+//               stops the object's routines, disabling a component does not
+//   on_destroy  after on_disable, when a destruction takes effect at the end of the current phase
+//               (children before parents)
+// Objects and components created during a phase join the per-frame lists from the next phase on.
+//
+// Frame: time; pending starts; fixed steps (fixed_update, FixedStep systems, fixed-step routines);
+// Input systems; update; routines; invocations; late_update; scene loads; FrameEnd systems.
+// Deferred destructions take effect after every phase.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/log.hpp"
+#include "platform/engine/random.hpp"
+#include "platform/engine/scene_object.hpp"
+#include "platform/engine/time.hpp"
+
+namespace stv {
+
+enum class Phase { FrameStart, FixedStep, Input, FrameEnd };
+
+// Scene index of the objects that survive scene loads.
+constexpr int kPersistentScene = -1;
+
+struct SceneDef {
+  std::string name;
+  int build_index = 0;
+  std::function<void(Engine&)> build;
+};
+
+// A background scene load. Progress rises to 0.9 and holds there until activation is allowed; the
+// scene switches at the end of the frame in which it is allowed and ready.
+class SceneLoad {
+ public:
+  float progress() const { return progress_; }
+  bool is_done() const { return done_; }
+  bool failed() const { return failed_; }
+  bool allow_activation = true;
+  const std::string& scene_name() const { return name_; }
+
+ private:
+  friend class Engine;
+  std::string name_;
+  double elapsed_ = 0;
+  float progress_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this game state; components and handles reach it through here.
+  static Engine& current() { return *current_; }
+  static Engine* current_or_null() { return current_; }
+
+  // ---- objects
+  SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
+  // Deferred to the end of the current phase (or of the next phase when called between frames).
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+  // Runs pending destructions now (also done after every phase).
+  void flush_destroyed();
+  // Marks the object's root to survive scene loads.
+  void dont_destroy_on_load(SceneObject& object);
+
+  // Objects created between begin_build and end_build wake up together at end_build, so a builder
+  // can wire fields before any awake runs. Nests.
+  void begin_build();
+  void end_build();
+
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // Every live object, roots first then children, depth first in order.
+  std::vector<SceneObject*> objects_in_hierarchy_order() const;
+  // First object with this name that is active in the hierarchy.
+  SceneObject* find(std::string_view name) const;
+  // Every object with this name, active or not.
+  std::vector<SceneObject*> find_all(std::string_view name) const;
+
+  template <class T>
+  T* find_object_of_type(bool include_inactive = false) const {
+    for (const auto& s : component_slots_)
+      if (s.ptr && !s.ptr->destroy_pending_ && (include_inactive || s.ptr->object().active_in_hierarchy()))
+        if (T* t = dynamic_cast<T*>(s.ptr)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> find_objects_of_type(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (const auto& s : component_slots_)
+      if (s.ptr && !s.ptr->destroy_pending_ && (include_inactive || s.ptr->object().active_in_hierarchy()))
+        if (T* t = dynamic_cast<T*>(s.ptr)) out.push_back(t);
+    return out;
+  }
+  // Live components in creation order.
+  std::vector<Component*> all_components() const;
+
+  // ---- frame loop
+  void frame(float dt_real);
+  bool in_frame() const { return in_frame_; }
+  int add_system(Phase phase, std::function<void()> fn);
+  void remove_system(int id);
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+
+  // A service of type S, made on first use with S(Engine&) or S(). Services outlive every object.
+  template <class S>
+  S& service() {
+    auto it = services_.find(typeid(S));
+    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    S* made;
+    if constexpr (std::is_constructible_v<S, Engine&>) made = new S(*this);
+    else made = new S();
+    services_.emplace(typeid(S), ServicePtr(made, [](void* p) { delete static_cast<S*>(p); }));
+    service_order_.push_back(typeid(S));
+    return *made;
+  }
+  template <class S>
+  S* find_service() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  // ---- scenes
+  void register_scene(SceneDef def);
+  const SceneDef* scene_def(std::string_view name) const;
+  const SceneDef* scene_def(int build_index) const;
+  // Replaces the active scene at the end of the frame (at once between frames). False, with an error
+  // line, for an unknown scene.
+  bool load_scene(std::string_view name);
+  bool load_scene(int build_index);
+  std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
+  const std::string& active_scene_name() const { return active_scene_name_; }
+  int active_scene_build_index() const;
+  int active_scene_id() const { return active_scene_id_; }
+  // Real seconds a background load needs to reach 0.9.
+  void set_scene_load_time(double seconds) { scene_load_time_ = seconds; }
+  const std::vector<std::string>& scene_history() const { return scene_history_; }
+
+  // ---- application events, delivered to every enabled and active component
+  void application_pause(bool paused);
+  void application_quit();
+
+  // ---- used by Component
+  void invoke(Component& c, std::string_view op, double delay, double period);
+  void cancel_invoke(Component& c, std::string_view op, bool all);
+  bool is_invoking(const Component& c, std::string_view op, bool any) const;
+  RoutineId start_routine(Component& c, Routine routine);
+  void stop_routine(RoutineId id);
+  void stop_routines_of(const Component& c);
+  void set_component_enabled(Component& c, bool on);
+  void set_object_active(SceneObject& o, bool active);
+  void reparent(SceneObject& o, SceneObject* parent);
+  void attach(Component& c);
+  size_t pending_invocations() const { return heap_.size(); }
+  size_t running_routines() const { return routines_.size(); }
+
+  SceneObject* resolve_object(SlotId id) const {
+    return id.slot < object_slots_.size() && object_slots_[id.slot].generation == id.generation
+               ? object_slots_[id.slot].ptr
+               : nullptr;
+  }
+  Component* resolve_component(SlotId id) const {
+    return id.slot < component_slots_.size() && component_slots_[id.slot].generation == id.generation
+               ? component_slots_[id.slot].ptr
+               : nullptr;
+  }
+
+ private:
+  template <class T>
+  struct Slot {
+    T* ptr = nullptr;
+    uint32_t generation = 0;
+  };
+  struct Invocation {
+    SlotId target;
+    const OpInfo* op = nullptr;
+    double due = 0;
+    double period = -1;
+    uint64_t seq = 0;
+    uint32_t owner_pos = 0;
+    bool live = false;
+  };
+  struct HeapEntry {
+    double due;
+    uint64_t seq;
+    uint32_t index;
+  };
+  struct RoutineEntry {
+    uint64_t id;
+    Routine::Handle handle;
+    SlotId owner;
+    uint64_t parent = 0;
+    WaitKind wait = WaitKind::None;
+    double due = 0;
+    long wait_frame = 0;
+    long wait_fixed = 0;
+    bool done = false;
+    bool running = false;
+    bool stopped = false;
+  };
+  using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
+
+  static Engine* current_;
+
+  SlotId claim_object_slot(SceneObject* o);
+  SlotId claim_component_slot(Component* c);
+  void refresh(Component& c);
+  void update_hierarchy_state(SceneObject& o);
+  void deactivate_subtree(SceneObject& o, std::vector<Component*>& out);
+  void activate_subtree(SceneObject& o, std::vector<Component*>& out);
+  void teardown(SceneObject& o);
+  void teardown(Component& c);
+  void run_starts();
+  void run_list(int which);
+  void compact_lists();
+  void run_systems(Phase phase);
+  void run_routines();
+  void run_fixed_step_routines();
+  void run_invocations();
+  void advance_scene_loads(float dt_real);
+  void switch_scene(const SceneDef& def);
+  void resume_routine(uint64_t id);
+  size_t routine_index(uint64_t id) const;
+  void finish_routine(size_t index);
+  void compact_routines();
+  void drop_invocation(uint32_t index);
+  void deliver_to_live(const std::function<void(Component&)>& fn);
+
+  Time time_;
+  Log log_;
+  Random random_;
+  double accumulator_ = 0;
+  bool in_frame_ = false;
+
+  std::vector<Slot<SceneObject>> object_slots_;
+  std::vector<uint32_t> free_object_slots_;
+  std::vector<Slot<Component>> component_slots_;
+  std::vector<uint32_t> free_component_slots_;
+  std::vector<SceneObject*> roots_;
+  std::vector<SlotId> destroy_queue_objects_;
+  std::vector<SlotId> destroy_queue_components_;
+  int build_depth_ = 0;
+  std::vector<SlotId> built_components_;
+
+  std::vector<Component*> lists_[3];
+  bool lists_dirty_[3] = {false, false, false};
+  std::vector<SlotId> pending_starts_;
+
+  std::vector<Invocation> invocation_pool_;
+  std::vector<uint32_t> free_invocations_;
+  std::vector<HeapEntry> heap_;
+  uint64_t next_seq_ = 1;
+
+  std::vector<RoutineEntry> routines_;
+  uint64_t next_routine_id_ = 1;
+  int routine_depth_ = 0;
+  bool routines_dirty_ = false;
+
+  struct System {
+    int id;
+    Phase phase;
+    std::function<void()> fn;
+  };
+  std::vector<System> systems_;
+  int next_system_id_ = 1;
+
+  std::unordered_map<std::type_index, ServicePtr> services_;
+  std::vector<std::type_index> service_order_;
+
+  std::vector<SceneDef> scene_defs_;
+  std::string active_scene_name_;
+  int active_scene_id_ = 0;
+  int next_scene_id_ = 1;
+  const SceneDef* pending_scene_ = nullptr;
+  std::vector<std::shared_ptr<SceneLoad>> scene_loads_;
+  double scene_load_time_ = 0.5;
+  std::vector<std::string> scene_history_;
+};
+
+}  // namespace stv

@@ -1,0 +1,138 @@
+// The type registry: every component type's name, factory, operations and fields, by the game's names.
+// Scenes bind buttons and event lists to operations through it; scripts and the console reach fields here.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/value.hpp"
+
+namespace stv {
+
+class Component;
+class SceneObject;
+
+struct FieldInfo {
+  std::string name;
+  ValueKind kind;
+  std::function<Value(const Component&)> get;
+  std::function<void(Component&, const Value&)> set;  // empty for read-only fields
+};
+
+struct OpInfo {
+  std::string name;
+  ValueKind arg;  // None for operations without an argument
+  std::function<void(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  const TypeInfo* base = nullptr;
+  std::function<Component&(SceneObject&)> add;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+
+  // Searched in this type first, then its registered bases.
+  const OpInfo* find_op(std::string_view name) const;
+  const FieldInfo* find_field(std::string_view name) const;
+  bool is_a(const TypeInfo& other) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  TypeBuilder& op(std::string name, void (T::*fn)()) {
+    info_.ops.push_back({std::move(name), ValueKind::None,
+                         [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class A>
+  TypeBuilder& op(std::string name, void (T::*fn)(A)) {
+    using U = std::remove_cvref_t<A>;
+    info_.ops.push_back({std::move(name), kind_for<U>(), [fn](Component& c, const Value& v) {
+                           (static_cast<T&>(c).*fn)(std::get<U>(v));
+                         }});
+    return *this;
+  }
+  // Any callable taking (T&) or (T&, A) where A is a value type.
+  template <class A, class F>
+  TypeBuilder& op_with(std::string name, F fn) {
+    using U = std::remove_cvref_t<A>;
+    info_.ops.push_back({std::move(name), kind_for<U>(), [fn](Component& c, const Value& v) {
+                           fn(static_cast<T&>(c), std::get<U>(v));
+                         }});
+    return *this;
+  }
+  template <class F>
+  TypeBuilder& op_fn(std::string name, F fn) {
+    info_.ops.push_back(
+        {std::move(name), ValueKind::None, [fn](Component& c, const Value&) { fn(static_cast<T&>(c)); }});
+    return *this;
+  }
+
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member) {
+    info_.fields.push_back({std::move(name), kind_for<M>(),
+                            [member](const Component& c) { return Value(static_cast<const T&>(c).*member); },
+                            [member](Component& c, const Value& v) { static_cast<T&>(c).*member = std::get<M>(v); }});
+    return *this;
+  }
+  // A field computed by a getter, with an optional setter.
+  template <class V>
+  TypeBuilder& property(std::string name, std::function<V(const T&)> get,
+                        std::function<void(T&, V)> set = nullptr) {
+    FieldInfo f{std::move(name), kind_for<V>(), [get](const Component& c) { return Value(get(static_cast<const T&>(c))); },
+                nullptr};
+    if (set) f.set = [set](Component& c, const Value& v) { set(static_cast<T&>(c), std::get<V>(v)); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+class Registry {
+ public:
+  // Registers T under `name`, with its base B (already registered) when given.
+  // T describes itself in `static void describe(TypeBuilder<T>&)` when it has one.
+  template <class T, class Base = void>
+  TypeInfo& add(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    if constexpr (!std::is_void_v<Base>) info->base = find(typeid(Base));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      info->add = [](SceneObject& o) -> Component& { return add_component_to<T>(o); };
+    }
+    TypeBuilder<T> builder(*info);
+    if constexpr (requires { T::describe(builder); }) T::describe(builder);
+    return insert(std::move(info));
+  }
+
+  const TypeInfo* find(std::type_index type) const;
+  const TypeInfo* find(std::string_view name) const;
+  // Names of every registered type, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  template <class T>
+  static Component& add_component_to(SceneObject& o);
+  TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+
+  std::map<std::type_index, std::unique_ptr<TypeInfo>> by_type_;
+  std::map<std::string, const TypeInfo*, std::less<>> by_name_;
+};
+
+// The process-wide registry; types are facts of the program, not of one game state.
+Registry& registry();
+
+}  // namespace stv

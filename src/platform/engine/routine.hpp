@@ -1,0 +1,100 @@
+// Routines: C++20 coroutines that wait on game time, real time, frames, predicates or fixed steps.
+//
+//   Routine blink() { while (true) { toggle(); co_await seconds(0.5f); } }
+//   start_routine(blink());
+//
+// A routine runs synchronously to its first wait. No wait completes in the frame it began, except
+// `fixed_step()`, which resumes at the end of the current (or next) physics step.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace stv {
+
+enum class WaitKind { None, NextFrame, Seconds, RealtimeSeconds, Until, FixedStep, Routine };
+
+struct WaitSpec {
+  WaitKind kind = WaitKind::None;
+  double amount = 0;                 // seconds for the timed waits
+  std::function<bool()> predicate;   // for Until
+  uint64_t child = 0;                // routine id for Routine
+};
+
+class Routine;
+
+namespace detail {
+struct RoutinePromise {
+  WaitSpec wait;
+  Routine* pending_child = nullptr;  // a nested routine to start when this one suspends
+
+  Routine get_return_object();
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  std::suspend_always final_suspend() noexcept { return {}; }
+  void return_void() {}
+  void unhandled_exception() { std::terminate(); }
+};
+}  // namespace detail
+
+// The coroutine type of every routine. Move-only; owning until handed to start_routine.
+class Routine {
+ public:
+  using promise_type = detail::RoutinePromise;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  ~Routine() {
+    if (handle_) handle_.destroy();
+  }
+
+  Handle release() { return std::exchange(handle_, {}); }
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+
+  // Awaiting a routine runs it as a child; the parent resumes when the child ends.
+  bool await_ready() const noexcept { return !handle_; }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> parent) {
+    parent.promise().wait = {WaitKind::Routine, 0, nullptr, 0};
+    parent.promise().pending_child = this;
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  Handle handle_;
+};
+
+inline Routine detail::RoutinePromise::get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
+
+struct WaitAwaiter {
+  WaitSpec spec;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(spec); }
+  void await_resume() const noexcept {}
+};
+
+inline WaitAwaiter next_frame() { return {{WaitKind::NextFrame, 0, nullptr, 0}}; }
+inline WaitAwaiter seconds(double t) { return {{WaitKind::Seconds, t, nullptr, 0}}; }
+inline WaitAwaiter realtime_seconds(double t) { return {{WaitKind::RealtimeSeconds, t, nullptr, 0}}; }
+inline WaitAwaiter until(std::function<bool()> pred) { return {{WaitKind::Until, 0, std::move(pred), 0}}; }
+inline WaitAwaiter fixed_step() { return {{WaitKind::FixedStep, 0, nullptr, 0}}; }
+
+// Names a started routine so it can be stopped; 0 is none.
+struct RoutineId {
+  uint64_t value = 0;
+  explicit operator bool() const { return value != 0; }
+};
+
+}  // namespace stv

@@ -1,0 +1,57 @@
+// The application: version, platform, URL opening, quitting, pause and resume, screen sleep.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stv {
+
+class Engine;
+
+enum class Platform { Android, Desktop };
+
+class Application {
+ public:
+  static constexpr int kNeverSleep = -1;
+
+  explicit Application(Engine& engine) : engine_(engine) {}
+
+  const std::string& version() const { return version_; }
+  void set_version(std::string v) { version_ = std::move(v); }
+  Platform platform() const { return platform_; }
+  void set_platform(Platform p) { platform_ = p; }
+  bool is_android() const { return platform_ == Platform::Android; }
+
+  // Only http, https and market addresses without blanks or control characters are opened; others are
+  // refused with an error line. The address is recorded and handed to the launcher, if one is set.
+  bool open_url(std::string_view url);
+  static bool is_safe_url(std::string_view url);
+  const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+  // The desktop launcher: starts a program with an argument vector, never through a shell.
+  void set_launcher(std::function<void(const std::string& url)> launcher) { launcher_ = std::move(launcher); }
+  // Launches `xdg-open URL` as a child process with an argument vector.
+  static void launch_with_desktop_opener(const std::string& url);
+
+  void quit();
+  bool quit_requested() const { return quit_requested_; }
+  // The application goes to the background (true) or comes back (false): every enabled component hears it.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
+
+  int sleep_timeout() const { return sleep_timeout_; }
+  void set_sleep_timeout(int t) { sleep_timeout_ = t; }
+
+ private:
+  Engine& engine_;
+  std::string version_ = "1.0";
+  Platform platform_ = Platform::Android;
+  std::vector<std::string> opened_urls_;
+  std::function<void(const std::string&)> launcher_;
+  bool quit_requested_ = false;
+  bool paused_ = false;
+  int sleep_timeout_ = 0;
+};
+
+}  // namespace stv

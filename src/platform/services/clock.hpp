@@ -1,0 +1,31 @@
+// The local date-time the game sees. Simulated (headless, tests): a base date-time plus the engine's
+// real elapsed time. System: the machine's local time. Both plus a settable offset.
+#pragma once
+
+#include "platform/services/date_time.hpp"
+
+namespace stv {
+
+class Engine;
+
+class Clock {
+ public:
+  explicit Clock(Engine& engine);
+
+  DateTime now() const;
+  // Simulated from `base` at the current real time of the engine.
+  void set(const DateTime& base);
+  void use_system_time();
+  bool simulated() const { return simulated_; }
+  // Moves the clock without moving game time.
+  void advance(double seconds) { offset_ += seconds; }
+
+ private:
+  Engine& engine_;
+  bool simulated_ = true;
+  DateTime base_{2026, 1, 1, 12, 0, 0};
+  double base_real_time_ = 0;
+  double offset_ = 0;
+};
+
+}  // namespace stv

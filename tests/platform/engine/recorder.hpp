@@ -1,0 +1,61 @@
+// A component that writes every hook it receives, as "object.hook", into the test's journal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/engine.hpp"
+
+struct Journal {
+  std::vector<std::string> lines;
+  std::vector<std::string> take() { return std::exchange(lines, {}); }
+};
+
+inline Journal* g_journal = nullptr;
+
+class Recorder : public stv::Component {
+ public:
+  int ticks = 0;
+
+  void awake() override { note("awake"); }
+  void on_enable() override { note("enable"); }
+  void start() override { note("start"); }
+  void update() override { note("update"); }
+  void fixed_update() override { note("fixed"); }
+  void late_update() override { note("late"); }
+  void on_disable() override { note("disable"); }
+  void on_destroy() override { note("destroy"); }
+  void Tick() {
+    ++ticks;
+    note("Tick");
+  }
+
+  static void describe(stv::TypeBuilder<Recorder>& t) {
+    t.op("Tick", &Recorder::Tick).field("ticks", &Recorder::ticks);
+  }
+
+ private:
+  void note(const char* what) {
+    if (g_journal) g_journal->lines.push_back(name() + "." + what);
+  }
+};
+
+// A fixture with a fresh engine and a journal of hooks.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    stv::registry().add<Recorder>("Recorder");
+    g_journal = &journal;
+  }
+  ~EngineTest() override { g_journal = nullptr; }
+
+  Recorder& recorder(stv::SceneObject& o) { return o.add_component<Recorder>(); }
+  void frames(int n, float dt = 1.0f / 60) {
+    for (int i = 0; i < n; ++i) engine.frame(dt);
+  }
+
+  Journal journal;
+  stv::Engine engine;
+};
