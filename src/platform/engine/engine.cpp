@@ -547,19 +547,23 @@ RoutineId Engine::start_routine(Component& c, Routine routine) {
   }
   uint64_t id = next_routine_id_++;
   routines_.push_back({id, h, c.id_});
-  resume_routine(id);
+  resume_at(routines_.size() - 1);
   return {id};
 }
 
 void Engine::resume_routine(uint64_t id) {
   size_t i = routine_index(id);
-  if (i == SIZE_MAX || routines_[i].done) return;
+  if (i != SIZE_MAX && !routines_[i].done) resume_at(i);
+}
+
+// Indices stay valid across a resume: entries are only appended while routines run, and compaction
+// waits until none is running.
+void Engine::resume_at(size_t i) {
   Routine::Handle h = routines_[i].handle;
   routines_[i].running = true;
   ++routine_depth_;
   h.resume();
   --routine_depth_;
-  i = routine_index(id);
   RoutineEntry* e = &routines_[i];
   e->running = false;
   if (e->stopped || h.done()) {
@@ -571,13 +575,15 @@ void Engine::resume_routine(uint64_t id) {
   e->wait_frame = time_.frame_count;
   e->wait_fixed = time_.fixed_step_count;
   if (e->wait == WaitKind::Seconds) e->due = time_.time + promise.wait.amount;
-  if (e->wait == WaitKind::RealtimeSeconds) e->due = time_.unscaled_time + promise.wait.amount;
-  if (Routine* child = std::exchange(promise.pending_child, nullptr)) {
-    Routine::Handle ch = child->release();
+  else if (e->wait == WaitKind::RealtimeSeconds) e->due = time_.unscaled_time + promise.wait.amount;
+  else if (e->wait == WaitKind::Until && !promise.wait.predicate) e->wait = WaitKind::NextFrame;
+  if (promise.pending_child) {
+    Routine::Handle child = std::exchange(promise.pending_child, nullptr)->release();
     uint64_t child_id = next_routine_id_++;
+    uint64_t parent_id = e->id;
     SlotId owner = e->owner;
-    routines_.push_back({child_id, ch, owner, id});
-    resume_routine(child_id);
+    routines_.push_back({child_id, child, owner, parent_id});
+    resume_at(routines_.size() - 1);
   }
 }
 
@@ -642,7 +648,7 @@ void Engine::run_routines() {
       case WaitKind::FixedStep:
       case WaitKind::Routine: break;
     }
-    if (ready) resume_routine(routines_[i].id);
+    if (ready) resume_at(i);
   }
   flush_destroyed();
   compact_routines();
@@ -653,7 +659,7 @@ void Engine::run_fixed_step_routines() {
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = routines_[i];
     if (e.done || e.running || e.wait != WaitKind::FixedStep || e.wait_fixed >= time_.fixed_step_count) continue;
-    resume_routine(e.id);
+    resume_at(i);
   }
   flush_destroyed();
   compact_routines();

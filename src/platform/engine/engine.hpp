@@ -244,6 +244,7 @@ class Engine {
   void advance_scene_loads(float dt_real);
   void switch_scene(const SceneDef& def);
   void resume_routine(uint64_t id);
+  void resume_at(size_t index);
   size_t routine_index(uint64_t id) const;
   void finish_routine(size_t index);
   void compact_routines();

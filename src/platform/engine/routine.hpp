@@ -19,9 +19,8 @@ enum class WaitKind { None, NextFrame, Seconds, RealtimeSeconds, Until, FixedSte
 
 struct WaitSpec {
   WaitKind kind = WaitKind::None;
-  double amount = 0;                 // seconds for the timed waits
-  std::function<bool()> predicate;   // for Until
-  uint64_t child = 0;                // routine id for Routine
+  double amount = 0;                // seconds for the timed waits
+  std::function<bool()> predicate;  // for Until only
 };
 
 class Routine;
@@ -67,7 +66,7 @@ class Routine {
   bool await_ready() const noexcept { return !handle_; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> parent) {
-    parent.promise().wait = {WaitKind::Routine, 0, nullptr, 0};
+    parent.promise().wait.kind = WaitKind::Routine;
     parent.promise().pending_child = this;
   }
   void await_resume() const noexcept {}
@@ -78,18 +77,33 @@ class Routine {
 
 inline Routine detail::RoutinePromise::get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
 
+// The plain waits carry a kind and an amount; only `until` carries a predicate.
 struct WaitAwaiter {
-  WaitSpec spec;
+  WaitKind kind;
+  double amount;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) { h.promise().wait = std::move(spec); }
+  void await_suspend(Routine::Handle h) noexcept {
+    h.promise().wait.kind = kind;
+    h.promise().wait.amount = amount;
+  }
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter next_frame() { return {{WaitKind::NextFrame, 0, nullptr, 0}}; }
-inline WaitAwaiter seconds(double t) { return {{WaitKind::Seconds, t, nullptr, 0}}; }
-inline WaitAwaiter realtime_seconds(double t) { return {{WaitKind::RealtimeSeconds, t, nullptr, 0}}; }
-inline WaitAwaiter until(std::function<bool()> pred) { return {{WaitKind::Until, 0, std::move(pred), 0}}; }
-inline WaitAwaiter fixed_step() { return {{WaitKind::FixedStep, 0, nullptr, 0}}; }
+struct UntilAwaiter {
+  std::function<bool()> predicate;
+  bool await_ready() const { return predicate && predicate(); }
+  void await_suspend(Routine::Handle h) {
+    h.promise().wait.kind = WaitKind::Until;
+    h.promise().wait.predicate = std::move(predicate);
+  }
+  void await_resume() const noexcept {}
+};
+
+inline WaitAwaiter next_frame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter seconds(double t) { return {WaitKind::Seconds, t}; }
+inline WaitAwaiter realtime_seconds(double t) { return {WaitKind::RealtimeSeconds, t}; }
+inline UntilAwaiter until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitAwaiter fixed_step() { return {WaitKind::FixedStep, 0}; }
 
 // Names a started routine so it can be stopped; 0 is none.
 struct RoutineId {
