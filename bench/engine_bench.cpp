@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "plain_baseline.hpp"
 #include "ratio.hpp"
 
 namespace {
@@ -25,15 +26,6 @@ struct Ticker : stv::Component {
     }
   }
   static void describe(stv::TypeBuilder<Ticker>& t) { t.op("Tick", &Ticker::Tick); }
-};
-
-struct PlainBase {
-  virtual ~PlainBase() = default;
-  virtual void update() = 0;
-};
-struct PlainTicker : PlainBase {
-  long count = 0;
-  void update() override { ++count; }
 };
 
 void register_types() {
@@ -59,7 +51,7 @@ BENCHMARK(BM_UpdatePhase);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
   std::vector<std::unique_ptr<PlainBase>> items;
-  for (int i = 0; i < 1000; ++i) items.push_back(std::make_unique<PlainTicker>());
+  for (int i = 0; i < 1000; ++i) items.push_back(make_plain_ticker());
   for (auto _ : state) {
     for (auto& p : items) p->update();
     benchmark::ClobberMemory();
@@ -126,7 +118,7 @@ STV_RATIO("frame with 50,000 pending invocations vs none", "BM_FrameWithPending_
 void BM_RoutineResume(benchmark::State& state) {
   stv::Engine engine;
   register_types();
-  const int n = 10000;
+  const int n = static_cast<int>(state.range(0));
   Ticker& t = engine.create_object("t").add_component<Ticker>();
   t.set_enabled(false);  // only the routines count
   for (int i = 0; i < n; ++i) t.start_routine(t.loop());
@@ -134,13 +126,13 @@ void BM_RoutineResume(benchmark::State& state) {
   for (auto _ : state) engine.frame(0.0f);
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RoutineResume);
+BENCHMARK(BM_RoutineResume)->Arg(10000)->Arg(1000)->Arg(100);
 
 void BM_PlainCallbacks(benchmark::State& state) {
   const int n = 10000;
   long count = 0;
   std::vector<std::function<void()>> callbacks;
-  for (int i = 0; i < n; ++i) callbacks.emplace_back([&count] { ++count; });
+  for (int i = 0; i < n; ++i) callbacks.push_back(make_plain_callback(count));
   for (auto _ : state) {
     for (auto& cb : callbacks) cb();
     benchmark::DoNotOptimize(count);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/handle.hpp"
+#include "platform/engine/pool.hpp"
 #include "platform/engine/registry.hpp"
 #include "platform/engine/routine.hpp"
 
@@ -36,6 +37,9 @@ class Component {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+
+  static void* operator new(std::size_t size) { return pool::allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::release(p, size); }
 
   virtual void awake() {}
   virtual void on_enable() {}
@@ -105,8 +109,6 @@ class Component {
   bool start_pending_ = false;
   bool destroy_pending_ = false;
   uint8_t hooks_ = 0;
-  uint32_t list_index_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
-  std::vector<uint64_t> invocations_;
 };
 
 // Which per-frame hooks T overrides, found at compile time from the type of &T::hook.

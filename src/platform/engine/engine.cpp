@@ -36,7 +36,7 @@ Engine::~Engine() {
   for (SceneObject* r : std::vector<SceneObject*>(roots_)) destroy(*r);
   flush_destroyed();
   for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();
+    if (r.handle) r.handle.destroy();  // never running here
   routines_.clear();
   for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
   current_ = nullptr;
@@ -65,6 +65,8 @@ SlotId Engine::claim_component_slot(Component* c) {
   } else {
     index = static_cast<uint32_t>(component_slots_.size());
     component_slots_.emplace_back();
+    list_index_.push_back({UINT32_MAX, UINT32_MAX, UINT32_MAX});
+    routine_count_.push_back(0);
   }
   component_slots_[index] = {c, next_generation()};
   return {index, component_slots_[index].generation};
@@ -89,12 +91,6 @@ SceneObject& Engine::create_object(std::string name, SceneObject* parent) {
 
 void Engine::attach(Component& c) {
   c.id_ = claim_component_slot(&c);
-  for (int i = 0; i < 3; ++i) {
-    if (c.hooks_ & (1 << i)) {
-      c.list_index_[i] = static_cast<uint32_t>(lists_[i].size());
-      lists_[i].push_back(&c);
-    }
-  }
   if (build_depth_ > 0) {
     built_components_.push_back(c.id_);
     return;
@@ -127,9 +123,11 @@ void Engine::refresh(Component& c) {
       c.start_pending_ = true;
       pending_starts_.push_back(c.id_);
     }
+    set_runnable(c, c.started_);
     c.on_enable();
   } else if (!desired && c.live_) {
     c.live_ = false;
+    set_runnable(c, false);
     c.on_disable();
   }
 }
@@ -227,14 +225,11 @@ void Engine::teardown(Component& c) {
   }
   if (c.awoken_) c.on_destroy();
   stop_routines_of(c);
-  for (uint64_t index : c.invocations_) invocation_pool_[index].live = false;
-  c.invocations_.clear();
-  for (int i = 0; i < 3; ++i) {
-    if (c.list_index_[i] != UINT32_MAX) {
-      lists_[i][c.list_index_[i]] = nullptr;
-      lists_dirty_[i] = true;
-    }
+  if (auto it = invocations_by_slot_.find(c.id_.slot); it != invocations_by_slot_.end()) {
+    for (uint32_t index : it->second) invocation_pool_[index].live = false;
+    invocations_by_slot_.erase(it);
   }
+  set_runnable(c, false);
   component_slots_[c.id_.slot] = {};
   free_component_slots_.push_back(c.id_.slot);
 }
@@ -352,21 +347,40 @@ void Engine::run_starts() {
     if (!c->live_) continue;  // queued again when next enabled
     c->started_ = true;
     c->start();
+    if (resolve_component(id)) set_runnable(*c, c->live_);
   }
   flush_destroyed();
 }
 
-void Engine::run_list(int which) {
-  auto& list = lists_[which];
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c || !c->live_ || !c->started_) continue;
-    switch (which) {
-      case 0: c->update(); break;
-      case 1: c->fixed_update(); break;
-      default: c->late_update(); break;
+// The per-frame lists hold exactly the started, enabled and active components that override the hook,
+// in the order they became so; a removal leaves a gap that is closed after the walk.
+void Engine::set_runnable(Component& c, bool on) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(c.hooks_ & (1 << i))) continue;
+    uint32_t& at = list_index_[c.id_.slot][i];
+    if (on && at == UINT32_MAX) {
+      at = static_cast<uint32_t>(lists_[i].size());
+      lists_[i].push_back(&c);
+    } else if (!on && at != UINT32_MAX) {
+      lists_[i][at] = nullptr;
+      at = UINT32_MAX;
+      lists_dirty_[i] = true;
     }
+  }
+}
+
+template <int Which>
+void Engine::run_list() {
+  auto& list = lists_[Which];
+  const size_t n = list.size();
+  Component* const* items = list.data();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = items[i];
+    if (!c) continue;
+    if constexpr (Which == 0) c->update();
+    else if constexpr (Which == 1) c->fixed_update();
+    else c->late_update();
+    items = list.data();  // a hook may add components, which can move the list
   }
   flush_destroyed();
   compact_lists();
@@ -380,7 +394,7 @@ void Engine::compact_lists() {
     size_t out = 0;
     for (size_t k = 0; k < list.size(); ++k) {
       if (!list[k]) continue;
-      list[k]->list_index_[i] = static_cast<uint32_t>(out);
+      list_index_[list[k]->id_.slot][i] = static_cast<uint32_t>(out);
       list[out++] = list[k];
     }
     list.resize(out);
@@ -413,7 +427,7 @@ void Engine::frame(float dt_real) {
     t.in_fixed_step = true;
     t.delta_time = t.fixed_delta_time;
     t.fixed_time += t.fixed_delta_time;
-    run_list(1);
+    run_list<1>();
     run_systems(Phase::FixedStep);
     flush_destroyed();
     ++t.fixed_step_count;
@@ -425,10 +439,10 @@ void Engine::frame(float dt_real) {
 
   run_systems(Phase::Input);
   flush_destroyed();
-  run_list(0);
+  run_list<0>();
   run_routines();
   run_invocations();
-  run_list(2);
+  run_list<2>();
   advance_scene_loads(dt_real);
   flush_destroyed();
   run_systems(Phase::FrameEnd);
@@ -464,34 +478,42 @@ void Engine::invoke(Component& c, std::string_view op_name, double delay, double
   inv.period = period;
   inv.seq = next_seq_++;
   inv.live = true;
-  inv.owner_pos = static_cast<uint32_t>(c.invocations_.size());
-  c.invocations_.push_back(index);
+  auto& owned = invocations_by_slot_[c.id_.slot];
+  inv.owner_pos = static_cast<uint32_t>(owned.size());
+  owned.push_back(index);
   heap_.push_back({inv.due, inv.seq, index});
   std::push_heap(heap_.begin(), heap_.end(), [](auto& a, auto& b) { return heap_later(a, b); });
 }
 
 void Engine::drop_invocation(uint32_t index) {
   Invocation& inv = invocation_pool_[index];
-  if (Component* c = resolve_component(inv.target); c && inv.owner_pos < c->invocations_.size() &&
-                                                     c->invocations_[inv.owner_pos] == index) {
-    uint32_t last = static_cast<uint32_t>(c->invocations_.back());
-    c->invocations_[inv.owner_pos] = last;
-    invocation_pool_[last].owner_pos = inv.owner_pos;
-    c->invocations_.pop_back();
+  auto it = resolve_component(inv.target) ? invocations_by_slot_.find(inv.target.slot) : invocations_by_slot_.end();
+  if (it != invocations_by_slot_.end()) {
+    auto& owned = it->second;
+    if (inv.owner_pos < owned.size() && owned[inv.owner_pos] == index) {
+      uint32_t last = owned.back();
+      owned[inv.owner_pos] = last;
+      invocation_pool_[last].owner_pos = inv.owner_pos;
+      owned.pop_back();
+      if (owned.empty()) invocations_by_slot_.erase(it);
+    }
   }
   inv.live = false;
 }
 
 void Engine::cancel_invoke(Component& c, std::string_view op, bool all) {
-  for (size_t i = c.invocations_.size(); i-- > 0;) {
-    uint32_t index = static_cast<uint32_t>(c.invocations_[i]);
-    if (all || invocation_pool_[index].op->name == op) drop_invocation(index);
-  }
+  auto it = invocations_by_slot_.find(c.id_.slot);
+  if (it == invocations_by_slot_.end()) return;
+  std::vector<uint32_t> owned = it->second;  // dropping edits the list
+  for (size_t i = owned.size(); i-- > 0;)
+    if (all || invocation_pool_[owned[i]].op->name == op) drop_invocation(owned[i]);
 }
 
 bool Engine::is_invoking(const Component& c, std::string_view op, bool any) const {
-  if (any) return !c.invocations_.empty();
-  for (uint64_t index : c.invocations_)
+  auto it = invocations_by_slot_.find(c.id_.slot);
+  if (it == invocations_by_slot_.end()) return false;
+  if (any) return !it->second.empty();
+  for (uint32_t index : it->second)
     if (invocation_pool_[index].op->name == op) return true;
   return false;
 }
@@ -547,67 +569,81 @@ RoutineId Engine::start_routine(Component& c, Routine routine) {
   }
   uint64_t id = next_routine_id_++;
   routines_.push_back({id, h, c.id_});
+  ++routine_count_[c.id_.slot];
   resume_at(routines_.size() - 1);
   return {id};
 }
 
 void Engine::resume_routine(uint64_t id) {
   size_t i = routine_index(id);
-  if (i != SIZE_MAX && !routines_[i].done) resume_at(i);
+  if (i != SIZE_MAX && routines_[i].state == RoutineState::Waiting) resume_at(i);
 }
 
 // Indices stay valid across a resume: entries are only appended while routines run, and compaction
-// waits until none is running.
+// happens only at the end of a routine phase.
 void Engine::resume_at(size_t i) {
   Routine::Handle h = routines_[i].handle;
-  routines_[i].running = true;
-  ++routine_depth_;
+  routines_[i].state = RoutineState::Running;
   h.resume();
-  --routine_depth_;
-  RoutineEntry* e = &routines_[i];
-  e->running = false;
-  if (e->stopped || h.done()) {
+  after_resume(i);
+}
+
+void Engine::after_resume(size_t i) {
+  RoutineEntry& e = routines_[i];
+  Routine::Handle h = e.handle;
+  if (e.state != RoutineState::Running || h.promise().wait.kind == WaitKind::Finished) {
+    e.state = RoutineState::Waiting;
     finish_routine(i);
     return;
   }
-  auto& promise = h.promise();
-  e->wait = promise.wait.kind;
-  e->wait_frame = time_.frame_count;
-  e->wait_fixed = time_.fixed_step_count;
-  if (e->wait == WaitKind::Seconds) e->due = time_.time + promise.wait.amount;
-  else if (e->wait == WaitKind::RealtimeSeconds) e->due = time_.unscaled_time + promise.wait.amount;
-  else if (e->wait == WaitKind::Until && !promise.wait.predicate) e->wait = WaitKind::NextFrame;
-  if (promise.pending_child) {
-    Routine::Handle child = std::exchange(promise.pending_child, nullptr)->release();
+  e.state = RoutineState::Waiting;
+  auto& wait = h.promise().wait;
+  e.wait = wait.kind;
+  e.stamp = time_.frame_count;
+  switch (wait.kind) {
+    case WaitKind::Seconds: e.due = time_.time + wait.amount; break;
+    case WaitKind::RealtimeSeconds: e.due = time_.unscaled_time + wait.amount; break;
+    case WaitKind::FixedStep: e.stamp = time_.fixed_step_count; break;
+    case WaitKind::Until:
+      if (!*wait.predicate) e.wait = WaitKind::NextFrame;
+      break;
+    default: break;
+  }
+  if (Routine* pending = h.promise().pending_child) {
+    h.promise().pending_child = nullptr;
+    Routine::Handle child = pending->release();
     uint64_t child_id = next_routine_id_++;
-    uint64_t parent_id = e->id;
-    SlotId owner = e->owner;
+    uint64_t parent_id = e.id;
+    SlotId owner = e.owner;
+    e.has_children = true;
     routines_.push_back({child_id, child, owner, parent_id});
+    ++routine_count_[owner.slot];
     resume_at(routines_.size() - 1);
   }
 }
 
 void Engine::finish_routine(size_t i) {
   RoutineEntry& e = routines_[i];
-  if (e.done) return;
-  e.done = true;
-  routines_dirty_ = true;
-  if (e.running) {
-    e.stopped = true;  // destroyed when its resume returns
-    e.done = false;
+  if (e.state == RoutineState::Done || e.state == RoutineState::Stopping) return;
+  if (e.state == RoutineState::Running) {
+    e.state = RoutineState::Stopping;  // destroyed when its resume returns
     return;
   }
+  e.state = RoutineState::Done;
+  routines_dirty_ = true;
+  --routine_count_[e.owner.slot];
   if (e.handle) e.handle.destroy();
   e.handle = {};
   uint64_t parent = e.parent;
   uint64_t id = e.id;
   // Children of a finished routine stop with it; a parent waiting on this one resumes.
-  for (size_t k = i + 1; k < routines_.size(); ++k)
-    if (routines_[k].parent == id && !routines_[k].done) finish_routine(k);
+  if (e.has_children)
+    for (size_t k = i + 1; k < routines_.size(); ++k)
+      if (routines_[k].parent == id) finish_routine(k);
   if (parent) {
     size_t p = routine_index(parent);
-    if (p != SIZE_MAX && !routines_[p].done && !routines_[p].running && routines_[p].wait == WaitKind::Routine)
-      resume_routine(parent);
+    if (p != SIZE_MAX && routines_[p].state == RoutineState::Waiting && routines_[p].wait == WaitKind::Routine)
+      resume_at(p);
   }
 }
 
@@ -619,8 +655,9 @@ void Engine::stop_routine(RoutineId id) {
 }
 
 void Engine::stop_routines_of(const Component& c) {
+  if (routine_count_[c.id_.slot] == 0) return;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i].owner == c.id_ && !routines_[i].done) {
+    if (routines_[i].owner == c.id_ && routines_[i].state != RoutineState::Done) {
       routines_[i].parent = 0;
       finish_routine(i);
     }
@@ -628,27 +665,41 @@ void Engine::stop_routines_of(const Component& c) {
 }
 
 void Engine::compact_routines() {
-  if (!routines_dirty_ || routine_depth_ > 0) return;
+  if (!routines_dirty_) return;
   routines_dirty_ = false;
-  std::erase_if(routines_, [](const RoutineEntry& e) { return e.done; });
+  std::erase_if(routines_, [](const RoutineEntry& e) { return e.state == RoutineState::Done; });
 }
 
 void Engine::run_routines() {
   const size_t n = routines_.size();
+  const long frame = time_.frame_count;
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = routines_[i];
-    if (e.done || e.running || e.wait_frame >= time_.frame_count) continue;
-    bool ready = false;
+    if (e.state != RoutineState::Waiting || e.stamp >= frame) continue;
+    bool ready;
     switch (e.wait) {
       case WaitKind::None:
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::Seconds: ready = time_.time >= e.due; break;
       case WaitKind::RealtimeSeconds: ready = time_.unscaled_time >= e.due; break;
-      case WaitKind::Until: ready = e.handle.promise().wait.predicate(); break;
-      case WaitKind::FixedStep:
-      case WaitKind::Routine: break;
+      case WaitKind::Until: ready = (*e.handle.promise().wait.predicate)(); break;
+      default: ready = false; break;
     }
-    if (ready) resume_at(i);
+    if (!ready) continue;
+    Routine::Handle h = e.handle;
+    e.state = RoutineState::Running;
+    h.resume();
+    // The common case inline: the routine waits one more frame.
+    RoutineEntry& r = routines_[i];
+    auto& promise = h.promise();
+    // NextFrame implies neither finished (Finished) nor waiting on a child (Routine).
+    if (r.state == RoutineState::Running && promise.wait.kind == WaitKind::NextFrame) {
+      r.state = RoutineState::Waiting;
+      r.wait = WaitKind::NextFrame;
+      r.stamp = frame;
+    } else {
+      after_resume(i);
+    }
   }
   flush_destroyed();
   compact_routines();
@@ -658,7 +709,8 @@ void Engine::run_fixed_step_routines() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = routines_[i];
-    if (e.done || e.running || e.wait != WaitKind::FixedStep || e.wait_fixed >= time_.fixed_step_count) continue;
+    if (e.state != RoutineState::Waiting || e.wait != WaitKind::FixedStep || e.stamp >= time_.fixed_step_count)
+      continue;
     resume_at(i);
   }
   flush_destroyed();

@@ -17,6 +17,7 @@
 // Deferred destructions take effect after every phase.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -209,18 +210,17 @@ class Engine {
     uint64_t seq;
     uint32_t index;
   };
+  enum class RoutineState : uint8_t { Waiting, Running, Stopping, Done };
   struct RoutineEntry {
     uint64_t id;
     Routine::Handle handle;
     SlotId owner;
     uint64_t parent = 0;
+    double due = 0;   // for the timed waits
+    long stamp = 0;   // frame (or fixed step, for FixedStep) in which the wait began
     WaitKind wait = WaitKind::None;
-    double due = 0;
-    long wait_frame = 0;
-    long wait_fixed = 0;
-    bool done = false;
-    bool running = false;
-    bool stopped = false;
+    RoutineState state = RoutineState::Waiting;
+    bool has_children = false;
   };
   using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
 
@@ -229,13 +229,15 @@ class Engine {
   SlotId claim_object_slot(SceneObject* o);
   SlotId claim_component_slot(Component* c);
   void refresh(Component& c);
+  void set_runnable(Component& c, bool on);
   void update_hierarchy_state(SceneObject& o);
   void deactivate_subtree(SceneObject& o, std::vector<Component*>& out);
   void activate_subtree(SceneObject& o, std::vector<Component*>& out);
   void teardown(SceneObject& o);
   void teardown(Component& c);
   void run_starts();
-  void run_list(int which);
+  template <int Which>
+  void run_list();
   void compact_lists();
   void run_systems(Phase phase);
   void run_routines();
@@ -245,6 +247,7 @@ class Engine {
   void switch_scene(const SceneDef& def);
   void resume_routine(uint64_t id);
   void resume_at(size_t index);
+  void after_resume(size_t index);
   size_t routine_index(uint64_t id) const;
   void finish_routine(size_t index);
   void compact_routines();
@@ -268,17 +271,21 @@ class Engine {
   std::vector<SlotId> built_components_;
 
   std::vector<Component*> lists_[3];
+  // Position of each component (by slot) in the three lists; kept here to keep Component small.
+  std::vector<std::array<uint32_t, 3>> list_index_;
+  std::vector<uint32_t> routine_count_;  // unfinished routines of each component, by slot
   bool lists_dirty_[3] = {false, false, false};
   std::vector<SlotId> pending_starts_;
 
   std::vector<Invocation> invocation_pool_;
   std::vector<uint32_t> free_invocations_;
+  // Pending invocations of each component, by component slot (kept out of Component to keep it small).
+  std::unordered_map<uint32_t, std::vector<uint32_t>> invocations_by_slot_;
   std::vector<HeapEntry> heap_;
   uint64_t next_seq_ = 1;
 
   std::vector<RoutineEntry> routines_;
   uint64_t next_routine_id_ = 1;
-  int routine_depth_ = 0;
   bool routines_dirty_ = false;
 
   struct System {

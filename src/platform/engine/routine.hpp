@@ -13,14 +13,16 @@
 #include <functional>
 #include <utility>
 
+#include "platform/engine/pool.hpp"
+
 namespace stv {
 
-enum class WaitKind { None, NextFrame, Seconds, RealtimeSeconds, Until, FixedStep, Routine };
+enum class WaitKind { None, NextFrame, Seconds, RealtimeSeconds, Until, FixedStep, Routine, Finished };
 
 struct WaitSpec {
   WaitKind kind = WaitKind::None;
   double amount = 0;                // seconds for the timed waits
-  std::function<bool()> predicate;  // for Until only
+  const std::function<bool()>* predicate = nullptr;  // for Until: lives in the waiting frame's awaiter
 };
 
 class Routine;
@@ -30,9 +32,20 @@ struct RoutinePromise {
   WaitSpec wait;
   Routine* pending_child = nullptr;  // a nested routine to start when this one suspends
 
+  static void* operator new(std::size_t size) { return pool::allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { pool::release(p, size); }
+
   Routine get_return_object();
   std::suspend_always initial_suspend() noexcept { return {}; }
-  std::suspend_always final_suspend() noexcept { return {}; }
+  // Marks the wait Finished, so the scheduler knows without looking at the frame.
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept {
+      h.promise().wait.kind = WaitKind::Finished;
+    }
+    void await_resume() const noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
   void return_void() {}
   void unhandled_exception() { std::terminate(); }
 };
@@ -94,12 +107,18 @@ struct UntilAwaiter {
   bool await_ready() const { return predicate && predicate(); }
   void await_suspend(Routine::Handle h) {
     h.promise().wait.kind = WaitKind::Until;
-    h.promise().wait.predicate = std::move(predicate);
+    h.promise().wait.predicate = &predicate;
   }
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter next_frame() { return {WaitKind::NextFrame, 0}; }
+struct NextFrameAwaiter {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) noexcept { h.promise().wait.kind = WaitKind::NextFrame; }
+  void await_resume() const noexcept {}
+};
+
+inline NextFrameAwaiter next_frame() { return {}; }
 inline WaitAwaiter seconds(double t) { return {WaitKind::Seconds, t}; }
 inline WaitAwaiter realtime_seconds(double t) { return {WaitKind::RealtimeSeconds, t}; }
 inline UntilAwaiter until(std::function<bool()> pred) { return {std::move(pred)}; }

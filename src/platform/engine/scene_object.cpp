@@ -8,9 +8,29 @@ namespace stv {
 
 Transform* Transform::parent() const { return owner_.parent() ? &owner_.parent()->transform() : nullptr; }
 
-void Transform::set_local_position(Vec3 p) { local_position_ = p; }
-void Transform::set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-void Transform::set_local_scale(Vec3 s) { local_scale_ = s; }
+void Transform::touch() {
+  static uint64_t counter = 0;
+  stamp_ = ++counter;
+}
+
+uint64_t Transform::change_stamp() const {
+  uint64_t s = stamp_;
+  for (const Transform* p = parent(); p; p = p->parent()) s = p->stamp_ > s ? p->stamp_ : s;
+  return s;
+}
+
+void Transform::set_local_position(Vec3 p) {
+  local_position_ = p;
+  touch();
+}
+void Transform::set_local_rotation(Quat q) {
+  local_rotation_ = q.normalized();
+  touch();
+}
+void Transform::set_local_scale(Vec3 s) {
+  local_scale_ = s;
+  touch();
+}
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
@@ -39,11 +59,13 @@ Vec3 Transform::inverse_transform_point(Vec3 world) const {
 void Transform::set_position(Vec3 p) {
   const Transform* parent_t = parent();
   local_position_ = parent_t ? parent_t->inverse_transform_point(p) : p;
+  touch();
 }
 
 void Transform::set_rotation(Quat q) {
   const Transform* parent_t = parent();
   local_rotation_ = (parent_t ? parent_t->rotation().inverse() * q : q).normalized();
+  touch();
 }
 
 void Transform::set_position_and_rotation(Vec3 p, Quat q) {
@@ -72,6 +94,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
   Vec3 p = transform_.position();
   Quat q = transform_.rotation();
   engine_.reparent(*this, parent);
+  transform_.touch();
   if (keep_world) transform_.set_position_and_rotation(p, q);
 }
 

@@ -51,8 +51,16 @@ class Transform {
   SceneObject& object() const { return owner_; }
   Transform* parent() const;
 
+  // Changes when this transform, a parent's or the parenting changes (a process-wide counter, so it
+  // only grows): caches of world poses compare it instead of recomputing them.
+  uint64_t change_stamp() const;
+
  private:
+  friend class SceneObject;
+  void touch();
+
   SceneObject& owner_;
+  uint64_t stamp_ = 0;
   Vec3 local_position_;
   Quat local_rotation_;
   Vec3 local_scale_ = Vec3::one();
