@@ -31,12 +31,15 @@ class Application {
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
   // The desktop launcher: starts a program with an argument vector, never through a shell.
   void set_launcher(std::function<void(const std::string& url)> launcher) { launcher_ = std::move(launcher); }
-  // Launches `xdg-open URL` as a child process with an argument vector.
+  // Launches `xdg-open URL` as a child process with an argument vector (the address is checked again);
+  // a failure to start it is an error line in the current engine's log.
   static void launch_with_desktop_opener(const std::string& url);
 
+  // Sets the flag and delivers the quit event to every enabled component, once.
   void quit();
   bool quit_requested() const { return quit_requested_; }
-  // The application goes to the background (true) or comes back (false): every enabled component hears it.
+  // The application goes to the background (true) or comes back (false): every enabled component hears
+  // it, on a change only.
   void set_paused(bool paused);
   bool paused() const { return paused_; }
 

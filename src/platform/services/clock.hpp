@@ -13,8 +13,9 @@ class Clock {
   explicit Clock(Engine& engine);
 
   DateTime now() const;
-  // Simulated from `base` at the current real time of the engine.
+  // Simulated from `base` at the current real time of the engine; clears the offset.
   void set(const DateTime& base);
+  // The machine's local time from now on; clears the offset.
   void use_system_time();
   bool simulated() const { return simulated_; }
   // Moves the clock without moving game time.

@@ -13,12 +13,18 @@ struct DateTime {
 
   // 0001-01-01 00:00:00, the smallest date-time.
   static constexpr DateTime min() { return {}; }
+  // 9999-12-31 23:59:59, the largest.
+  static constexpr DateTime max() { return {9999, 12, 31, 23, 59, 59}; }
   // Strict: exactly "YYYY-MM-DD HH:MM:SS", digits only, a real calendar date, year 1..9999.
   static std::optional<DateTime> parse(std::string_view text);
+  // Out of range values clamp to min() or max().
   static DateTime from_seconds(int64_t seconds_since_min);
+  // A real calendar date-time between min() and max().
+  bool valid() const;
 
   std::string to_string() const;
   int64_t to_seconds() const;  // seconds since 0001-01-01 00:00:00
+  // Whole seconds later (rounded down), clamped to min()..max(); NaN changes nothing.
   DateTime plus_seconds(double seconds) const;
   int day_of_week() const;  // 0 Sunday .. 6 Saturday
 

@@ -1,0 +1,110 @@
+// Keyboard, mouse, touch, named axes and tilt, as the game reads them; the headless runner and tests
+// script them. Key, mouse-button and touch events are queued and take effect in the next Input phase;
+// the down and up edges they raise hold for that one frame and are cleared in the FrameEnd phase.
+// Axes, the mouse position and the tilt hold the last value set.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/math.hpp"
+#include "platform/input/key.hpp"
+
+namespace stv {
+
+class Engine;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int finger_id;
+  Vec2 position;
+  Vec2 delta;  // movement in this frame
+  TouchPhase phase;
+};
+
+class Input {
+ public:
+  static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
+
+  explicit Input(Engine& engine);
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  // ---- scripted events (queued)
+  void press_key(Key k);
+  void release_key(Key k);
+  void press_mouse_button(int button);
+  void release_mouse_button(int button);
+  void touch_begin(int finger_id, Vec2 position);
+  void touch_move(int finger_id, Vec2 position);
+  void touch_end(int finger_id);
+
+  // ---- keys: held, went down this frame, went up this frame
+  bool get_key(Key k) const { return keys_[index(k)].held; }
+  bool get_key_down(Key k) const { return keys_[index(k)].down; }
+  bool get_key_up(Key k) const { return keys_[index(k)].up; }
+
+  // ---- mouse; a button outside 0..2 reads false
+  bool get_mouse_button(int button) const { return valid_button(button) && mouse_[button].held; }
+  bool get_mouse_button_down(int button) const { return valid_button(button) && mouse_[button].down; }
+  bool get_mouse_button_up(int button) const { return valid_button(button) && mouse_[button].up; }
+  Vec2 mouse_position() const { return mouse_position_; }
+  void set_mouse_position(Vec2 p) { mouse_position_ = p; }
+
+  // ---- named axes: "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel".
+  // An unknown name reads 0 (setting it fails), with an error line.
+  float get_axis(std::string_view name) const;
+  bool set_axis(std::string_view name, float value);
+
+  // ---- virtual buttons: "Fire1" is mouse button 0 or left Control. An unknown name reads false, with an
+  // error line.
+  bool get_button(std::string_view name) const;
+  bool get_button_down(std::string_view name) const;
+  bool get_button_up(std::string_view name) const;
+
+  // ---- touches of this frame, ended ones included in the frame they end
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touch_count() const { return static_cast<int>(touches_.size()); }
+
+  // ---- accelerometer, in g; a phone lying flat, screen up, reads (0, 0, -1)
+  Vec3 acceleration() const { return acceleration_; }
+  void set_acceleration(Vec3 a) { acceleration_ = a; }
+
+ private:
+  struct Edge {
+    bool held = false, down = false, up = false;
+  };
+  enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, TouchBegin, TouchMove, TouchEnd };
+  struct Event {
+    Kind kind;
+    int code;  // key index, mouse button or finger id
+    Vec2 position;
+  };
+
+  static int index(Key k) { return static_cast<int>(k); }
+  static bool valid_button(int b) { return b >= 0 && b < kMouseButtons; }
+  static void press(Edge& e);
+  static void release(Edge& e);
+  bool virtual_button(std::string_view name, bool Edge::*which) const;
+  int axis_index(std::string_view name) const;
+  Touch* find_touch(int finger_id);
+  void apply_events();
+  void end_frame();
+  void apply_touch(const Event& e);
+
+  Engine& engine_;
+  int input_system_;
+  int frame_end_system_;
+  std::vector<Event> queue_;
+  std::array<Edge, kKeyCount> keys_{};
+  std::array<Edge, kMouseButtons> mouse_{};
+  Vec2 mouse_position_;
+  std::array<float, 5> axes_{};
+  std::vector<Touch> touches_;
+  Vec3 acceleration_{0, 0, -1};
+};
+
+}  // namespace stv

@@ -1,0 +1,80 @@
+#include "platform/prefs/save_dir.hpp"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+namespace stv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Unset and empty variables are the same to us.
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<std::string> home_dir() {
+  if (auto home = env("HOME")) return home;
+  // Services started without a login environment still have a passwd entry.
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return std::string(pw->pw_dir);
+  return std::nullopt;
+}
+
+}  // namespace
+
+fs::path resolve_save_dir(const std::optional<fs::path>& cli_override) {
+  if (cli_override && !cli_override->empty()) return *cli_override;
+  if (auto dir = env("STUNTVILLE_HOME")) return *dir;
+  // The XDG rules say relative values are to be ignored.
+  if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute())
+    return fs::path(*xdg) / "stuntville";
+  if (auto home = home_dir()) return fs::path(*home) / ".local" / "share" / "stuntville";
+  return {};
+}
+
+bool ensure_save_dir(const fs::path& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "no save folder: set STUNTVILLE_HOME or HOME";
+    return false;
+  }
+  const std::string where = "save folder '" + dir.string() + "'";
+  std::error_code ec;
+  // The final folder is created by hand below so that only it gets the private mode.
+  fs::path target = dir.lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();  // "a/b/" names "a/b"
+  const fs::path parent = target.parent_path();
+  if (!parent.empty() && !fs::create_directories(parent, ec) && ec) {
+    error = "cannot create " + where + ": " + ec.message();
+    return false;
+  }
+  if (::mkdir(target.c_str(), 0700) == 0) {
+    // mkdir applies the umask; set the mode exactly.
+    if (::chmod(target.c_str(), 0700) != 0) {
+      error = "cannot set the mode of " + where + ": " + std::strerror(errno);
+      return false;
+    }
+  } else if (errno != EEXIST) {
+    error = "cannot create " + where + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!fs::is_directory(target, ec)) {
+    error = where + " exists and is not a folder";
+    return false;
+  }
+  if (::access(target.c_str(), W_OK | X_OK) != 0) {
+    error = where + " is not writable: " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace stv

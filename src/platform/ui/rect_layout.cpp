@@ -1,0 +1,27 @@
+#include "platform/ui/rect_layout.hpp"
+
+namespace stv {
+
+namespace {
+
+// Registry values carry 3D vectors; the layout's 2D values travel with z = 0.
+void add_vec2_field(TypeBuilder<RectLayout>& t, const char* name, Vec2 RectLayout::*member) {
+  t.property<Vec3>(
+      name,
+      [member](const RectLayout& r) {
+        return Vec3{(r.*member).x, (r.*member).y, 0};
+      },
+      [member](RectLayout& r, Vec3 v) {
+        r.*member = Vec2{v.x, v.y};
+      });
+}
+
+}  // namespace
+
+void RectLayout::describe(TypeBuilder<RectLayout>& t) {
+  add_vec2_field(t, "anchor", &RectLayout::anchor);
+  add_vec2_field(t, "position", &RectLayout::position);
+  add_vec2_field(t, "size", &RectLayout::size);
+}
+
+}  // namespace stv

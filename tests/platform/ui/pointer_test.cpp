@@ -1,0 +1,182 @@
+#include "platform/ui/pointer.hpp"
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/event_trigger.hpp"
+#include "platform/ui/toggle.hpp"
+#include "platform/ui/ui_particles.hpp"
+#include "ui_fixture.hpp"
+
+using stv::Button;
+using stv::ClickRefusal;
+using stv::SceneObject;
+
+namespace {
+
+class PointerTest : public UiTest {
+ protected:
+  stv::Pointer& pointer = engine.service<stv::Pointer>();
+};
+
+TEST_F(PointerTest, TapDeliversDownUpClickToEveryLiveComponentThenTheButtonListeners) {
+  SceneObject& canvas = engine.create_object("Canvas");
+  SceneObject& btn = engine.create_object("PlayBtn", &canvas);
+  probe(btn);
+  auto& b = btn.add_component<Button>();
+  probe(btn).set_enabled(false);  // a disabled component hears nothing
+  b.on_click.add_listener([&](const stv::Value&) { journal.push_back("on_click"); });
+
+  pointer.tap(btn);
+  EXPECT_TRUE(journal.empty()) << "delivered before the Input phase";
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"PlayBtn.down", "PlayBtn.up", "PlayBtn.click", "on_click"}));
+  ASSERT_EQ(pointer.clicks().size(), 1u);
+  EXPECT_EQ(pointer.clicks()[0].object, "Canvas/PlayBtn");
+  EXPECT_EQ(pointer.clicks()[0].frame, 1);
+  EXPECT_EQ(pointer.clicks()[0].refusal, ClickRefusal::None);
+
+  journal.clear();
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(journal.empty()) << "a tap is delivered once";
+}
+
+// How the button, its object and the canvas groups above it decide whether the listeners run.
+struct RefusalCase {
+  const char* name;
+  void (*arrange)(SceneObject& root, SceneObject& btn);
+  ClickRefusal expected;
+  bool pointer_events;  // whether the object's other components still hear the tap
+};
+
+const RefusalCase kRefusals[] = {
+    {"plain", [](SceneObject&, SceneObject&) {}, ClickRefusal::None, true},
+    {"button not interactable",
+     [](SceneObject&, SceneObject& b) { b.get_component<Button>()->interactable = false; },
+     ClickRefusal::NotInteractable, true},
+    {"button disabled", [](SceneObject&, SceneObject& b) { b.get_component<Button>()->set_enabled(false); },
+     ClickRefusal::Disabled, true},
+    {"object inactive", [](SceneObject&, SceneObject& b) { b.set_active(false); }, ClickRefusal::Inactive,
+     false},
+    {"parent inactive", [](SceneObject& r, SceneObject&) { r.set_active(false); }, ClickRefusal::Inactive,
+     false},
+    {"parent group not interactable",
+     [](SceneObject& r, SceneObject&) { r.add_component<stv::CanvasGroup>().interactable = false; },
+     ClickRefusal::GroupNotInteractable, true},
+    {"own group not interactable",
+     [](SceneObject&, SceneObject& b) { b.add_component<stv::CanvasGroup>().interactable = false; },
+     ClickRefusal::GroupNotInteractable, true},
+    {"disabled group does not count",
+     [](SceneObject& r, SceneObject&) {
+       auto& g = r.add_component<stv::CanvasGroup>();
+       g.interactable = false;
+       g.set_enabled(false);
+     },
+     ClickRefusal::None, true},
+    {"transparent but interactable group",
+     [](SceneObject& r, SceneObject&) { r.add_component<stv::CanvasGroup>().set_alpha(0); },
+     ClickRefusal::None, true},
+};
+
+TEST_F(PointerTest, ButtonTakesTheClickOnlyWhenActiveEnabledAndInteractableThroughItsGroups) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    SceneObject& root = engine.create_object("Panel");
+    SceneObject& mid = engine.create_object("Row", &root);
+    SceneObject& btn = engine.create_object("Btn", &mid);
+    probe(btn);
+    btn.add_component<Button>().on_click.add_listener(
+        [&](const stv::Value&) { journal.push_back("on_click"); });
+    c.arrange(root, btn);
+
+    EXPECT_EQ(stv::Pointer::click_refusal(btn), c.expected);
+    pointer.tap(btn);
+    engine.frame(1.0f / 60);
+    Lines want;
+    if (c.pointer_events) want = {"Btn.down", "Btn.up", "Btn.click"};
+    if (c.expected == ClickRefusal::None) want.push_back("on_click");
+    EXPECT_EQ(journal, want);
+    EXPECT_EQ(pointer.clicks().back().refusal, c.expected);
+    engine.destroy(root);
+  }
+}
+
+TEST_F(PointerTest, PressAndReleaseDeliverOnlyTheirOwnEventsAndTapsOnDestroyedObjectsAreRecorded) {
+  SceneObject& pedal = engine.create_object("Throttle");
+  probe(pedal);
+  pedal.add_component<Button>().on_click.add_listener(
+      [&](const stv::Value&) { journal.push_back("on_click"); });
+  pointer.press(pedal);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Throttle.down"}));
+  pointer.release(pedal);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Throttle.down", "Throttle.up"}));
+  EXPECT_TRUE(pointer.clicks().empty());
+
+  pointer.tap(pedal);
+  engine.destroy(pedal);
+  engine.flush_destroyed();
+  engine.frame(1.0f / 60);
+  ASSERT_EQ(pointer.clicks().size(), 1u);
+  EXPECT_EQ(pointer.clicks()[0].object, "Throttle");
+  EXPECT_EQ(pointer.clicks()[0].refusal, ClickRefusal::Gone);
+}
+
+TEST_F(PointerTest, TapQueuedByAHandlerArrivesNextFrameAndDeactivationMidTapStopsTheClick) {
+  SceneObject& a = engine.create_object("A");
+  SceneObject& b = engine.create_object("B");
+  probe(b);
+  auto& trigger = a.add_component<stv::EventTrigger>();
+  trigger.pointer_up.add_listener([&](const stv::Value&) {
+    pointer.tap(b);
+    a.set_active(false);
+  });
+  a.add_component<Button>().on_click.add_listener(
+      [&](const stv::Value&) { journal.push_back("A.on_click"); });
+
+  pointer.tap(a);
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(pointer.clicks().back().refusal, ClickRefusal::Inactive);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"B.down", "B.up", "B.click"}));
+  EXPECT_EQ(pointer.clicks().back().refusal, ClickRefusal::NoButton);
+}
+
+TEST_F(PointerTest, EventTriggerBindsPointerEventsToOperationsByName) {
+  SceneObject& brake = engine.create_object("Brake");
+  auto& particles = engine.create_object("Sparks").add_component<stv::UiParticles>();
+  auto& trigger = brake.add_component<stv::EventTrigger>();
+  trigger.pointer_down.add_persistent(&particles, "play");
+  trigger.pointer_up.add_persistent(&particles, "stop");
+  pointer.press(brake);
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(particles.is_playing());
+  pointer.release(brake);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(particles.is_playing());
+  EXPECT_EQ(particles.play_count(), 1);
+}
+
+TEST_F(PointerTest, ToggleFlipsOnATakenClickAndAnnouncesTheNewState) {
+  SceneObject& canvas = engine.create_object("Canvas");
+  SceneObject& o = engine.create_object("Sound", &canvas);
+  auto& t = o.add_component<stv::Toggle>();
+  std::vector<stv::Value> heard;
+  t.on_value_changed.add_listener([&](const stv::Value& v) { heard.push_back(v); });
+  pointer.tap(o);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(t.is_on());
+  auto& group = canvas.add_component<stv::CanvasGroup>();
+  group.interactable = false;
+  pointer.tap(o);
+  engine.frame(1.0f / 60);
+  EXPECT_FALSE(t.is_on());
+  group.interactable = true;
+  t.set_is_on_without_notify(true);
+  t.set_is_on(true);
+  EXPECT_EQ(heard, (std::vector<stv::Value>{false}));
+}
+
+}  // namespace
