@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "ads/bind_callback.hpp"
 #include "platform/engine/engine.hpp"
 
 enum class LoadingStatus { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
@@ -50,11 +51,3 @@ class AdsPackageHandler : public stv::Component {
 
   static void describe(stv::TypeBuilder<AdsPackageHandler>& t);
 };
-
-// A callback bound to an operation of a component; it does nothing once the component is gone.
-template <class T>
-std::function<void()> bind_callback(T& target, void (T::*op)()) {
-  return [ref = stv::Ref<T>(target), op] {
-    if (T* t = ref.get()) (t->*op)();
-  };
-}

@@ -122,3 +122,6 @@ constexpr uint8_t hooks_of() {
 }
 
 }  // namespace stv
+
+// The object model is one unit: the templates above need SceneObject complete.
+#include "platform/engine/scene_object.hpp"  // IWYU pragma: export

@@ -568,7 +568,7 @@ RoutineId Engine::start_routine(Component& c, Routine routine) {
     return {};
   }
   uint64_t id = next_routine_id_++;
-  routines_.push_back({id, h, c.id_});
+  routines_.push_back({.handle = h, .id = id, .owner = c.id_});
   ++routine_count_[c.id_.slot];
   resume_at(routines_.size() - 1);
   return {id};
@@ -616,7 +616,7 @@ void Engine::after_resume(size_t i) {
     uint64_t parent_id = e.id;
     SlotId owner = e.owner;
     e.has_children = true;
-    routines_.push_back({child_id, child, owner, parent_id});
+    routines_.push_back({.handle = child, .id = child_id, .owner = owner, .parent = parent_id});
     ++routine_count_[owner.slot];
     resume_at(routines_.size() - 1);
   }

@@ -211,16 +211,17 @@ class Engine {
     uint32_t index;
   };
   enum class RoutineState : uint8_t { Waiting, Running, Stopping, Done };
+  // The fields the per-frame walk reads come first.
   struct RoutineEntry {
-    uint64_t id;
     Routine::Handle handle;
-    SlotId owner;
-    uint64_t parent = 0;
-    double due = 0;   // for the timed waits
-    long stamp = 0;   // frame (or fixed step, for FixedStep) in which the wait began
+    long stamp = 0;  // frame (or fixed step, for FixedStep) in which the wait began
     WaitKind wait = WaitKind::None;
     RoutineState state = RoutineState::Waiting;
     bool has_children = false;
+    uint64_t id = 0;
+    SlotId owner;
+    uint64_t parent = 0;
+    double due = 0;  // for the timed waits
   };
   using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
 

@@ -1,0 +1,4 @@
+// Registers the component types of the adverts, analytics and online checks.
+#pragma once
+
+void register_ads_types();

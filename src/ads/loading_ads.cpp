@@ -1,0 +1,37 @@
+#include "ads/loading_ads.hpp"
+
+// Every step is a timed invocation on game time, so the screen holds while the clock is stopped.
+void LoadingAds::on_enable() {
+  invoke("ShowInt", 1.5);
+}
+
+void LoadingAds::ShowInt() {
+  if (AdsPackageHandler* h = handler.get()) h->Show_iAd();
+  invoke("ShowNextScreen", 0.3);
+}
+
+void LoadingAds::ShowNextScreen() {
+  // A stopped clock would never fire the 0.1 s close, so a caller that stops it asks to close at once.
+  if (IsTimeScaled)
+    object().set_active(false);
+  else
+    invoke("DisableLoading", 0.1);
+  if (auto& notify = statics().Notify) {
+    auto run = notify;  // the callback may start the next ShowInt, which replaces Notify
+    run();
+  }
+}
+
+void LoadingAds::DisableLoading() {
+  object().set_active(false);
+}
+
+void LoadingAds::describe(stv::TypeBuilder<LoadingAds>& t) {
+  t.field("MediumBanner", &LoadingAds::MediumBanner)
+      .field("SmallBanner", &LoadingAds::SmallBanner)
+      .field("IsTimeScaled", &LoadingAds::IsTimeScaled)
+      .field("MainMenuAD", &LoadingAds::MainMenuAD)
+      .op("ShowInt", &LoadingAds::ShowInt)
+      .op("ShowNextScreen", &LoadingAds::ShowNextScreen)
+      .op("DisableLoading", &LoadingAds::DisableLoading);
+}

@@ -1,0 +1,26 @@
+// The loading screen behind ShowInt: 1.5 s, the interstitial, 0.3 s, the callback, then it closes.
+#pragma once
+
+#include "ads/ads_package_handler.hpp"
+
+class LoadingAds : public stv::Component {
+ public:
+  // `Notify`, static: the callback of the most recent ShowInt, kept per game state.
+  struct Statics {
+    AdsPackageHandler::AfterLoading Notify;
+  };
+  static Statics& statics() { return stv::Engine::current().service<Statics>(); }
+
+  stv::Ref<AdsPackageHandler> handler;
+  bool MediumBanner = false;
+  bool SmallBanner = false;
+  bool IsTimeScaled = false;
+  bool MainMenuAD = false;
+
+  void on_enable() override;
+  void ShowInt();
+  void ShowNextScreen();
+  void DisableLoading();
+
+  static void describe(stv::TypeBuilder<LoadingAds>& t);
+};

@@ -1,0 +1,128 @@
+#include "app/executor.hpp"
+
+#include <cstdio>
+
+#include "app/members.hpp"
+#include "app/names.hpp"
+#include "app/script_failure.hpp"
+#include "app/script_lexer.hpp"
+#include "platform/audio/audio_plays.hpp"
+#include "platform/sdk/analytics_client.hpp"
+#include "platform/sdk/os_bridge.hpp"
+#include "platform/sdk/shown_ads.hpp"
+#include "platform/services/application.hpp"
+
+namespace scenario {
+
+Executor::Executor(GameSession& session, std::ostream& out, bool trace)
+    : session_(session), out_(out), trace_(trace) {}
+
+void Executor::run(const Line& line) {
+  if (trace_) {
+    char when[64];
+    std::snprintf(when, sizeof when, "[frame %ld, %.2fs] ", engine().time().frame_count, engine().time().time);
+    out_ << when << line.text << "\n";
+  }
+  try {
+    std::visit([this](const auto& command) { exec(command); }, line.command);
+  } catch (const ScriptFailure&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Game code that throws must not take the runner down with it.
+    cannot_run(std::string("the game threw an exception: ") + e.what());
+  } catch (...) {
+    cannot_run("the game threw an exception");
+  }
+}
+
+void Executor::mark() {
+  stv::Engine& e = engine();
+  window_.events = e.service<stv::AnalyticsClient>().events().size();
+  window_.log = e.log().lines().size();
+  window_.sounds = e.service<stv::AudioPlays>().all().size();
+  window_.ads = e.service<stv::ShownAds>().all().size();
+  window_.urls = e.service<stv::Application>().opened_urls().size();
+  window_.intents = e.service<stv::OsBridge>().started_intents().size();
+}
+
+void Executor::run_for(double seconds) {
+  const double dt = session_.frame_time();
+  for (double t = 0; t + 1e-9 < seconds; t += dt) session_.frame();
+}
+
+// ---------------------------------------------------------------- flow
+
+void Executor::exec(const Boot&) { session_.boot(); }
+void Executor::exec(const Load& c) { session_.load(c.scene); }
+
+void Executor::exec(const Restart&) {
+  session_.restart();
+  window_ = {};  // the new game state's records start empty
+  drive_ = {};
+}
+
+void Executor::exec(const Frames& c) {
+  for (int i = 0; i < c.count; ++i) session_.frame();
+}
+
+void Executor::exec(const Wait& c) { run_for(c.seconds); }
+
+void Executor::exec(const WaitUntil& c) {
+  const double dt = session_.frame_time();
+  double elapsed = 0;
+  while (true) {
+    session_.frame();
+    elapsed += dt;
+    std::string why;
+    try {
+      Verdict v = evaluate(c.condition);
+      if (v.holds) return;
+      why = "expected " + v.expected + ", saw " + v.seen;
+    } catch (const ScriptFailure& f) {
+      // A name that does not resolve yet may resolve after a scene change.
+      why = f.what();
+    }
+    if (elapsed + 1e-9 >= c.max_seconds) check_failed("not met within " + format_seconds(c.max_seconds) + ": " + why);
+  }
+}
+
+void Executor::exec(const PauseApp& c) { engine().service<stv::Application>().set_paused(c.paused); }
+
+void Executor::exec(const Say& c) { out_ << c.text << "\n"; }
+
+void Executor::exec(const PrintField& c) {
+  FieldAccess f = resolve_field(engine(), c.field);
+  out_ << f.name << " = " << stv::to_display(f.get()) << "\n";
+}
+
+void Executor::exec(const PrintObject& c) {
+  stv::SceneObject& o = resolve_object(engine(), c.object);
+  std::string state = o.active_in_hierarchy() ? "active" : o.active_self() ? "inactive (a parent is inactive)" : "inactive";
+  const stv::Vec3 p = o.transform().position();
+  char where[96];
+  std::snprintf(where, sizeof where, "position (%g, %g, %g)", p.x, p.y, p.z);
+  out_ << o.path() << ": " << state << ", tag \"" << o.tag() << "\", layer " << o.layer() << ", " << where << "\n";
+  for (stv::Component* comp : o.get_components<stv::Component>()) {
+    out_ << "  " << type_name(*comp) << (comp->enabled() ? "" : " (disabled)");
+    std::string sep = ": ";
+    for (const stv::TypeInfo* t = comp->type(); t; t = t->base)
+      for (const stv::FieldInfo& f : t->fields) {
+        out_ << sep << f.name << "=" << stv::to_display(f.get(*comp));
+        sep = ", ";
+      }
+    out_ << "\n";
+  }
+}
+
+void Executor::exec(const Mark&) { mark(); }
+
+void Executor::exec(const Expect& c) {
+  Verdict v = evaluate(c.condition);
+  if (!v.holds) check_failed("expected " + v.expected + ", saw " + v.seen);
+}
+
+Verdict Executor::evaluate(const Condition& condition) {
+  return std::visit([this](const auto& c) { return check(c); }, condition);
+}
+
+}  // namespace scenario

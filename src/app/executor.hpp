@@ -1,0 +1,103 @@
+// Runs the lines of a script in one game state. A line that does not succeed throws ScriptFailure:
+// a check that did not hold, or a line that cannot run (see script_failure.hpp).
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+#include "app/game_session.hpp"
+#include "app/script.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+
+namespace scenario {
+
+// What a condition found: whether it holds, what it asked for and what it saw.
+struct Verdict {
+  bool holds;
+  std::string expected;
+  std::string seen;
+};
+
+class Executor {
+ public:
+  Executor(GameSession& session, std::ostream& out, bool trace);
+
+  void run(const Line& line);
+  Verdict evaluate(const Condition& condition);
+  // Starts a new window for the event, log, sound, advert, address and intent checks.
+  void mark();
+
+ private:
+  // Where each record stood at the last mark.
+  struct Window {
+    size_t events = 0, log = 0, sounds = 0, ads = 0, urls = 0, intents = 0;
+  };
+
+  stv::Engine& engine() { return session_.engine(); }
+  // Runs frames until `seconds` of real time have passed.
+  void run_for(double seconds);
+
+  void exec(const Seed& c);
+  void exec(const Fps& c);
+  void exec(const PlatformIs& c);
+  void exec(const Memory& c);
+  void exec(const Version& c);
+  void exec(const PrefSet& c);
+  void exec(const PrefDelete& c);
+  void exec(const RemoteSet& c);
+  void exec(const RemoteFetch& c);
+  void exec(const AdsFill& c);
+  void exec(const AdsViewer& c);
+  void exec(const AdsDelay& c);
+  void exec(const NetworkIs& c);
+  void exec(const ClockSet& c);
+  void exec(const ClockAdvance& c);
+  void exec(const Boot& c);
+  void exec(const Load& c);
+  void exec(const Restart& c);
+  void exec(const Frames& c);
+  void exec(const Wait& c);
+  void exec(const WaitUntil& c);
+  void exec(const PauseApp& c);
+  void exec(const Say& c);
+  void exec(const PrintField& c);
+  void exec(const PrintObject& c);
+  void exec(const Tap& c);
+  void exec(const PointerEdge& c);
+  void exec(const Call& c);
+  void exec(const SetField& c);
+  void exec(const Slide& c);
+  void exec(const KeyEdge& c);
+  void exec(const AxisSet& c);
+  void exec(const Tilt& c);
+  void exec(const TriggerEvent& c);
+  void exec(const Collide& c);
+  void exec(const Drive& c);
+  void exec(const Teleport& c);
+  void exec(const SetActive& c);
+  void exec(const Mark& c);
+  void exec(const Expect& c);
+
+  Verdict check(const SceneIs& c);
+  Verdict check(const ActiveIs& c);
+  Verdict check(const ExistsIs& c);
+  Verdict check(const TextIs& c);
+  Verdict check(const NumberIs& c);
+  Verdict check(const ColorIs& c);
+  Verdict check(const InteractableIs& c);
+  Verdict check(const PrefIs& c);
+  Verdict check(const PrefAbsent& c);
+  Verdict check(const FieldIs& c);
+  Verdict check(const TimescaleIs& c);
+  Verdict check(const RecordIs& c);
+  Verdict check(const EventsInOrder& c);
+
+  GameSession& session_;
+  std::ostream& out_;
+  bool trace_;
+  Window window_;
+  stv::DriveInputs drive_;  // what `drive` set last
+};
+
+}  // namespace scenario

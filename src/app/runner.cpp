@@ -1,0 +1,74 @@
+#include "app/runner.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/executor.hpp"
+#include "app/narrator.hpp"
+#include "app/script_failure.hpp"
+#include "app/script_parser.hpp"
+#include "app/temp_folder.hpp"
+
+namespace scenario {
+
+ScriptResult run_script(const std::string& file, const GameContent& content, const RunOptions& options,
+                        std::ostream& out) {
+  using Status = ScriptResult::Status;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) return {Status::Broken, file, "cannot read the file"};
+  return run_script_text(text.str(), file, content, options, out);
+}
+
+ScriptResult run_script_text(std::string_view text, const std::string& file, const GameContent& content,
+                             const RunOptions& options, std::ostream& out) {
+  using Status = ScriptResult::Status;
+  ParseResult parsed = parse_script(text, file);
+  if (parsed.error)
+    return {Status::Broken, file + ":" + std::to_string(parsed.error->line) + ":" + std::to_string(parsed.error->column),
+            parsed.error->message};
+
+  std::optional<TempFolder> temp;
+  std::optional<Narrator> narrator;  // outlives the game state it listens to
+  std::optional<GameSession> session;
+  try {
+    if (!options.save_dir) temp.emplace();
+    session.emplace(content, options.save_dir ? *options.save_dir : temp->path(), options.device, options.scenes);
+  } catch (const std::exception& e) {
+    return {Status::Broken, file, e.what()};
+  }
+  if (options.narrate) narrator.emplace(*session, out);
+  Executor executor(*session, out, options.trace);
+  for (const Line& line : parsed.script.lines) {
+    try {
+      executor.run(line);
+    } catch (const ScriptFailure& f) {
+      return {f.kind == ScriptFailure::Kind::Check ? Status::Failed : Status::Broken,
+              file + ":" + std::to_string(line.number), f.what()};
+    }
+  }
+  if (narrator) narrator->summary();
+  return {Status::Passed, file, ""};
+}
+
+int run_scripts(const std::vector<std::string>& files, const GameContent& content, const RunOptions& options,
+                std::ostream& out) {
+  int passed = 0, failed = 0, code = 0;
+  for (const std::string& file : files) {
+    ScriptResult r = run_script(file, content, options, out);
+    if (r.status == ScriptResult::Status::Passed) {
+      ++passed;
+      out << "PASS " << file << "\n";
+      continue;
+    }
+    ++failed;
+    out << "FAIL " << r.where << ": " << r.message << "\n";
+    code = std::max(code, r.status == ScriptResult::Status::Failed ? 1 : 2);
+  }
+  out << passed << " passed, " << failed << " failed\n";
+  out.flush();
+  return code;
+}
+
+}  // namespace scenario

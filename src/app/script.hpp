@@ -1,0 +1,176 @@
+// A parsed scenario script: one command per line, with every argument checked and converted.
+// Names of objects, types, fields and operations stay text here; they are resolved when the line runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/math.hpp"
+#include "platform/engine/value.hpp"
+#include "platform/services/application.hpp"
+#include "platform/services/date_time.hpp"
+
+namespace scenario {
+
+// OBJECT: a name, a path of names from a root ("HUD/PauseBtn"), @Type, @Type[N] or @player.
+struct ObjectName {
+  enum class Kind { Path, Type, Player };
+  Kind kind = Kind::Path;
+  std::vector<std::string> path;  // one entry for a bare name
+  std::string type;
+  std::optional<int> index;
+  std::string text;  // as written
+};
+
+// TARGET: a registered type (its single live component), OBJECT:Type, or SaveData.
+struct TargetName {
+  std::optional<ObjectName> object;
+  std::string type;
+  std::string text;
+};
+
+// TARGET.FIELD or TARGET.OPERATION.
+struct MemberName {
+  TargetName target;
+  std::string member;
+  std::string text;
+};
+
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge, Contains };
+const char* op_text(CompareOp op);
+
+// ---------------------------------------------------------------- conditions
+
+struct SceneIs { std::string scene; };
+struct ActiveIs { ObjectName object; bool active; };
+struct ExistsIs { ObjectName object; bool exists; };
+struct TextIs { ObjectName object; CompareOp op; std::string text; };
+// The fill of an image, the alpha of a canvas group, the value of a slider or scrollbar.
+struct NumberIs {
+  enum class What { Fill, Alpha, Value };
+  What what;
+  ObjectName object;
+  CompareOp op;
+  double value;
+};
+struct ColorIs { ObjectName object; stv::Color color; };
+struct InteractableIs { ObjectName object; bool interactable; };
+struct PrefIs { std::string key; CompareOp op; stv::Value value; };
+struct PrefAbsent { std::string key; };
+struct FieldIs { MemberName field; CompareOp op; stv::Value value; };
+struct TimescaleIs { CompareOp op; double value; };
+// event / no-event / log / no-log / sound / ad shown / url / intent, within the window since `mark`.
+struct RecordIs {
+  enum class Kind { Event, Log, Sound, Ad, Url, Intent };
+  Kind kind;
+  std::string name;  // event name, log text, clip, advert format, address, intent action
+  std::optional<int> count;
+  bool absent = false;  // no-event, no-log
+};
+struct EventsInOrder { std::vector<std::string> names; };
+
+using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, PrefIs,
+                               PrefAbsent, FieldIs, TimescaleIs, RecordIs, EventsInOrder>;
+
+// ---------------------------------------------------------------- commands
+
+// Setup
+struct Seed { uint32_t seed; };
+struct Fps { int fps; };
+struct PlatformIs { stv::Platform platform; };
+struct Memory { int megabytes; };
+struct Version { std::string version; };
+struct PrefSet { std::string key; stv::Value value; };
+struct PrefDelete { std::string key; };
+struct RemoteSet { std::string key; std::string value; };
+struct RemoteFetch { bool fails; };
+struct AdsFill {
+  bool primary;
+  bool fill;
+  std::string format;  // "all" or a format name of that SDK
+};
+struct AdsViewer { std::string action; };  // complete, skip, fail
+struct AdsDelay {
+  bool init;  // init-delay, else load-delay
+  double seconds;
+};
+struct NetworkIs { bool online; };
+struct ClockSet { stv::DateTime at; };
+struct ClockAdvance { double seconds; };
+// Flow
+struct Boot {};
+struct Load { std::string scene; };
+struct Restart {};
+struct Frames { int count; };
+struct Wait { double seconds; };
+struct WaitUntil {
+  Condition condition;
+  double max_seconds = 60;
+};
+struct PauseApp { bool paused; };  // pause / resume
+struct Say { std::string text; };
+struct PrintField { MemberName field; };
+struct PrintObject { ObjectName object; };
+// Acting
+struct Tap {
+  ObjectName object;
+  bool checked;  // tap, not tap!
+};
+struct PointerEdge {
+  ObjectName object;
+  bool down;  // press, else release
+};
+struct Call {
+  MemberName operation;
+  std::optional<stv::Value> argument;
+};
+struct SetField { MemberName field; stv::Value value; };
+struct Slide { ObjectName object; float value; };
+struct KeyEdge {
+  bool down;
+  std::string key;  // back, left-alt, left-control
+};
+struct AxisSet { std::string axis; float value; };
+struct Tilt { stv::Vec3 acceleration; };
+struct TriggerEvent {
+  enum class Phase { Enter, Stay, Exit };
+  Phase phase;
+  ObjectName trigger, body;
+};
+struct Collide {
+  ObjectName object, other;
+  float speed;
+  int contacts = 1;
+};
+struct Drive { std::optional<float> throttle, brake, steer, handbrake, nos; };
+struct Teleport {
+  ObjectName object;
+  stv::Vec3 position;
+  std::optional<float> yaw;
+};
+struct SetActive { ObjectName object; bool active; };
+struct Mark {};
+// Checks
+struct Expect { Condition condition; };
+
+using Command = std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet, RemoteFetch,
+                             AdsFill, AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart,
+                             Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call,
+                             SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport,
+                             SetActive, Mark, Expect>;
+
+struct Line {
+  int number;
+  std::string text;  // the line as written, without its comment
+  Command command;
+};
+
+struct Script {
+  std::string file;
+  std::vector<Line> lines;
+};
+
+}  // namespace scenario

@@ -1,0 +1,26 @@
+// Parses scenario scripts strictly: every command, argument count and type, duration and quote is
+// checked before anything runs. Names are only checked for their form here; they resolve at run time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/script.hpp"
+
+namespace scenario {
+
+struct ParseError {
+  int line;
+  int column;
+  std::string message;
+};
+
+struct ParseResult {
+  Script script;
+  std::optional<ParseError> error;  // the first problem; the script is not run when set
+};
+
+ParseResult parse_script(std::string_view text, std::string file);
+
+}  // namespace scenario

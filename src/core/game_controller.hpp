@@ -1,0 +1,207 @@
+// The hub of the Gameplay scene: level tables, timer, pause and settings, mission offers and their
+// results. World triggers, HUD buttons and advert callbacks reach it through `instance`.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ads/ads_package_handler.hpp"
+#include "core/game_dialogues.hpp"
+#include "core/level_data.hpp"
+#include "core/multicast.hpp"
+#include "core/race_level.hpp"
+#include "core/scenes.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/event_list.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_particles.hpp"
+
+struct IntKey;
+
+class GameController : public stv::Component {
+ public:
+  static inline stv::Ref<GameController> instance;
+
+  Scenes PreviousScene = Scenes::LevelSelection;
+  Scenes MainMenu = Scenes::MainMenu;
+  std::vector<stv::Ref<stv::SceneObject>> players;
+  int playableLevels = 0;
+  int playableDriftLevels = 0;
+  int playableRaceLevels = 0;
+  int playableWOODRAMPLevels = 0;
+  std::vector<Level_Data> levels;
+  std::vector<Level_Data> MegaRams_Levels;
+  std::vector<Level_Data> Race_Levels;
+  std::vector<Level_Data> WoodRamp_Levels;
+  Game_Dialogues Game_Elements;
+  stv::EventList LevelCompleteEvent;
+  stv::EventList LevelFailedEvent;
+  stv::EventList LevelStartEvent;
+  int minutes = 0;
+  int seconds = 0;
+  std::string time;
+  std::array<stv::Ref<stv::SceneObject>, 3> controls;
+  stv::Ref<stv::Slider> volumeSlider;
+  bool isTimerEnabled = false;
+  bool TimerPaused = false;
+  float LevelTime = 0;
+  stv::Ref<stv::Scrollbar> BehaviourScrollbar;
+  stv::Ref<stv::SceneObject> Env;
+  stv::Ref<stv::SceneObject> ScreenShotFlash;
+  stv::Ref<stv::SceneObject> CaptureSpeedPanel;
+  stv::Ref<stv::SceneObject> CoinAnimatnTxt;
+  stv::Ref<stv::Text> CapturedSpeed;
+  stv::Ref<stv::Text> RequireSpeed;
+  stv::Ref<stv::UiParticles> Cashparticle;
+  bool isInAir = false;
+  bool isCalculatingAirTime = false;
+  bool VehicleUpsideDown = false;
+  bool GiveAirTimeCash = false;
+  bool inCar = false;
+  float airTimeStart = 0;
+  float minAirTimeThreshold = 0;
+  float airTimeDuration = 0;
+  stv::Ref<stv::Text> AirTimeTxt;
+  stv::Ref<stv::Text> DriftScore;
+  stv::Ref<stv::SceneObject> AirTimeTxtOBj;
+  stv::Ref<stv::SceneObject> DriftObj;
+  stv::Ref<stv::SceneObject> Rcc_cam;
+  stv::Ref<stv::SceneObject> RccCanvas;
+  stv::Ref<stv::SceneObject> TpsCam;
+  stv::Ref<stv::SceneObject> TpsCanvas;
+  stv::Ref<stv::SceneObject> CharPlayer;
+  stv::Ref<stv::SceneObject> StartTimer;
+  // The drift score component and the indicator system come with their own features; until then
+  // only their enabled state is ours to switch.
+  stv::Ref<stv::Component> Manager;
+  stv::Ref<stv::Component> Shyshtem_HUd;
+  stv::Ref<stv::SceneObject> Traffic_Holder;
+  stv::Ref<stv::SceneObject> Racing_Track;
+  stv::Ref<stv::SceneObject> Retry_Cam;
+  stv::Ref<stv::SceneObject> TargetDriftObj;
+  stv::Ref<stv::SceneObject> TpsForSpawn;
+  stv::Ref<stv::SceneObject> TpsSp;
+  stv::Ref<stv::SceneObject> CharCam;
+  stv::Ref<stv::SceneObject> CarCam;
+  stv::Ref<stv::SceneObject> TelePortToJum;
+  std::vector<int> DriftTargetScore;
+  stv::Ref<stv::Text> DriftTargettext;
+  stv::Ref<stv::Text> NOSValue;
+  stv::Ref<stv::Text> JUMPValue;
+  std::vector<RaceLevel> MyAi;
+  stv::Ref<stv::SceneObject> StarterTriggers;
+  stv::Ref<stv::SceneObject> Collectable;
+  stv::Ref<stv::SceneObject> SpeedCheck;
+  stv::Ref<stv::SceneObject> ParkingPoint;
+  stv::Ref<stv::SceneObject> StartPoint;
+  stv::Ref<stv::SceneObject> NosPurchaseBtn;
+  stv::Ref<stv::SceneObject> JumpPurBtn;
+  stv::Ref<stv::SceneObject> CarSpeedExit;
+  stv::Ref<stv::CanvasGroup> Hud;
+  stv::Ref<stv::Button> JumpBtn;
+  stv::Ref<stv::Button> nos;
+  stv::Ref<stv::Button> RESET;
+  stv::Ref<AdsPackageHandler> HANDLER;
+  int x = 0;
+  stv::Ref<stv::SceneObject> SlowSpeedBar;
+  stv::Ref<stv::Text> CapSlowSpeed;
+  stv::Ref<stv::Text> Req;
+  stv::Ref<stv::SceneObject> ParkComple;
+
+  // Raised when a race level is activated, so its finish judges the new race afresh.
+  Multicast race_level_activated;
+
+  void awake() override;
+  void start() override;
+
+  // Level setup, timer, pause and settings.
+  void ActivePlayer();
+  void SetPlayerPosition(stv::SceneObject& Player, const stv::Transform& Position);
+  void activeLevelObjective();
+  void GameTimer();
+  void ResetLevel();
+  void gamePause();
+  void pause();
+  void resume();
+  void ChangeVolume();
+  void Save();
+  void Load();
+  void control_Change(int id);
+  void SetBehaviorType();
+  void TrafficOff();
+  void sHOWMED();
+  void HIDEMED();
+  void CarJumpValue();
+  void ChangeNosValue();
+
+  // Results and rewards.
+  void levelCompleted();
+  void checkLevelReward();
+  void waterfail();
+  void failedDialogue();
+  void completeDialogue();
+  void NextBtn();
+  void restart();
+  void mainMenu();
+  void doubleRewardBtn();
+  void doubleTheReward();
+  void doubleRewardPark();
+  void doubleTheRewardPark();
+
+  // Mission offers.
+  void AcceptMissionJump();
+  void AcceptMissionMegaRamp();
+  void AcceptMissionRace();
+  void AcceptMissionWoodRamp();
+  void DeclineMissionJump();
+  void DeclineMissionMegaRamp();
+  void DeclineMissionRACE();
+  void DeclineMissionWoodRamp();
+  void ActiveLevel(int CurrentLevel);
+  void ActiveLevelMegaRam(int CurrentLevel);
+  void ActiveLevelRace(int CurrentLevel);
+  void ActiveLevelWoodRam(int CurrentLevel);
+  void PlayNow();
+  void PlayNowDrift();
+  void PlayNowWoodRamp();
+  void PlayNowRace();
+  void RaceCarControleEnable();
+
+  static void describe(stv::TypeBuilder<GameController>& t);
+
+ private:
+  stv::Routine failed_dialogue_routine();
+  stv::Routine complete_dialogue_routine();
+
+  // The level table of a stored "Mode" (1 race, 2 mega ramp, 3 wooden ramp, any other the jump
+  // levels), with its current index in SaveData and its progress counter (none for the jump levels).
+  struct ModeTable {
+    std::vector<Level_Data>& table;
+    std::string_view name;
+    int index;
+    int playable;
+    const IntKey* progress;
+  };
+  ModeTable mode_table(int mode);
+  // The content loader keeps indexes inside their tables; one that is outside anyway gets an error line
+  // naming the table, and the step that needed it is skipped.
+  bool in_table(int index, size_t size, std::string_view table_name, std::string_view step);
+  Level_Data* row(std::vector<Level_Data>& table, int index, std::string_view table_name,
+                  std::string_view step);
+  void activate_level(std::vector<Level_Data>& table, int index, const Level_Data* timer_row);
+  void place_at_spawn(std::vector<Level_Data>& table, int index, std::string_view table_name);
+  void show_drift_target(int index);
+  void freeze_and_count_down(const char* release_op);
+  void release();
+  void start_level_timer();
+  void stop_level_timer();
+  void hide_free_roam_world();
+  void decline(const stv::Ref<stv::SceneObject>& panel, const char* event);
+  void click_sound();
+  void log_event(std::string_view name);
+  void load_through_loading_screen(std::string_view scene);
+};

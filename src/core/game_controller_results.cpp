@@ -1,0 +1,121 @@
+// Results of a mission: what is paid, which progress counter moves, which dialog follows.
+#include "core/game_controller.hpp"
+#include "core/load_scene.hpp"
+#include "core/save_data.hpp"
+#include "core/save_keys.hpp"
+#include "core/shown.hpp"
+
+void GameController::levelCompleted() {
+  // A won mission cannot run out of time while its banner shows.
+  stop_level_timer();
+  checkLevelReward();
+  const ModeTable mode = mode_table(SaveKeys::Mode.get());
+  if (mode.progress) {
+    const int stored = mode.progress->get();
+    if (stored == mode.index + 1 && stored <= mode.playable) mode.progress->set(stored + 1);
+  }
+  show(Game_Elements.levelCompleteText);
+  LevelCompleteEvent.invoke();
+  completeDialogue();
+}
+
+void GameController::checkLevelReward() {
+  const ModeTable mode = mode_table(SaveKeys::Mode.get());
+  const Level_Data* reward = row(mode.table, mode.index, mode.name, "the level reward");
+  if (!reward) return;
+  if (!reward->isRewardBase) {
+    hide(Game_Elements.gameCompleteRewardCoinsObj);
+    hide(Game_Elements.doubleRewardBtn);
+    return;
+  }
+  if (reward->coinReward > 0) {
+    if (stv::Text* text = Game_Elements.levelCompleteReward.get())
+      text->text = std::to_string(reward->coinReward);
+    SaveData::Instance().Coins(SaveData::Instance().Coins() + reward->coinReward);
+  } else {
+    hide(Game_Elements.gameCompleteRewardCoinsObj);
+  }
+}
+
+void GameController::waterfail() {
+  show(Game_Elements.levelFailedText);
+  LevelFailedEvent.invoke();
+  failedDialogue();
+}
+
+void GameController::failedDialogue() {
+  stop_level_timer();
+  start_routine(failed_dialogue_routine());
+}
+
+stv::Routine GameController::failed_dialogue_routine() {
+  co_await stv::seconds(3);
+  engine().time().time_scale = 0.0f;
+  hide(Game_Elements.levelFailedText);
+  show(Game_Elements.LevelFailed);
+}
+
+void GameController::completeDialogue() {
+  start_routine(complete_dialogue_routine());
+}
+
+stv::Routine GameController::complete_dialogue_routine() {
+  co_await stv::seconds(3);
+  hide(Game_Elements.levelCompleteText);
+  show(Game_Elements.LevelComplete);
+  ResetLevel();
+}
+
+void GameController::NextBtn() {
+  click_sound();
+  SaveData& save = SaveData::Instance();
+  if (save.CurrentLevel < playableLevels - 1 && save.Level() < playableLevels) {
+    ++save.CurrentLevel;
+  } else {
+    save.CurrentLevel = engine().random().range(0, playableLevels - 1);
+  }
+  load_through_loading_screen(engine().active_scene_name());
+}
+
+void GameController::restart() {
+  click_sound();
+  engine().time().time_scale = 1.0f;
+  load_through_loading_screen(engine().active_scene_name());
+}
+
+void GameController::mainMenu() {
+  click_sound();
+  load_through_loading_screen(scene_name(MainMenu));
+}
+
+void GameController::load_through_loading_screen(std::string_view scene) {
+  LoadScene::SceneName() = std::string(scene);
+  show(Game_Elements.LoadingScreen);
+}
+
+void GameController::doubleRewardBtn() {
+  if (AdsPackageHandler* h = HANDLER.get())
+    h->Show_RAD(bind_callback(*this, &GameController::doubleTheReward));
+}
+
+void GameController::doubleTheReward() {
+  // The tripled figure is worked out, not written back: the row pays its own reward next time.
+  const Level_Data* level = row(levels, SaveData::Instance().CurrentLevel, "levels", "the doubled reward");
+  if (!level) return;
+  const int tripled = level->coinReward * 3;
+  if (stv::Text* text = Game_Elements.levelCompleteReward.get()) text->text = std::to_string(tripled);
+  SaveData::Instance().Coins(SaveData::Instance().Coins() + tripled / 2);
+  hide(Game_Elements.doubleRewardBtn);
+  hide(Game_Elements.LevelComplete);
+}
+
+void GameController::doubleRewardPark() {
+  if (AdsPackageHandler* h = HANDLER.get())
+    h->Show_RAD(bind_callback(*this, &GameController::doubleTheRewardPark));
+}
+
+void GameController::doubleTheRewardPark() {
+  SaveData::Instance().Coins(SaveData::Instance().Coins() + 800);
+  hide(ParkComple);
+  show(Game_Elements.doubleRewardBtn);
+}

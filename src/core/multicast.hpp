@@ -1,0 +1,46 @@
+// A parameterless multicast callback. Subscribers run synchronously, in subscription order, when it is
+// raised; a subscriber bound to a component is skipped once that component is gone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/handle.hpp"
+
+class Multicast {
+ public:
+  using Token = uint64_t;
+
+  Token subscribe(std::function<void()> fn);
+  template <class T>
+  Token subscribe(T& target, void (T::*op)()) {
+    stv::Ref<T> ref(target);
+    return add(ref.id(), [ref, op] {
+      if (T* t = ref.get()) (t->*op)();
+    });
+  }
+  void unsubscribe(Token token);
+  // Every subscription bound to `target`.
+  void unsubscribe(const stv::Component& target);
+
+  // Subscriptions whose component, if any, still lives.
+  size_t size() const;
+  bool empty() const { return size() == 0; }
+
+  // Runs the subscribers of the moment; changes made while it runs apply to the next raise.
+  void raise();
+
+ private:
+  struct Entry {
+    Token token;
+    stv::SlotId owner;  // generation 0 for a free function
+    std::function<void()> fn;
+  };
+
+  Token add(stv::SlotId owner, std::function<void()> fn);
+  static bool alive(const Entry& e);
+
+  std::vector<Entry> entries_;
+  Token next_token_ = 1;
+};

@@ -1,0 +1,71 @@
+#include "core/save_data.hpp"
+
+#include <array>
+
+#include "core/save_keys.hpp"
+#include "platform/engine/engine.hpp"
+
+SaveData& SaveData::Instance() { return stv::Engine::current().service<SaveData>(); }
+
+int SaveData::Coins() const { return SaveKeys::coins.get(); }
+void SaveData::Coins(int value) {
+  SaveKeys::coins.set(value);
+  allCashUpdate.raise();
+}
+
+int SaveData::Gems() const { return SaveKeys::gems.get(); }
+void SaveData::Gems(int value) {
+  SaveKeys::gems.set(value);
+  allGemsUpdate.raise();
+}
+
+int SaveData::finalPlayer() const { return SaveKeys::selectedPlayer.get(); }
+void SaveData::finalPlayer(int value) { SaveKeys::selectedPlayer.set(value); }
+int SaveData::Level() const { return SaveKeys::Level.get(); }
+void SaveData::Level(int value) { SaveKeys::Level.set(value); }
+int SaveData::LevelDrift() const { return SaveKeys::LevelDrift.get(); }
+void SaveData::LevelDrift(int value) { SaveKeys::LevelDrift.set(value); }
+int SaveData::LevelWood() const { return SaveKeys::LevelWood.get(); }
+void SaveData::LevelWood(int value) { SaveKeys::LevelWood.set(value); }
+int SaveData::LevelRace() const { return SaveKeys::LevelRace.get(); }
+void SaveData::LevelRace(int value) { SaveKeys::LevelRace.set(value); }
+int SaveData::ModeID() const { return SaveKeys::playMode.get(); }
+void SaveData::ModeID(int value) { SaveKeys::playMode.set(value); }
+
+namespace {
+
+template <int (SaveData::*Get)() const, void (SaveData::*Set)(int)>
+constexpr SaveData::Field property(std::string_view name) {
+  return {name, [](const SaveData& d) { return (d.*Get)(); }, [](SaveData& d, int v) { (d.*Set)(v); }};
+}
+
+template <int SaveData::*Member>
+constexpr SaveData::Field index(std::string_view name) {
+  return {name, [](const SaveData& d) { return d.*Member; }, [](SaveData& d, int v) { d.*Member = v; }};
+}
+
+constexpr std::array kFields{
+    property<&SaveData::Coins, &SaveData::Coins>("Coins"),
+    property<&SaveData::Gems, &SaveData::Gems>("Gems"),
+    property<&SaveData::finalPlayer, &SaveData::finalPlayer>("finalPlayer"),
+    property<&SaveData::Level, &SaveData::Level>("Level"),
+    property<&SaveData::LevelDrift, &SaveData::LevelDrift>("LevelDrift"),
+    property<&SaveData::LevelWood, &SaveData::LevelWood>("LevelWood"),
+    property<&SaveData::LevelRace, &SaveData::LevelRace>("LevelRace"),
+    property<&SaveData::ModeID, &SaveData::ModeID>("ModeID"),
+    index<&SaveData::CurrentLevel>("CurrentLevel"),
+    index<&SaveData::CurrentLevelDrift>("CurrentLevelDrift"),
+    index<&SaveData::CurrentLevelRace>("CurrentLevelRace"),
+    index<&SaveData::CurrentPlayer>("CurrentPlayer"),
+    index<&SaveData::CurrentLevelWood>("CurrentLevelWood"),
+};
+
+}  // namespace
+
+std::span<const SaveData::Field> SaveData::fields() { return kFields; }
+
+const SaveData::Field* SaveData::find_field(std::string_view name) {
+  for (const Field& f : kFields)
+    if (f.name == name) return &f;
+  return nullptr;
+}

@@ -1,0 +1,4 @@
+// Registers the component types of the menus.
+#pragma once
+
+void register_menus_types();

@@ -1,0 +1,36 @@
+// The music and click-sound singleton. The first copy lives for the whole game; copies that later
+// scenes bring destroy themselves.
+#pragma once
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/engine/engine.hpp"
+
+class SoundManager : public stv::Component {
+ public:
+  // Per game state, like every static of the game.
+  struct Statics {
+    stv::Ref<SoundManager> instance;
+  };
+  static stv::Ref<SoundManager>& instance() { return stv::Engine::current().service<Statics>().instance; }
+
+  stv::AudioClip buttonMainSound;
+  stv::AudioClip Dog;
+  stv::AudioClip Cat;
+  stv::Ref<stv::AudioSource> soundSource;
+  stv::Ref<stv::SceneObject> mainMenuSound;
+  stv::Ref<stv::SceneObject> gamePlaySound;
+
+  void awake() override;
+  void start() override;
+
+  void playMainMenuSound();
+  void playGamePlaySound();
+  // Once, over whatever is already playing.
+  void onButtonClickSound(const stv::AudioClip& Sound);
+
+  static void describe(stv::TypeBuilder<SoundManager>& t);
+
+ private:
+  void show_music(bool main_menu);
+};

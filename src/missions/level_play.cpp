@@ -1,0 +1,38 @@
+#include "missions/level_play.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/game_controller.hpp"
+#include "core/shown.hpp"
+#include "platform/physics/collider.hpp"
+
+void MissionStartPoint::on_trigger_enter(stv::Collider& other) {
+  if (!other.object().compare_tag("Player")) return;
+  engine().time().time_scale = 0.1f;
+  TimeRem = 5;
+  TimerReset = true;
+  show_panel(true);
+}
+
+void MissionStartPoint::on_trigger_exit(stv::Collider&) {
+  declin();
+}
+
+void MissionStartPoint::declin() {
+  TimeRem = 5;
+  TimerReset = false;
+  engine().time().time_scale = 1.0f;
+  show_panel(false);
+}
+
+void MissionStartPoint::count_down() {
+  if (TimerReset) TimeRem -= 7.0f * engine().time().delta_time;
+  if (stv::Text* text = Timer.get()) text->text = std::to_string(static_cast<int>(std::floor(TimeRem)));
+  if (TimeRem < 0) TimeRem = 5;
+}
+
+void MissionStartPoint::show_panel(bool shown) const {
+  if (GameController* controller = GameController::instance.get())
+    set_shown(controller->Game_Elements.*panel_, shown);
+}

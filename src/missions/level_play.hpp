@@ -1,0 +1,90 @@
+// Mission start points: trigger volumes in the open world. The player's vehicle driving in slows the
+// game to a tenth and opens one mission's offer panel; leaving, or declining, closes it. Three of the
+// four kinds run a small countdown text on the panel while the player stays inside; it is only shown,
+// and starts again from 5 each time it runs out.
+#pragma once
+
+#include "core/game_dialogues.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/ui/text.hpp"
+
+class MissionStartPoint : public stv::Component {
+ public:
+  using Panel = stv::Ref<stv::SceneObject> Game_Dialogues::*;
+
+  stv::Ref<stv::Text> Timer;
+  float TimeRem = 5;
+  bool TimerReset = false;
+
+  void on_trigger_enter(stv::Collider& other) override;
+  void on_trigger_exit(stv::Collider& other) override;
+  // Closes the offer exactly as leaving the volume does; harmless while no offer is open.
+  void declin();
+
+ protected:
+  explicit MissionStartPoint(Panel panel) : panel_(panel) {}
+  void count_down();
+  template <class T>
+  static void describe_start_point(stv::TypeBuilder<T>& t);
+
+ private:
+  void show_panel(bool shown) const;
+
+  Panel panel_;
+};
+
+// The ramp-jump offer.
+class Level_Play : public MissionStartPoint {
+ public:
+  static inline stv::Ref<Level_Play> Instance;
+
+  Level_Play() : MissionStartPoint(&Game_Dialogues::objectivePanel) {}
+  void start() override { Instance = this; }
+  void update() override { count_down(); }
+
+  static void describe(stv::TypeBuilder<Level_Play>& t) { describe_start_point(t); }
+};
+
+// The mega-ramp offer (mode 2).
+class Level_Play_MegaRamp : public MissionStartPoint {
+ public:
+  static inline stv::Ref<Level_Play_MegaRamp> Instance;
+
+  Level_Play_MegaRamp() : MissionStartPoint(&Game_Dialogues::objectivePanel_MegaRamp) {}
+  void start() override { Instance = this; }
+  void update() override { count_down(); }
+
+  static void describe(stv::TypeBuilder<Level_Play_MegaRamp>& t) { describe_start_point(t); }
+};
+
+// The race offer (mode 1).
+class Level_Play_Race : public MissionStartPoint {
+ public:
+  static inline stv::Ref<Level_Play_Race> Instance;
+
+  Level_Play_Race() : MissionStartPoint(&Game_Dialogues::objectivePanelRace) {}
+  void start() override { Instance = this; }
+  void update() override { count_down(); }
+
+  static void describe(stv::TypeBuilder<Level_Play_Race>& t) { describe_start_point(t); }
+};
+
+// The wooden-ramp offer (mode 3): no countdown, so its text is never written.
+class Level_Play_WoodenRamp : public MissionStartPoint {
+ public:
+  static inline stv::Ref<Level_Play_WoodenRamp> Instance;
+
+  Level_Play_WoodenRamp() : MissionStartPoint(&Game_Dialogues::objectivePanel_Woodramp) {}
+  void start() override { Instance = this; }
+
+  static void describe(stv::TypeBuilder<Level_Play_WoodenRamp>& t) { describe_start_point(t); }
+};
+
+template <class T>
+void MissionStartPoint::describe_start_point(stv::TypeBuilder<T>& t) {
+  t.template property<float>(
+       "TimeRem", [](const T& p) { return p.TimeRem; }, [](T& p, float v) { p.TimeRem = v; })
+      .template property<bool>(
+          "TimerReset", [](const T& p) { return p.TimerReset; }, [](T& p, bool v) { p.TimerReset = v; })
+      .op_fn("declin", [](T& p) { p.declin(); });
+}

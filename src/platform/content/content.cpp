@@ -1,0 +1,375 @@
+#include "platform/content/content.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace stv {
+
+struct ContentValue {
+  enum Kind { Null, Bool, Int, Float, String, Array, Object };
+  Kind kind = Null;
+  bool boolean = false;
+  int64_t integer = 0;
+  bool beyond_int64 = false;  // an unsigned literal too large for int64; `text` holds it
+  double number = 0;
+  std::string text;  // a string's value, or a number's literal
+  std::vector<ContentValue> items;  // an array's elements, or an object's member values
+  std::vector<std::string> keys;    // an object's member keys, matching `items`
+};
+
+struct ContentTree {
+  std::string source;
+  ContentValue root;
+};
+
+namespace {
+
+// Deep enough for any content file, shallow enough that nothing recurses out of stack.
+constexpr size_t kMaxDepth = 64;
+
+std::string escape_pointer_token(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+std::string quote(std::string_view s, size_t limit) {
+  std::string out = "\"";
+  size_t shown = 0;
+  for (unsigned char c : s) {
+    if (shown == limit) {
+      out += "...";
+      break;
+    }
+    ++shown;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string format_number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Builds our tree from the parser's events, refusing duplicate keys and excessive nesting.
+class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit TreeBuilder(ContentValue& root) : root_(root) {}
+
+  std::string error;
+
+  bool null() override { return add(ContentValue{}); }
+  bool boolean(bool v) override {
+    ContentValue c;
+    c.kind = ContentValue::Bool;
+    c.boolean = v;
+    return add(std::move(c));
+  }
+  bool number_integer(number_integer_t v) override {
+    ContentValue c;
+    c.kind = ContentValue::Int;
+    c.integer = v;
+    c.text = std::to_string(v);
+    return add(std::move(c));
+  }
+  bool number_unsigned(number_unsigned_t v) override {
+    ContentValue c;
+    c.kind = ContentValue::Int;
+    c.text = std::to_string(v);
+    if (v > static_cast<number_unsigned_t>(INT64_MAX)) c.beyond_int64 = true;
+    else c.integer = static_cast<int64_t>(v);
+    return add(std::move(c));
+  }
+  bool number_float(number_float_t v, const string_t& literal) override {
+    ContentValue c;
+    c.kind = ContentValue::Float;
+    c.number = v;
+    c.text = literal;
+    return add(std::move(c));
+  }
+  bool string(string_t& v) override {
+    ContentValue c;
+    c.kind = ContentValue::String;
+    c.text = std::move(v);
+    return add(std::move(c));
+  }
+  bool binary(binary_t&) override { return fail_here("binary values are not supported"); }
+  bool start_object(std::size_t) override { return open(ContentValue::Object); }
+  bool key(string_t& k) override {
+    ContentValue& obj = *stack_.back();
+    for (const std::string& existing : obj.keys)
+      if (existing == k) {
+        path_.push_back(escape_pointer_token(k));
+        return fail_here("duplicate field");
+      }
+    pending_key_ = std::move(k);
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(ContentValue::Array); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> from "line".
+    std::string what = ex.what();
+    size_t at = what.find("at line ");
+    error = at == std::string::npos ? what : what.substr(at + 3);
+    return false;
+  }
+
+ private:
+  std::string pointer() const {
+    std::string p;
+    for (const auto& t : path_) p += "/" + t;
+    return p;
+  }
+  bool fail_here(std::string_view problem) {
+    std::string p = pointer();
+    error = (p.empty() ? std::string("top level") : p) + ": " + std::string(problem);
+    return false;
+  }
+  // Places a finished value into the open container (or as the root) and returns where it lives.
+  ContentValue* place(ContentValue v) {
+    if (stack_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    ContentValue& parent = *stack_.back();
+    if (parent.kind == ContentValue::Object) parent.keys.push_back(std::move(pending_key_));
+    parent.items.push_back(std::move(v));
+    return &parent.items.back();
+  }
+  std::string child_token() const {
+    const ContentValue& parent = *stack_.back();
+    return parent.kind == ContentValue::Array ? std::to_string(parent.items.size())
+                                              : escape_pointer_token(pending_key_);
+  }
+  bool add(ContentValue v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(ContentValue::Kind kind) {
+    if (!stack_.empty()) path_.push_back(child_token());
+    if (stack_.size() >= kMaxDepth) return fail_here("nested deeper than 64 levels");
+    ContentValue v;
+    v.kind = kind;
+    stack_.push_back(place(std::move(v)));
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    if (!stack_.empty()) path_.pop_back();
+    return true;
+  }
+
+  ContentValue& root_;
+  std::vector<ContentValue*> stack_;
+  std::vector<std::string> path_;
+  std::string pending_key_;
+};
+
+const char* kind_words(int kind) {
+  switch (kind) {
+    case ContentValue::Null: return "null";
+    case ContentValue::Bool: return "true or false";
+    case ContentValue::Int: return "an integer";
+    case ContentValue::Float: return "a number";
+    case ContentValue::String: return "a text";
+    case ContentValue::Array: return "an array";
+    case ContentValue::Object: return "an object";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- parsing
+
+ContentNode parse_content(std::string_view text, std::string source) {
+  auto tree = std::make_shared<ContentTree>();
+  tree->source = std::move(source);
+  TreeBuilder builder(tree->root);
+  bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+  if (!ok) throw ContentError(tree->source + ": " + builder.error);
+  const ContentValue* root = &tree->root;
+  return ContentNode(std::move(tree), root, "");
+}
+
+ContentNode read_content_file(const std::filesystem::path& file, std::string source) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(source + ": cannot read the file: " + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw ContentError(source + ": cannot read the file: " + std::strerror(errno));
+  return parse_content(text.str(), std::move(source));
+}
+
+// ---------------------------------------------------------------- nodes
+
+const std::string& ContentNode::source() const { return tree_->source; }
+bool ContentNode::is_null() const { return value_->kind == ContentValue::Null; }
+bool ContentNode::is_object() const { return value_->kind == ContentValue::Object; }
+bool ContentNode::is_array() const { return value_->kind == ContentValue::Array; }
+
+void ContentNode::fail(std::string_view problem) const {
+  throw ContentError(tree_->source + ": " + (pointer_.empty() ? std::string("top level") : pointer_) + ": " +
+                     std::string(problem));
+}
+
+std::string ContentNode::describe() const {
+  const ContentValue& v = *value_;
+  switch (v.kind) {
+    case ContentValue::Null: return "null";
+    case ContentValue::Bool: return v.boolean ? "true" : "false";
+    case ContentValue::Int:
+    case ContentValue::Float: return v.text;
+    case ContentValue::String: return quote(v.text, 40);
+    case ContentValue::Array: return "an array";
+    case ContentValue::Object: return "an object";
+  }
+  return "?";
+}
+
+const ContentValue& ContentNode::expect_kind(int kind, std::string_view expected) const {
+  if (value_->kind != kind) fail("expected " + std::string(expected) + ", got " + describe());
+  return *value_;
+}
+
+const ContentValue* ContentNode::member(std::string_view key) const {
+  const ContentValue& obj = expect_kind(ContentValue::Object, "an object");
+  for (size_t i = 0; i < obj.keys.size(); ++i)
+    if (obj.keys[i] == key) return &obj.items[i];
+  return nullptr;
+}
+
+bool ContentNode::has(std::string_view key) const { return member(key) != nullptr; }
+
+ContentNode ContentNode::at(std::string_view key) const {
+  const ContentValue* v = member(key);
+  std::string child = pointer_ + "/" + escape_pointer_token(key);
+  if (!v) ContentNode(tree_, value_, child).fail("required field is missing");
+  return ContentNode(tree_, v, child);
+}
+
+std::optional<ContentNode> ContentNode::get(std::string_view key) const {
+  const ContentValue* v = member(key);
+  if (!v) return std::nullopt;
+  return ContentNode(tree_, v, pointer_ + "/" + escape_pointer_token(key));
+}
+
+void ContentNode::allow_only(std::initializer_list<std::string_view> keys) const {
+  const ContentValue& obj = expect_kind(ContentValue::Object, "an object");
+  for (size_t i = 0; i < obj.keys.size(); ++i) {
+    if (std::find(keys.begin(), keys.end(), obj.keys[i]) != keys.end()) continue;
+    std::string known;
+    for (std::string_view name : keys) known += (known.empty() ? "" : ", ") + std::string(name);
+    ContentNode(tree_, &obj.items[i], pointer_ + "/" + escape_pointer_token(obj.keys[i]))
+        .fail("unknown field (known: " + known + ")");
+  }
+}
+
+size_t ContentNode::size() const { return expect_kind(ContentValue::Array, "an array").items.size(); }
+
+ContentNode ContentNode::at(size_t index) const {
+  const ContentValue& arr = expect_kind(ContentValue::Array, "an array");
+  std::string child = pointer_ + "/" + std::to_string(index);
+  if (index >= arr.items.size())
+    ContentNode(tree_, value_, child).fail("no such entry (the array has " + std::to_string(arr.items.size()) + ")");
+  return ContentNode(tree_, &arr.items[index], child);
+}
+
+std::vector<ContentNode> ContentNode::items() const {
+  const ContentValue& arr = expect_kind(ContentValue::Array, "an array");
+  std::vector<ContentNode> out;
+  out.reserve(arr.items.size());
+  for (size_t i = 0; i < arr.items.size(); ++i)
+    out.push_back(ContentNode(tree_, &arr.items[i], pointer_ + "/" + std::to_string(i)));
+  return out;
+}
+
+std::vector<ContentNode> ContentNode::items_at_least(size_t n) const {
+  std::vector<ContentNode> out = items();
+  if (out.size() < n)
+    fail("expected at least " + std::to_string(n) + (n == 1 ? " entry" : " entries") + ", got " +
+         std::to_string(out.size()));
+  return out;
+}
+
+int ContentNode::to_int(int min, int max) const {
+  const ContentValue& v = expect_kind(ContentValue::Int, kind_words(ContentValue::Int));
+  if (v.beyond_int64 || v.integer < min || v.integer > max) {
+    if (min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max())
+      fail(v.text + " does not fit a 32-bit integer");
+    fail(v.text + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
+  }
+  return static_cast<int>(v.integer);
+}
+
+float ContentNode::to_float(float min, float max) const {
+  const ContentValue& v = *value_;
+  double d;
+  if (v.kind == ContentValue::Float) d = v.number;
+  else if (v.kind == ContentValue::Int) d = v.beyond_int64 ? std::strtod(v.text.c_str(), nullptr) : double(v.integer);
+  else fail("expected a number, got " + describe());
+  if (!(d >= min && d <= max)) {
+    if (min == -std::numeric_limits<float>::max() && max == std::numeric_limits<float>::max())
+      fail(v.text + " does not fit a 32-bit float");
+    fail(v.text + " is out of range " + format_number(min) + ".." + format_number(max));
+  }
+  return static_cast<float>(d);
+}
+
+bool ContentNode::to_bool() const { return expect_kind(ContentValue::Bool, kind_words(ContentValue::Bool)).boolean; }
+
+std::string ContentNode::to_string() const {
+  return expect_kind(ContentValue::String, kind_words(ContentValue::String)).text;
+}
+
+std::string ContentNode::to_text() const {
+  std::string s = to_string();
+  if (s.empty()) fail("expected a non-empty text");
+  return s;
+}
+
+Vec3 ContentNode::to_vec3() const {
+  if (!is_array() || size() != 3) fail("expected an array of 3 numbers [x, y, z], got " + describe());
+  return {at(size_t{0}).to_float(), at(size_t{1}).to_float(), at(size_t{2}).to_float()};
+}
+
+int ContentNode::int_or(std::string_view key, int fallback, int min, int max) const {
+  auto v = get(key);
+  return v ? v->to_int(min, max) : fallback;
+}
+
+float ContentNode::float_or(std::string_view key, float fallback, float min, float max) const {
+  auto v = get(key);
+  return v ? v->to_float(min, max) : fallback;
+}
+
+bool ContentNode::bool_or(std::string_view key, bool fallback) const {
+  auto v = get(key);
+  return v ? v->to_bool() : fallback;
+}
+
+}  // namespace stv

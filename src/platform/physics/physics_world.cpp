@@ -1,0 +1,427 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/ray_query.hpp"
+#include "platform/physics/world_impl.hpp"
+
+namespace stv {
+
+namespace {
+
+constexpr int kBodyMask = kGroupBody | kGroupStatic | kGroupStaticTrigger | kGroupBodyTrigger;
+constexpr float kFriction = 0.6f;
+
+btTransform body_frame(const RigidBody& b) {
+  const Transform& t = b.object().transform();
+  Quat r = t.rotation();
+  return to_bt(t.position() + r * b.center_of_mass(), r);
+}
+
+Vec3 abs3(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+void erase_id(std::vector<SlotId>& ids, SlotId id) {
+  auto it = std::find(ids.begin(), ids.end(), id);
+  if (it != ids.end()) ids.erase(it);
+}
+
+}  // namespace
+
+void set_owner(btCollisionObject& object, SlotId id, NativeKind kind) {
+  object.setUserIndex(static_cast<int>(id.slot));
+  object.setUserIndex2(static_cast<int>(id.generation));
+  object.setUserIndex3(kind);
+}
+
+SlotId owner_of(const btCollisionObject& object) {
+  return {static_cast<uint32_t>(object.getUserIndex()), static_cast<uint32_t>(object.getUserIndex2())};
+}
+
+PhysicsWorld::Impl::Impl(Engine& e)
+    : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), placeholder(0.05f) {
+  world.setGravity(btVector3(0, -9.81f, 0));
+  // Static colliders are sleeping objects whose boxes change only when they are moved.
+  world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+  impl_->system_id = engine.add_system(Phase::FixedStep, [this] { step(); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  impl_->engine.remove_system(impl_->system_id);
+}
+
+Vec3 PhysicsWorld::gravity() const {
+  return from_bt(impl_->world.getGravity());
+}
+
+void PhysicsWorld::set_gravity(Vec3 g) {
+  impl_->world.setGravity(to_bt(g));
+  for (SlotId id : impl_->bodies)
+    if (RigidBody* b = impl_->body(id)) b->apply_mass();
+}
+
+// ---------------------------------------------------------------- membership
+
+void PhysicsWorld::Impl::add_body(RigidBody& b) {
+  auto& n = *b.native_;
+  if (n.registered) return;
+  n.registered = true;
+  n.shape_dirty = true;
+  n.synced_stamp = UINT64_MAX;
+  set_owner(*n.body, b.slot_id(), kNativeBody);
+  bodies.push_back(b.slot_id());
+  topology_dirty = true;
+}
+
+void PhysicsWorld::Impl::remove_body(RigidBody& b) {
+  auto& n = *b.native_;
+  if (!n.registered) return;
+  n.registered = false;
+  erase_id(bodies, b.slot_id());
+  remove_from_world(b);
+  while (n.compound.getNumChildShapes() > 0)
+    n.compound.removeChildShapeByIndex(n.compound.getNumChildShapes() - 1);
+  n.children.clear();
+  n.shape_dirty = true;
+  topology_dirty = true;
+}
+
+void PhysicsWorld::Impl::add_collider(Collider& c) {
+  auto& n = *c.native_;
+  if (n.registered) return;
+  n.registered = true;
+  n.serial = next_serial++;
+  colliders.push_back(c.slot_id());
+  topology_dirty = true;
+}
+
+void PhysicsWorld::Impl::remove_collider(Collider& c) {
+  auto& n = *c.native_;
+  if (!n.registered) return;
+  n.registered = false;
+  erase_id(colliders, c.slot_id());
+  const bool was_child = n.mode == Collider::Native::Mode::Child;
+  RigidBody* b = body(n.body);
+  detach(c);
+  // The body's compound must not keep a shape that is about to go.
+  if (was_child && b && b->native_->registered) rebuild_compound(*b);
+  drop_pairs_of(c);
+}
+
+RigidBody* PhysicsWorld::Impl::owning_body(const Collider& c) const {
+  for (const SceneObject* o = &c.object(); o; o = o->parent())
+    if (RigidBody* b = o->get_component<RigidBody>(); b && b->native_->registered) return b;
+  return nullptr;
+}
+
+RigidBody* PhysicsWorld::Impl::attached(const Collider& c) const {
+  if (c.native_->registered && c.native_->mode != Collider::Native::Mode::None) return body(c.native_->body);
+  return owning_body(c);
+}
+
+// ---------------------------------------------------------------- shapes
+
+bool PhysicsWorld::Impl::build_shape(Collider& c) {
+  auto& n = *c.native_;
+  const ShapeDesc d = c.shape();
+  const Vec3 s = abs3(c.object().transform().lossy_scale());
+  n.shape.reset();
+  n.mesh.reset();
+  n.mesh_vertices.clear();
+  n.mesh_indices.clear();
+  switch (d.kind) {
+    case ShapeDesc::Kind::Box:
+      n.shape = std::make_unique<btBoxShape>(to_bt(scale(d.size, s) * 0.5f));
+      break;
+    case ShapeDesc::Kind::Sphere:
+      n.shape = std::make_unique<btSphereShape>(d.radius * std::max({s.x, s.y, s.z}));
+      break;
+    case ShapeDesc::Kind::Capsule: {
+      const float axis_scale = d.direction == 0 ? s.x : (d.direction == 1 ? s.y : s.z);
+      const float side_scale = d.direction == 0
+                                   ? std::max(s.y, s.z)
+                                   : (d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+      const float r = d.radius * side_scale;
+      const float cylinder = std::max(0.0f, d.height * axis_scale - 2 * r);
+      if (d.direction == 0)
+        n.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (d.direction == 2)
+        n.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        n.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      break;
+    }
+    case ShapeDesc::Kind::Mesh: {
+      if (!d.vertices || !d.triangles || d.triangles->empty()) return false;
+      const Vec3 signed_scale = c.object().transform().lossy_scale();
+      for (Vec3 v : *d.vertices) n.mesh_vertices.push_back(to_bt(scale(v, signed_scale)));
+      n.mesh_indices = *d.triangles;
+      n.mesh = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(n.mesh_indices.size() / 3), n.mesh_indices.data(),
+          3 * static_cast<int>(sizeof(int)), static_cast<int>(n.mesh_vertices.size()), &n.mesh_vertices[0][0],
+          static_cast<int>(sizeof(btVector3)));
+      n.shape = std::make_unique<btBvhTriangleMeshShape>(n.mesh.get(), true);
+      break;
+    }
+  }
+  n.shape_dirty = false;
+  return true;
+}
+
+btTransform PhysicsWorld::Impl::collider_pose(const Collider& c) const {
+  const Transform& t = c.object().transform();
+  return to_bt(t.transform_point(c.shape().center), t.rotation());
+}
+
+// ---------------------------------------------------------------- attachment
+
+void PhysicsWorld::Impl::detach(Collider& c) {
+  using Mode = Collider::Native::Mode;
+  auto& n = *c.native_;
+  if (n.mode == Mode::Own && n.in_world) world.removeCollisionObject(n.object.get());
+  n.in_world = false;
+  if (n.mode == Mode::Child)
+    if (RigidBody* b = body(n.body)) b->native_->shape_dirty = true;
+  n.mode = Mode::None;
+  n.body = {};
+}
+
+void PhysicsWorld::Impl::attach(Collider& c, RigidBody* b) {
+  using Mode = Collider::Native::Mode;
+  auto& n = *c.native_;
+  if ((n.shape_dirty || !n.shape) && !build_shape(c)) {
+    if (!n.refused)
+      engine.log().error("Collider on '" + c.object().path() +
+                         "' has no usable shape; it is left out of the physics world.");
+    n.refused = true;
+    return;
+  }
+  const bool mesh = c.shape().kind == ShapeDesc::Kind::Mesh;
+  if (b && !c.is_trigger()) {
+    if (mesh) {
+      if (!n.refused)
+        engine.log().error("MeshCollider on '" + c.object().path() +
+                           "' is static only; it cannot move with the rigid body of '" + b->object().path() +
+                           "' and is left out of the physics world.");
+      n.refused = true;
+      return;
+    }
+    n.mode = Mode::Child;
+    n.body = b->slot_id();
+    b->native_->shape_dirty = true;
+    return;
+  }
+  n.refused = false;
+  n.mode = Mode::Own;
+  n.body = b ? b->slot_id() : SlotId{};
+  n.object = std::make_unique<btCollisionObject>();  // fresh, so no stale collision-check exceptions remain
+  btCollisionObject& o = *n.object;
+  o.setCollisionShape(n.shape.get());
+  set_owner(o, c.slot_id(), kNativeCollider);
+  o.setFriction(kFriction);
+  int flags = c.is_trigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  int group, mask;
+  if (b) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    group = kGroupBodyTrigger;
+    mask = kGroupBody | kGroupStatic | kGroupStaticTrigger | kGroupBodyTrigger;
+    o.setIgnoreCollisionCheck(b->native_->body.get(), true);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    group = c.is_trigger() ? kGroupStaticTrigger : kGroupStatic;
+    mask = kGroupBody | kGroupBodyTrigger;
+  }
+  o.setCollisionFlags(flags);
+  o.setWorldTransform(collider_pose(c));
+  world.addCollisionObject(&o, group, mask);
+  o.forceActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  n.in_world = true;
+  n.synced_stamp = c.object().transform().change_stamp();
+}
+
+void PhysicsWorld::Impl::add_to_world(RigidBody& b) {
+  auto& n = *b.native_;
+  if (n.in_world) return;
+  world.addRigidBody(n.body.get(), kGroupBody, n.children.empty() ? 0 : kBodyMask);
+  b.apply_mass();  // adding may change the activation state
+  n.in_world = true;
+}
+
+void PhysicsWorld::Impl::remove_from_world(RigidBody& b) {
+  auto& n = *b.native_;
+  if (!n.in_world) return;
+  world.removeRigidBody(n.body.get());
+  n.in_world = false;
+}
+
+void PhysicsWorld::Impl::rebuild_compound(RigidBody& b) {
+  using Mode = Collider::Native::Mode;
+  auto& n = *b.native_;
+  remove_from_world(b);
+  while (n.compound.getNumChildShapes() > 0)
+    n.compound.removeChildShapeByIndex(n.compound.getNumChildShapes() - 1);
+  n.children.clear();
+  n.shape_dirty = false;
+  if (!n.registered) return;
+  const btTransform to_body = body_frame(b).inverse();
+  for (SlotId id : colliders) {
+    Collider* c = collider(id);
+    if (!c || c->native_->mode != Mode::Child || c->native_->body != b.slot_id()) continue;
+    n.compound.addChildShape(to_body * collider_pose(*c), c->native_->shape.get());
+    n.children.push_back(id);
+  }
+  n.body->setCollisionShape(n.children.empty() ? static_cast<btCollisionShape*>(&placeholder) : &n.compound);
+  n.body->setWorldTransform(body_frame(b));
+  n.body->setInterpolationWorldTransform(n.body->getWorldTransform());
+  n.synced_stamp = b.object().transform().change_stamp();
+  b.apply_mass();
+  add_to_world(b);
+}
+
+// ---------------------------------------------------------------- sync
+
+void PhysicsWorld::Impl::sync() {
+  sync_topology();
+  sync_poses();
+}
+
+void PhysicsWorld::Impl::sync_topology() {
+  using Mode = Collider::Native::Mode;
+  if (!topology_dirty) return;
+  topology_dirty = false;
+  for (SlotId id : colliders) {
+    Collider* c = collider(id);
+    if (!c) continue;
+    auto& n = *c->native_;
+    RigidBody* b = owning_body(*c);
+    const SlotId want = b ? b->slot_id() : SlotId{};
+    const Mode want_mode = (c->is_trigger() || !b) ? Mode::Own : Mode::Child;
+    if (n.shape_dirty || n.mode != want_mode || n.body != want) {
+      detach(*c);
+      attach(*c, b);
+    }
+  }
+  for (SlotId id : bodies)
+    if (RigidBody* b = body(id); b && b->native_->shape_dirty) rebuild_compound(*b);
+}
+
+void PhysicsWorld::Impl::sync_poses() {
+  for (SlotId id : bodies) {
+    RigidBody* b = body(id);
+    if (!b) continue;
+    auto& n = *b->native_;
+    const uint64_t stamp = b->object().transform().change_stamp();
+    if (stamp == n.synced_stamp) continue;
+    n.synced_stamp = stamp;
+    const btTransform pose = body_frame(*b);
+    n.body->setWorldTransform(pose);
+    n.body->setInterpolationWorldTransform(pose);
+    if (!b->is_kinematic()) n.body->activate(true);
+  }
+  for (SlotId id : colliders) {
+    Collider* c = collider(id);
+    if (!c || c->native_->mode != Collider::Native::Mode::Own || !c->native_->in_world) continue;
+    auto& n = *c->native_;
+    const uint64_t stamp = c->object().transform().change_stamp();
+    if (stamp == n.synced_stamp) continue;
+    n.synced_stamp = stamp;
+    n.object->setWorldTransform(collider_pose(*c));
+    world.updateSingleAabb(n.object.get());
+  }
+}
+
+void PhysicsWorld::Impl::write_poses() {
+  for (SlotId id : bodies) {
+    RigidBody* b = body(id);
+    if (!b || b->is_kinematic()) continue;
+    auto& n = *b->native_;
+    if (!n.in_world || !n.body->isActive()) continue;
+    const btTransform& t = n.body->getWorldTransform();
+    const Quat q = from_bt(t.getRotation());
+    Transform& tr = b->object().transform();
+    tr.set_position_and_rotation(from_bt(t.getOrigin()) - q * b->center_of_mass(), q);
+    n.synced_stamp = tr.change_stamp();
+  }
+}
+
+// ---------------------------------------------------------------- step
+
+void PhysicsWorld::step() {
+  Impl& im = *impl_;
+  im.sync();
+  const float dt = im.engine.time().fixed_delta_time;
+  for (SlotId id : im.bodies) {
+    RigidBody* b = im.body(id);
+    if (!b) continue;
+    btRigidBody& body = *b->native_->body;
+    if (!b->is_kinematic() && body.isActive()) {
+      if (b->drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + b->drag * dt)));
+      if (b->angular_drag > 0)
+        body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + b->angular_drag * dt)));
+    }
+    b->native_->pre_step_velocity = from_bt(body.getLinearVelocity());
+    // Wheels push before the step integrates, so the velocities read after it are the body's own.
+    if (b->native_->vehicle && b->native_->in_world) b->native_->vehicle->updateVehicle(dt);
+  }
+  im.world.stepSimulation(dt, 0);
+  im.write_poses();
+  im.scan_and_deliver();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
+                           QueryTriggers triggers) {
+  Impl& im = *impl_;
+  const Vec3 dir = direction.normalized();
+  if (dir == Vec3::zero() || !(max_distance > 0)) return false;
+  im.sync();
+  float length = max_distance;
+  if (!std::isfinite(length)) {
+    // Unbounded: far enough to leave everything in the world behind.
+    btVector3 lo, hi;
+    im.broadphase.getBroadphaseAabb(lo, hi);
+    float far = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      Vec3 p{(corner & 1) ? hi.x() : lo.x(), (corner & 2) ? hi.y() : lo.y(), (corner & 4) ? hi.z() : lo.z()};
+      far = std::max(far, distance(p, origin));
+    }
+    length = far + 1.0f;
+  }
+  const btVector3 from = to_bt(origin);
+  const btVector3 to = to_bt(origin + dir * length);
+  RayQuery query(im, from, to, layer_mask, triggers, nullptr);
+  im.world.rayTest(from, to, query);
+  if (!query.hasHit()) return false;
+  Collider* c = im.collider(query.hit_collider);
+  hit.collider = c;
+  hit.rigidbody = c ? im.attached(*c) : nullptr;
+  hit.object = c ? &c->object() : nullptr;
+  hit.point = from_bt(query.m_hitPointWorld);
+  hit.normal = from_bt(query.m_hitNormalWorld).normalized();
+  hit.distance = query.m_closestHitFraction * length;
+  return true;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, int layer_mask,
+                           QueryTriggers triggers) {
+  RaycastHit ignored;
+  return raycast(origin, direction, ignored, max_distance, layer_mask, triggers);
+}
+
+bool PhysicsWorld::teleport(SceneObject& object, Vec3 position, Quat rotation) {
+  RigidBody* b = object.get_component<RigidBody>();
+  if (!b) {
+    object.transform().set_position_and_rotation(position, rotation);
+    return false;
+  }
+  b->teleport(position, rotation, false);
+  return true;
+}
+
+}  // namespace stv

@@ -1,0 +1,330 @@
+#include "platform/physics/rigid_body.hpp"
+
+#include <cmath>
+
+#include "platform/physics/world_impl.hpp"
+
+namespace stv {
+
+namespace {
+btVector3 factors(int constraints, int x, int y, int z) {
+  return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
+}
+}  // namespace
+
+RigidBody::Native::Native() {
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, nullptr, btVector3(1, 1, 1));
+  info.m_friction = 0.6f;
+  // Close to rest before sleeping, so slow bodies keep moving.
+  info.m_linearSleepingThreshold = 0.1f;
+  info.m_angularSleepingThreshold = 0.1f;
+  body = std::make_unique<btRigidBody>(info);
+}
+
+RigidBody::RigidBody() : native_(std::make_unique<Native>()) {}
+RigidBody::~RigidBody() = default;
+
+PhysicsWorld* RigidBody::world() const {
+  return engine().find_service<PhysicsWorld>();
+}
+
+void RigidBody::on_enable() {
+  engine().service<PhysicsWorld>().impl().add_body(*this);
+}
+
+void RigidBody::on_disable() {
+  if (PhysicsWorld* w = world()) w->impl().remove_body(*this);
+}
+
+void RigidBody::apply_mass() {
+  btRigidBody& b = *native_->body;
+  const int flags =
+      b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic_) {
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    btVector3 inertia(0.4f * mass_, 0.4f * mass_, 0.4f * mass_);  // a unit ball, for a body without colliders
+    if (!native_->children.empty()) native_->compound.calculateLocalInertia(mass_, inertia);
+    b.setMassProps(mass_, inertia);
+    b.setCollisionFlags(flags);
+    b.forceActivationState(native_->vehicle ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.setDeactivationTime(0);
+  }
+  b.updateInertiaTensor();
+  const bool gravity = use_gravity_ && !kinematic_;
+  b.setFlags(gravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  PhysicsWorld* w = world();
+  b.setGravity(gravity && w ? to_bt(w->gravity()) : btVector3(0, 0, 0));
+  b.setLinearFactor(factors(constraints_, kFreezePositionX, kFreezePositionY, kFreezePositionZ));
+  b.setAngularFactor(factors(constraints_, kFreezeRotationX, kFreezeRotationY, kFreezeRotationZ));
+}
+
+void RigidBody::set_mass(float mass) {
+  if (!(mass > 0) || !std::isfinite(mass)) {
+    engine().log().error("RigidBody on '" + object().path() + "': mass must be above zero, got " +
+                         std::to_string(mass) + ".");
+    return;
+  }
+  mass_ = mass;
+  apply_mass();
+}
+
+void RigidBody::set_use_gravity(bool on) {
+  use_gravity_ = on;
+  apply_mass();
+}
+
+void RigidBody::set_kinematic(bool on) {
+  if (kinematic_ == on) return;
+  PhysicsWorld* w = world();
+  const bool was_in = w && native_->in_world;
+  // Re-entering the world lets Bullet file the body under its new kind.
+  if (was_in) w->impl().remove_from_world(*this);
+  kinematic_ = on;
+  apply_mass();
+  if (was_in) w->impl().add_to_world(*this);
+}
+
+void RigidBody::set_constraints(int bits) {
+  constraints_ = bits;
+  apply_mass();
+  btRigidBody& b = *native_->body;
+  b.setLinearVelocity(b.getLinearVelocity() * b.getLinearFactor());
+  b.setAngularVelocity(b.getAngularVelocity() * b.getAngularFactor());
+}
+
+void RigidBody::set_center_of_mass(Vec3 local) {
+  center_of_mass_ = local;
+  native_->shape_dirty = true;
+  if (PhysicsWorld* w = world()) w->impl().mark_dirty();
+}
+
+Vec3 RigidBody::velocity() const {
+  return from_bt(native_->body->getLinearVelocity());
+}
+
+void RigidBody::set_velocity(Vec3 v) {
+  if (kinematic_) return;
+  // Frozen axes keep no speed.
+  native_->body->setLinearVelocity(to_bt(v) * native_->body->getLinearFactor());
+  native_->body->activate(true);
+}
+
+Vec3 RigidBody::angular_velocity() const {
+  return from_bt(native_->body->getAngularVelocity());
+}
+
+void RigidBody::set_angular_velocity(Vec3 w) {
+  if (kinematic_) return;
+  native_->body->setAngularVelocity(to_bt(w) * native_->body->getAngularFactor());
+  native_->body->activate(true);
+}
+
+void RigidBody::add_force(Vec3 force, ForceMode mode) {
+  if (kinematic_) return;
+  btRigidBody& b = *native_->body;
+  switch (mode) {
+    case ForceMode::Force:
+      b.applyCentralForce(to_bt(force));
+      break;
+    case ForceMode::Acceleration:
+      b.applyCentralForce(to_bt(force * mass_));
+      break;
+    case ForceMode::Impulse:
+      b.applyCentralImpulse(to_bt(force));
+      break;
+    case ForceMode::VelocityChange:
+      b.setLinearVelocity(b.getLinearVelocity() + to_bt(force) * b.getLinearFactor());
+      break;
+  }
+  b.activate(true);
+}
+
+void RigidBody::add_torque(Vec3 torque, ForceMode mode) {
+  if (kinematic_) return;
+  btRigidBody& b = *native_->body;
+  const btVector3 t = to_bt(torque);
+  switch (mode) {
+    case ForceMode::Force:
+      b.applyTorque(t);
+      break;
+    case ForceMode::Acceleration:
+      b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t);
+      break;
+    case ForceMode::Impulse:
+      b.applyTorqueImpulse(t);
+      break;
+    case ForceMode::VelocityChange:
+      b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
+      break;
+  }
+  b.activate(true);
+}
+
+Vec3 RigidBody::position() const {
+  return transform().position();
+}
+Quat RigidBody::rotation() const {
+  return transform().rotation();
+}
+
+void RigidBody::move_position(Vec3 p) {
+  transform().set_position(p);
+  if (!kinematic_) return;
+  // A kinematic body travels to its new pose during the step, pushing what it meets.
+  native_->body->setWorldTransform(to_bt(p + rotation() * center_of_mass_, rotation()));
+  native_->synced_stamp = transform().change_stamp();
+}
+
+void RigidBody::move_rotation(Quat q) {
+  transform().set_rotation(q);
+  if (!kinematic_) return;
+  native_->body->setWorldTransform(to_bt(position() + rotation() * center_of_mass_, rotation()));
+  native_->synced_stamp = transform().change_stamp();
+}
+
+void RigidBody::teleport(Vec3 p, Quat q, bool keep_velocity) {
+  transform().set_position_and_rotation(p, q);
+  btRigidBody& b = *native_->body;
+  const btTransform pose = to_bt(position() + rotation() * center_of_mass_, rotation());
+  b.setWorldTransform(pose);
+  b.setInterpolationWorldTransform(pose);
+  native_->synced_stamp = transform().change_stamp();
+  if (!keep_velocity) {
+    b.setLinearVelocity(btVector3(0, 0, 0));
+    b.setAngularVelocity(btVector3(0, 0, 0));
+    b.clearForces();
+  }
+  if (PhysicsWorld* w = world(); w && native_->in_world) w->impl().world.updateSingleAabb(&b);
+  if (!kinematic_) b.activate(true);
+}
+
+void RigidBody::sleep() {
+  if (kinematic_) return;
+  btRigidBody& b = *native_->body;
+  b.setLinearVelocity(btVector3(0, 0, 0));
+  b.setAngularVelocity(btVector3(0, 0, 0));
+  b.setActivationState(ISLAND_SLEEPING);
+}
+
+void RigidBody::wake_up() {
+  if (!kinematic_) native_->body->activate(true);
+}
+
+bool RigidBody::is_sleeping() const {
+  return !kinematic_ && native_->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+// ---------------------------------------------------------------- wheels
+
+int RigidBody::add_wheel(const WheelSetup& setup) {
+  Native& n = *native_;
+  PhysicsWorld::Impl& w = engine().service<PhysicsWorld>().impl();
+  if (!n.vehicle) {
+    n.raycaster = std::make_unique<WheelRaycaster>(w, *n.body);
+    n.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), n.body.get(),
+                                                   n.raycaster.get());
+    n.vehicle->setCoordinateSystem(0, 1, 2);
+    n.raycaster->vehicle = n.vehicle.get();
+    n.raycaster->layer_mask = n.wheel_layers;
+    apply_mass();  // a vehicle never sleeps: its wheels must keep finding the ground
+  }
+  btRaycastVehicle::btVehicleTuning tuning;
+  tuning.m_suspensionStiffness = setup.stiffness;
+  tuning.m_suspensionCompression = setup.damping_compression;
+  tuning.m_suspensionDamping = setup.damping_relaxation;
+  tuning.m_maxSuspensionTravelCm = setup.max_travel * 100.0f;
+  tuning.m_frictionSlip = setup.friction_slip;
+  tuning.m_maxSuspensionForce = setup.max_suspension_force;
+  btWheelInfo& info =
+      n.vehicle->addWheel(to_bt(setup.connection - center_of_mass_), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                          setup.rest_length, setup.radius, tuning, setup.front);
+  info.m_rollInfluence = setup.roll_influence;
+  n.raycaster->enabled.push_back(true);
+  n.raycaster->ground.emplace_back();
+  return n.vehicle->getNumWheels() - 1;
+}
+
+int RigidBody::wheel_count() const {
+  return native_->vehicle ? native_->vehicle->getNumWheels() : 0;
+}
+
+void RigidBody::set_wheel_drive(int wheel, const WheelDrive& drive) {
+  if (wheel < 0 || wheel >= wheel_count()) return;
+  btRaycastVehicle& v = *native_->vehicle;
+  v.applyEngineForce(drive.engine_force, wheel);
+  v.setBrake(drive.brake, wheel);
+  v.setSteeringValue(drive.steering_deg * kDeg2Rad, wheel);
+}
+
+void RigidBody::set_wheel_friction(int wheel, float friction_slip) {
+  if (wheel >= 0 && wheel < wheel_count())
+    native_->vehicle->getWheelInfo(wheel).m_frictionSlip = friction_slip;
+}
+
+void RigidBody::set_wheel_enabled(int wheel, bool on) {
+  if (wheel >= 0 && wheel < wheel_count()) native_->raycaster->enabled[static_cast<size_t>(wheel)] = on;
+}
+
+void RigidBody::set_wheel_layers(int layer_mask) {
+  native_->wheel_layers = layer_mask;
+  if (native_->raycaster) native_->raycaster->layer_mask = layer_mask;
+}
+
+WheelContact RigidBody::wheel_contact(int wheel) const {
+  WheelContact c;
+  if (wheel < 0 || wheel >= wheel_count()) return c;
+  const btWheelInfo& info = native_->vehicle->getWheelInfo(wheel);
+  c.grounded = info.m_raycastInfo.m_isInContact;
+  c.point = from_bt(info.m_raycastInfo.m_contactPointWS);
+  c.normal = from_bt(info.m_raycastInfo.m_contactNormalWS);
+  c.suspension_length = info.m_raycastInfo.m_suspensionLength;
+  c.skid = info.m_skidInfo;
+  if (c.grounded)
+    c.ground = static_cast<Collider*>(
+        engine().resolve_component(native_->raycaster->ground[static_cast<size_t>(wheel)]));
+  return c;
+}
+
+Vec3 RigidBody::wheel_position(int wheel) const {
+  if (wheel < 0 || wheel >= wheel_count()) return position();
+  const btWheelInfo& info = native_->vehicle->getWheelInfo(wheel);
+  return from_bt(info.m_raycastInfo.m_hardPointWS +
+                 info.m_raycastInfo.m_wheelDirectionWS * info.m_raycastInfo.m_suspensionLength);
+}
+
+// ---------------------------------------------------------------- registry
+
+void RigidBody::describe(TypeBuilder<RigidBody>& t) {
+  t.property<float>(
+       "mass", [](const RigidBody& b) { return b.mass(); }, [](RigidBody& b, float m) { b.set_mass(m); })
+      .field("drag", &RigidBody::drag)
+      .field("angular_drag", &RigidBody::angular_drag)
+      .property<bool>(
+          "use_gravity", [](const RigidBody& b) { return b.use_gravity(); },
+          [](RigidBody& b, bool on) { b.set_use_gravity(on); })
+      .property<bool>(
+          "is_kinematic", [](const RigidBody& b) { return b.is_kinematic(); },
+          [](RigidBody& b, bool on) { b.set_kinematic(on); })
+      .property<int>(
+          "constraints", [](const RigidBody& b) { return b.constraints(); },
+          [](RigidBody& b, int bits) { b.set_constraints(bits); })
+      .property<Vec3>(
+          "velocity", [](const RigidBody& b) { return b.velocity(); },
+          [](RigidBody& b, Vec3 v) { b.set_velocity(v); })
+      .property<Vec3>(
+          "angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },
+          [](RigidBody& b, Vec3 w) { b.set_angular_velocity(w); })
+      .property<Vec3>(
+          "center_of_mass", [](const RigidBody& b) { return b.center_of_mass(); },
+          [](RigidBody& b, Vec3 c) { b.set_center_of_mass(c); })
+      .property<bool>("is_sleeping", [](const RigidBody& b) { return b.is_sleeping(); })
+      .op("sleep", &RigidBody::sleep)
+      .op("wake_up", &RigidBody::wake_up);
+}
+
+}  // namespace stv

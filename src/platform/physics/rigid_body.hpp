@@ -1,0 +1,113 @@
+// A rigid body: moves its object by physics. Its pose stays in step with the object's transform: each
+// physics step writes the body's pose into the transform, and a transform moved by code (or a kinematic
+// body moved by code) moves the body before the next step, keeping its velocity.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/math.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/vehicle_wheels.hpp"
+
+namespace stv {
+
+class RayQuery;
+
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Constraint bits, combined with |.
+enum RigidbodyConstraints : int {
+  kFreezeNone = 0,
+  kFreezePositionX = 2,
+  kFreezePositionY = 4,
+  kFreezePositionZ = 8,
+  kFreezeRotationX = 16,
+  kFreezeRotationY = 32,
+  kFreezeRotationZ = 64,
+  kFreezePosition = 14,
+  kFreezeRotation = 112,
+  kFreezeAll = 126,
+};
+
+class RigidBody : public Component {
+ public:
+  RigidBody();
+  ~RigidBody() override;
+
+  // Linear and angular drag, applied every step: v *= 1 / (1 + drag * dt).
+  float drag = 0.0f;
+  float angular_drag = 0.05f;
+
+  float mass() const { return mass_; }
+  // Masses at or below zero are refused with an error line.
+  void set_mass(float mass);
+  bool use_gravity() const { return use_gravity_; }
+  void set_use_gravity(bool on);
+  // A kinematic body stops dead and is moved only by code.
+  bool is_kinematic() const { return kinematic_; }
+  void set_kinematic(bool on);
+  int constraints() const { return constraints_; }
+  void set_constraints(int bits);
+  // The centre of mass in the object's local frame.
+  Vec3 center_of_mass() const { return center_of_mass_; }
+  void set_center_of_mass(Vec3 local);
+
+  Vec3 velocity() const;
+  void set_velocity(Vec3 v);
+  // Radians per second, world axes.
+  Vec3 angular_velocity() const;
+  void set_angular_velocity(Vec3 w);
+  // At the centre of mass. Forces and accelerations act during the next step; impulses and velocity
+  // changes act at once.
+  void add_force(Vec3 force, ForceMode mode = ForceMode::Force);
+  void add_torque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  // Physics moves: the body goes to the pose before the next step.
+  void move_position(Vec3 p);
+  void move_rotation(Quat q);
+  // Places the body at once, keeping or zeroing its velocities.
+  void teleport(Vec3 p, Quat q, bool keep_velocity);
+
+  void sleep();
+  void wake_up();
+  bool is_sleeping() const;
+
+  // ---- raycast-vehicle wheels (index order = the order added)
+  int add_wheel(const WheelSetup& setup);
+  int wheel_count() const;
+  void set_wheel_drive(int wheel, const WheelDrive& drive);
+  void set_wheel_friction(int wheel, float friction_slip);
+  // A disabled wheel finds no ground, so it neither carries nor drives the body.
+  void set_wheel_enabled(int wheel, bool on);
+  // Layers the wheels stand on.
+  void set_wheel_layers(int layer_mask);
+  WheelContact wheel_contact(int wheel) const;
+  // World pose of a wheel's centre (steering included).
+  Vec3 wheel_position(int wheel) const;
+
+  void on_enable() override;
+  void on_disable() override;
+
+  static void describe(TypeBuilder<RigidBody>& t);
+
+ private:
+  friend class PhysicsWorld;
+  friend struct PhysicsWorld::Impl;
+  friend class RayQuery;
+  struct Native;
+  std::unique_ptr<Native> native_;
+  void apply_mass();
+  PhysicsWorld* world() const;
+
+  float mass_ = 1.0f;
+  bool use_gravity_ = true;
+  bool kinematic_ = false;
+  int constraints_ = kFreezeNone;
+  Vec3 center_of_mass_;
+};
+
+}  // namespace stv

@@ -1,0 +1,80 @@
+// Private to the physics layer: the state of a physics world.
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/bullet_native.hpp"
+
+namespace stv {
+
+// Touching, for contacts and trigger overlaps: separations up to this distance count.
+constexpr float kContactOffset = 0.01f;
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Engine& e);
+
+  Engine& engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btSphereShape placeholder;  // the shape of a body without colliders (it pairs with nothing)
+  int system_id = 0;
+
+  std::vector<SlotId> bodies;     // in the order they joined
+  std::vector<SlotId> colliders;  // in the order they joined
+  bool topology_dirty = false;
+  uint64_t next_serial = 1;
+
+  struct TriggerPair {
+    uint64_t a, b;  // serials: trigger, other
+    SlotId trigger, other;
+    friend bool operator<(const TriggerPair& x, const TriggerPair& y) {
+      return x.a != y.a ? x.a < y.a : x.b < y.b;
+    }
+  };
+  struct ContactPair {
+    uint64_t a, b;  // serials, a < b
+    SlotId ca, cb;
+    friend bool operator<(const ContactPair& x, const ContactPair& y) {
+      return x.a != y.a ? x.a < y.a : x.b < y.b;
+    }
+  };
+  std::vector<TriggerPair> trigger_pairs;  // sorted
+  std::vector<ContactPair> contact_pairs;  // sorted
+
+  RigidBody* body(SlotId id) const { return static_cast<RigidBody*>(engine.resolve_component(id)); }
+  Collider* collider(SlotId id) const { return static_cast<Collider*>(engine.resolve_component(id)); }
+  // The nearest registered body on the collider's object or a parent.
+  RigidBody* owning_body(const Collider& c) const;
+  // The body a collider currently rides on, for events.
+  RigidBody* attached(const Collider& c) const;
+
+  // ---- membership and poses (physics_world.cpp)
+  void add_body(RigidBody& b);
+  void remove_body(RigidBody& b);
+  void add_collider(Collider& c);
+  void remove_collider(Collider& c);
+  void mark_dirty() { topology_dirty = true; }
+  void sync();
+  void sync_topology();
+  void sync_poses();
+  void write_poses();
+  void attach(Collider& c, RigidBody* b);
+  void detach(Collider& c);
+  void rebuild_compound(RigidBody& b);
+  void add_to_world(RigidBody& b);
+  void remove_from_world(RigidBody& b);
+  bool build_shape(Collider& c);
+  btTransform collider_pose(const Collider& c) const;
+
+  // ---- events (physics_events.cpp)
+  void scan_and_deliver();
+  void drop_pairs_of(Collider& c);
+  void deliver_trigger(Collider& trigger, Collider& other, TriggerPhase phase, bool to_trigger_side = true,
+                       bool to_other_side = true, const TriggerPair* pair = nullptr);
+  void deliver_collision(SceneObject& self, RigidBody* self_body, const Collision& collision);
+};
+
+}  // namespace stv

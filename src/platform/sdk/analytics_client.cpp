@@ -1,0 +1,45 @@
+#include "platform/sdk/analytics_client.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.hpp"
+#include "platform/services/clock.hpp"
+
+namespace stv {
+
+void AnalyticsClient::set_folder(const std::filesystem::path& folder) {
+  file_ = folder.empty() ? std::filesystem::path() : folder / kFileName;
+  write_failed_ = false;
+}
+
+void AnalyticsClient::log_event(std::string_view name) {
+  AnalyticsEvent event{std::string(name), engine_.service<Clock>().now().to_string(),
+                       engine_.time().frame_count};
+  events_.push_back(event);
+  if (!file_.empty()) append(event);
+  for (auto& listener : std::vector(listeners_)) listener(event);
+}
+
+void AnalyticsClient::append(const AnalyticsEvent& event) {
+  const nlohmann::json line = {{"time", event.time}, {"name", event.name}};
+  std::ofstream out(file_, std::ios::app);
+  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  out.flush();
+  if (!out) {
+    // Said once per failing stretch, so a full disk does not flood the log; events stay in memory.
+    if (!write_failed_) engine_.log().error(file_.string() + ": cannot append analytics events");
+    write_failed_ = true;
+    return;
+  }
+  write_failed_ = false;
+}
+
+int AnalyticsClient::count(std::string_view name, size_t from) const {
+  int n = 0;
+  for (size_t i = from; i < events_.size(); ++i)
+    if (events_[i].name == name) ++n;
+  return n;
+}
+
+}  // namespace stv

@@ -1,0 +1,50 @@
+// The analytics client: events by name, kept in memory and appended as JSON lines to analytics.jsonl.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stv {
+
+class Engine;
+
+struct AnalyticsEvent {
+  std::string name;
+  std::string time;  // the local date-time the game saw, "YYYY-MM-DD HH:MM:SS"
+  long frame = 0;
+};
+
+class AnalyticsClient {
+ public:
+  static constexpr const char* kFileName = "analytics.jsonl";
+
+  explicit AnalyticsClient(Engine& engine) : engine_(engine) {}
+
+  // The save folder; events go to memory only until one is set.
+  void set_folder(const std::filesystem::path& folder);
+  const std::filesystem::path& file() const { return file_; }
+
+  void log_event(std::string_view name);
+
+  const std::vector<AnalyticsEvent>& events() const { return events_; }
+  // Events named `name` from index `from` of events() on.
+  int count(std::string_view name, size_t from = 0) const;
+  // Told of every event as it is sent.
+  void add_listener(std::function<void(const AnalyticsEvent&)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
+
+ private:
+  void append(const AnalyticsEvent& event);
+
+  Engine& engine_;
+  std::filesystem::path file_;
+  bool write_failed_ = false;
+  std::vector<AnalyticsEvent> events_;
+  std::vector<std::function<void(const AnalyticsEvent&)>> listeners_;
+};
+
+}  // namespace stv

@@ -1,0 +1,91 @@
+// The consent SDK: update the consent information, load the consent form, show it until dismissed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdk/callback_queue.hpp"
+
+namespace stv {
+
+class Engine;
+class ConsentSdk;
+
+enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
+enum class DebugGeography { Disabled, EEA, NotEEA };
+
+struct ConsentDebugSettings {
+  DebugGeography debug_geography = DebugGeography::Disabled;
+  std::vector<std::string> test_device_hashed_ids;
+};
+
+struct ConsentRequestParameters {
+  bool tag_for_under_age_of_consent = false;
+  ConsentDebugSettings debug_settings;
+};
+
+struct FormError {
+  int code = 0;
+  std::string message;
+  // "FormError 2: Network unavailable."
+  std::string to_string() const;
+};
+
+using FormCallback = std::function<void(std::optional<FormError> error)>;
+
+class ConsentForm {
+ public:
+  explicit ConsentForm(ConsentSdk& sdk) : sdk_(sdk) {}
+  // The callback runs when the user dismisses the form, or at once with an error.
+  void show(FormCallback dismissed);
+
+ private:
+  ConsentSdk& sdk_;
+};
+
+class ConsentSdk {
+ public:
+  explicit ConsentSdk(Engine& engine) : queue_(engine) {}
+
+  void update(const ConsentRequestParameters& parameters, FormCallback done);
+  bool is_consent_form_available() const { return form_available_ && updated_; }
+  ConsentStatus consent_status() const { return status_; }
+  void load_form(std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)> done);
+
+  // ---- policy: what the consent service and the user do
+  void set_update_error(std::optional<FormError> error) { update_error_ = std::move(error); }
+  void set_form_available(bool available) { form_available_ = available; }
+  void set_load_error(std::optional<FormError> error) { load_error_ = std::move(error); }
+  void set_show_error(std::optional<FormError> error) { show_error_ = std::move(error); }
+  // The status a successful update reports (a first run in the EEA needs consent).
+  void set_status_on_update(ConsentStatus status) { status_on_update_ = status; }
+  // The status after the user dismisses the form (consent given, by default).
+  void set_status_after_dismiss(ConsentStatus status) { status_after_dismiss_ = status; }
+
+  // ---- for checks
+  const std::vector<ConsentRequestParameters>& updates() const { return updates_; }
+  int forms_loaded() const { return forms_loaded_; }
+  int forms_shown() const { return forms_shown_; }
+
+ private:
+  friend class ConsentForm;
+  void show_form(FormCallback dismissed);
+
+  CallbackQueue queue_;
+  std::optional<FormError> update_error_;
+  std::optional<FormError> load_error_;
+  std::optional<FormError> show_error_;
+  bool form_available_ = true;
+  ConsentStatus status_on_update_ = ConsentStatus::Required;
+  ConsentStatus status_after_dismiss_ = ConsentStatus::Obtained;
+  ConsentStatus status_ = ConsentStatus::Unknown;
+  bool updated_ = false;
+  std::vector<ConsentRequestParameters> updates_;
+  int forms_loaded_ = 0;
+  int forms_shown_ = 0;
+};
+
+}  // namespace stv

@@ -1,0 +1,76 @@
+// The remote configuration client: defaults, fetch, activate, read as boolean or number. Fetched values
+// come from remote-config.json in the save folder, with values a script set on top.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/sdk/callback_queue.hpp"
+
+namespace stv {
+
+class Engine;
+class Log;
+
+// The values of a remote-config.json text: an object whose values are booleans, numbers or texts,
+// each kept in its text form. None, with one error line naming `source`, the key and the problem, for
+// anything else.
+std::optional<std::map<std::string, std::string>> parse_remote_config(std::string_view text,
+                                                                      const std::string& source, Log& log);
+
+enum class FetchStatus { NoFetchYet, Pending, Success, Failure };
+
+class RemoteConfig {
+ public:
+  static constexpr const char* kFileName = "remote-config.json";
+  using Values = std::map<std::string, std::string>;
+
+  explicit RemoteConfig(Engine& engine);
+
+  // The save folder whose remote-config.json every fresh fetch reads; none: only script values.
+  void set_folder(const std::filesystem::path& folder) { folder_ = folder; }
+  // `remote set KEY VALUE`: a fetched value over the file's.
+  void set_value(std::string key, std::string value) { script_values_[std::move(key)] = std::move(value); }
+  // `remote fail` / `remote ok`.
+  void set_fetch_fails(bool fails) { fetch_fails_ = fails; }
+
+  void set_defaults(Values defaults, std::function<void()> done);
+  // A fetch within `cache_expiration_seconds` of the last successful one reuses its values. Fails
+  // when told to or when the device is offline.
+  void fetch(double cache_expiration_seconds, std::function<void()> done);
+  FetchStatus last_fetch_status() const { return status_; }
+  // Makes the last fetched values the active ones; `changed` tells whether any differed.
+  void activate(std::function<void(bool changed)> done);
+
+  // Active value, else default; a missing key reads false / 0. A value that does not read as the
+  // type asked for reads the same, with an error line naming its source and key.
+  bool get_bool(const std::string& key) const;
+  double get_double(const std::string& key) const;
+
+ private:
+  struct Entry {
+    std::string text;
+    std::string source;
+  };
+  using Entries = std::map<std::string, Entry>;
+
+  std::optional<Entries> read_file() const;
+  const Entry* find(const std::string& key) const;
+
+  Engine& engine_;
+  CallbackQueue queue_;
+  std::filesystem::path folder_;
+  Values script_values_;
+  bool fetch_fails_ = false;
+  FetchStatus status_ = FetchStatus::NoFetchYet;
+  std::optional<double> last_success_;  // real time of the last successful fetch
+  Entries defaults_;
+  Entries fetched_;
+  Entries active_;
+};
+
+}  // namespace stv

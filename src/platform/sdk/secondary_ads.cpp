@@ -1,0 +1,155 @@
+#include "platform/sdk/secondary_ads.hpp"
+
+#include "platform/engine/engine.hpp"
+#include "platform/sdk/app_focus.hpp"
+#include "platform/sdk/shown_ads.hpp"
+#include "platform/services/network.hpp"
+
+namespace stv {
+
+const char* error_name(SecondaryInitError e) {
+  switch (e) {
+    case SecondaryInitError::InternalError:
+      return "INTERNAL_ERROR";
+    case SecondaryInitError::InvalidArgument:
+      return "INVALID_ARGUMENT";
+    default:
+      return "UNKNOWN";
+  }
+}
+
+const char* error_name(SecondaryLoadError e) {
+  switch (e) {
+    case SecondaryLoadError::InitializeFailed:
+      return "INITIALIZE_FAILED";
+    case SecondaryLoadError::InternalError:
+      return "INTERNAL_ERROR";
+    case SecondaryLoadError::InvalidArgument:
+      return "INVALID_ARGUMENT";
+    case SecondaryLoadError::NoFill:
+      return "NO_FILL";
+    default:
+      return "TIMEOUT";
+  }
+}
+
+const char* error_name(SecondaryShowError e) {
+  switch (e) {
+    case SecondaryShowError::NotInitialized:
+      return "NOT_INITIALIZED";
+    case SecondaryShowError::NotReady:
+      return "NOT_READY";
+    case SecondaryShowError::VideoPlayerError:
+      return "VIDEO_PLAYER_ERROR";
+    case SecondaryShowError::InvalidArgument:
+      return "INVALID_ARGUMENT";
+    case SecondaryShowError::NoConnection:
+      return "NO_CONNECTION";
+    default:
+      return "INTERNAL_ERROR";
+  }
+}
+
+const char* completion_name(ShowCompletion c) {
+  switch (c) {
+    case ShowCompletion::Skipped:
+      return "SKIPPED";
+    case ShowCompletion::Completed:
+      return "COMPLETED";
+    default:
+      return "UNKNOWN";
+  }
+}
+
+SecondaryAdSdk::SecondaryAdSdk(Engine& engine) : engine_(engine), queue_(engine) {}
+
+std::optional<PlacementKind> SecondaryAdSdk::placement_kind(const std::string& placement) const {
+  auto it = kinds_.find(placement);
+  return it == kinds_.end() ? std::nullopt : std::optional(it->second);
+}
+
+bool SecondaryAdSdk::is_loaded(const std::string& placement) const {
+  auto it = loaded_.find(placement);
+  return it != loaded_.end() && it->second;
+}
+
+void SecondaryAdSdk::initialize(const std::string& game_id, bool test_mode, SecondaryListener listener) {
+  const AdsPolicy& policy = engine_.service<AdsPolicy>();
+  game_id_ = game_id;
+  test_mode_ = test_mode;
+  std::optional<std::pair<SecondaryInitError, std::string>> failure;
+  if (game_id.empty())
+    failure = {SecondaryInitError::InvalidArgument, "The game id is empty."};
+  else if (policy.secondary_init_fails())
+    failure = {SecondaryInitError::InternalError, "Initialization failed."};
+  queue_.post(policy.secondary_init_delay(), [this, failure, listener = std::move(listener)] {
+    if (failure) {
+      if (listener.on_initialization_failed)
+        listener.on_initialization_failed(failure->first, failure->second);
+      return;
+    }
+    initialized_ = true;
+    if (listener.on_initialization_complete) listener.on_initialization_complete();
+  });
+}
+
+void SecondaryAdSdk::load(const std::string& placement, SecondaryListener listener) {
+  load_requests_.push_back(placement);
+  const AdsPolicy& policy = engine_.service<AdsPolicy>();
+  std::optional<std::pair<SecondaryLoadError, std::string>> failure;
+  const auto kind = placement_kind(placement);
+  if (!initialized_)
+    failure = {SecondaryLoadError::InitializeFailed, "The SDK is not initialized."};
+  else if (!kind)
+    failure = {SecondaryLoadError::InvalidArgument, "Placement " + placement + " is not configured."};
+  else if (!engine_.service<Network>().reachable() || policy.offline())
+    failure = {SecondaryLoadError::Timeout, "The ad network cannot be reached."};
+  else if (policy.secondary_fill(*kind) != AdFill::Fill)
+    failure = {SecondaryLoadError::NoFill, "No fill for placement " + placement + "."};
+  queue_.post(policy.load_delay(), [this, placement, failure, listener = std::move(listener)] {
+    if (failure) {
+      if (listener.on_failed_to_load) listener.on_failed_to_load(placement, failure->first, failure->second);
+      return;
+    }
+    loaded_[placement] = true;
+    if (listener.on_loaded) listener.on_loaded(placement);
+  });
+}
+
+void SecondaryAdSdk::show(const std::string& placement, SecondaryListener listener) {
+  const AdsPolicy& policy = engine_.service<AdsPolicy>();
+  std::optional<std::pair<SecondaryShowError, std::string>> failure;
+  const auto kind = placement_kind(placement);
+  if (!initialized_)
+    failure = {SecondaryShowError::NotInitialized, "The SDK is not initialized."};
+  else if (!kind)
+    failure = {SecondaryShowError::InvalidArgument, "Placement " + placement + " is not configured."};
+  else if (!is_loaded(placement))
+    failure = {SecondaryShowError::NotReady, "Placement " + placement + " is not ready."};
+  else if (policy.viewer() == ViewerAction::FailToOpen)
+    failure = {SecondaryShowError::VideoPlayerError, "The video player failed."};
+  if (kind) loaded_[placement] = false;  // a shown or failed advert is spent
+  if (failure) {
+    queue_.post(0, [placement, failure, listener = std::move(listener)] {
+      if (listener.on_show_failure) listener.on_show_failure(placement, failure->first, failure->second);
+    });
+    return;
+  }
+  const ShownFormat format =
+      *kind == PlacementKind::Rewarded ? ShownFormat::SecondaryRewarded : ShownFormat::SecondaryInterstitial;
+  engine_.service<ShownAds>().record({format, placement, engine_.time().frame_count});
+  const bool clicks = policy.viewer_clicks();
+  const ShowCompletion completion =
+      policy.viewer() == ViewerAction::Complete ? ShowCompletion::Completed : ShowCompletion::Skipped;
+  queue_.post(0, [this, placement, clicks, listener] {
+    if (listener.on_show_start) listener.on_show_start(placement);
+    set_covered_by_advert(engine_, true);
+    if (clicks && listener.on_show_click) listener.on_show_click(placement);
+  });
+  queue_.post(policy.watch_seconds(), [this, placement, completion, listener = std::move(listener)] {
+    if (listener.on_show_complete) listener.on_show_complete(placement, completion);
+    set_covered_by_advert(engine_, false);
+  });
+}
+
+}  // namespace stv

@@ -1,0 +1,50 @@
+// The record of every full-screen advert shown, for checks (`ad shown FORMAT`) and narration.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace stv {
+
+enum class ShownFormat {
+  Interstitial,
+  Rewarded,
+  RewardedInterstitial,
+  AppOpen,
+  SecondaryInterstitial,
+  SecondaryRewarded
+};
+
+struct ShownAd {
+  ShownFormat format;
+  std::string unit_id;  // unit id, or placement id of the secondary SDK
+  long frame = 0;
+};
+
+// "interstitial", "rewarded", "rewarded-interstitial", "app-open", "secondary-interstitial",
+// "secondary-rewarded".
+const char* shown_format_name(ShownFormat format);
+std::optional<ShownFormat> parse_shown_format(std::string_view name);
+// "rewarded advert of the primary SDK (unit X)", for narration.
+std::string describe(const ShownAd& ad);
+
+class ShownAds {
+ public:
+  void record(ShownAd ad);
+  const std::vector<ShownAd>& all() const { return shown_; }
+  // Adverts of `format` shown from index `from` of all() on.
+  int count(ShownFormat format, size_t from = 0) const;
+  // Told of every advert as it is shown.
+  void add_listener(std::function<void(const ShownAd&)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
+
+ private:
+  std::vector<ShownAd> shown_;
+  std::vector<std::function<void(const ShownAd&)>> listeners_;
+};
+
+}  // namespace stv

@@ -1,0 +1,25 @@
+// The common base of the vehicle package's components.
+#pragma once
+
+#include "platform/engine/component.hpp"
+
+namespace stv {
+
+class VehicleController;
+struct VehicleHooks;
+
+class VehicleComponent : public Component {
+ public:
+  // The game's per-vehicle data (VehicleHooks::find_player_stats), filled by the components that need it.
+  Ref<Component> playerStats;
+
+  static void describe(TypeBuilder<VehicleComponent>& t);
+
+ protected:
+  // The controller of this vehicle: on this object or the nearest parent.
+  VehicleController* controller() const;
+  VehicleHooks& hooks() const;
+  void find_player_stats();
+};
+
+}  // namespace stv

@@ -1,0 +1,527 @@
+#include "scenes/content_loader.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+
+#include "core/scenes.hpp"
+#include "platform/services/application.hpp"
+
+using stv::ContentNode;
+using stv::Vec3;
+
+namespace {
+
+// The random levels of the mission offers are drawn below these bounds, so the tables must be this long.
+constexpr size_t kJumpLevels = 19, kMegaRampLevels = 4, kRaceLevels = 4, kWoodRampLevels = 3;
+// Both ramp modes read the drift target of their level index.
+constexpr size_t kDriftTargets = std::max(kMegaRampLevels, kWoodRampLevels);
+constexpr size_t kWheelSegments = 10;
+constexpr size_t kPhoneSlots = 20;
+constexpr size_t kMemoryTiers = 4;
+constexpr float kWorldLimit = 100000;
+constexpr int kMaxAmount = 100000000;
+
+template <class F>
+auto read_list(const ContentNode& list, size_t at_least, F read) {
+  std::vector<decltype(read(list))> out;
+  for (const ContentNode& item : list.items_at_least(at_least)) out.push_back(read(item));
+  return out;
+}
+
+Vec3 read_position(const ContentNode& n) {
+  Vec3 p = n.to_vec3();
+  for (float c : {p.x, p.y, p.z})
+    if (c < -kWorldLimit || c > kWorldLimit) n.fail("coordinates must lie within -100000..100000");
+  return p;
+}
+
+Vec3 read_size(const ContentNode& n) {
+  Vec3 s = n.to_vec3();
+  for (float c : {s.x, s.y, s.z})
+    if (!(c > 0) || c > 10000) n.fail("each size must be above 0 and at most 10000");
+  return s;
+}
+
+float read_yaw(const ContentNode& obj) { return obj.float_or("yaw", 0, -360, 360); }
+
+Pose read_pose(const ContentNode& n) {
+  n.allow_only({"position", "yaw"});
+  return {read_position(n.at("position")), read_yaw(n)};
+}
+
+// The position, size and yaw members of an object that may hold other members too.
+Volume read_volume_of(const ContentNode& n) {
+  return {read_position(n.at("position")), read_size(n.at("size")), read_yaw(n)};
+}
+
+Volume read_volume(const ContentNode& n) {
+  n.allow_only({"position", "size", "yaw"});
+  return read_volume_of(n);
+}
+
+stv::Color read_color(const ContentNode& n) {
+  if (!n.is_array() || n.size() != 4) n.fail("expected a colour [r, g, b, a], got " + n.describe());
+  return {n.at(size_t{0}).to_float(0, 1), n.at(size_t{1}).to_float(0, 1), n.at(size_t{2}).to_float(0, 1),
+          n.at(size_t{3}).to_float(0, 1)};
+}
+
+stv::Vec2 read_vec2(const ContentNode& n) {
+  if (!n.is_array() || n.size() != 2) n.fail("expected an array of 2 numbers [x, y], got " + n.describe());
+  return {n.at(size_t{0}).to_float(0, kWorldLimit), n.at(size_t{1}).to_float(0, kWorldLimit)};
+}
+
+std::string read_scene_name(const ContentNode& n) {
+  std::string s = n.to_text();
+  if (!scene_from_name(s))
+    n.fail("unknown scene \"" + s + "\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, Gameplay)");
+  return s;
+}
+
+std::string read_url(const ContentNode& n) {
+  std::string s = n.to_text();
+  if (!stv::Application::is_safe_url(s))
+    n.fail("\"" + s + "\" is not an address the game may open (http, https or market, without blanks)");
+  return s;
+}
+
+bool all_of_chars(std::string_view s, const std::function<bool(unsigned char)>& ok) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return ok(static_cast<unsigned char>(c)); });
+}
+
+bool is_word(std::string_view s) {
+  return all_of_chars(s, [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
+std::string read_word(const ContentNode& n, size_t max_length = 64) {
+  std::string s = n.to_text();
+  if (!is_word(s) || s.size() > max_length)
+    n.fail("\"" + s + "\" must be letters, digits and underscores, at most " + std::to_string(max_length));
+  return s;
+}
+
+// ---------------------------------------------------------------- levels
+
+enum class Mode { Jump, MegaRamp, Race, WoodRamp };
+
+FinishContent read_finish(const ContentNode& n, Mode mode) {
+  FinishContent f;
+  f.kind = n.at("kind").to_text();
+  const auto kind_is = [&](std::initializer_list<std::string_view> kinds) {
+    if (std::find(kinds.begin(), kinds.end(), f.kind) != kinds.end()) return;
+    std::string list;
+    for (std::string_view k : kinds) list += (list.empty() ? "" : " or ") + std::string(k);
+    n.at("kind").fail("\"" + f.kind + "\" is not a finish of this mode (expected " + list + ")");
+  };
+  switch (mode) {
+    case Mode::Jump:
+      kind_is({"RampCheck", "RampComplete"});
+      if (f.kind == "RampCheck") {
+        n.allow_only({"kind", "position", "size", "yaw", "TimeToComplete"});
+        f.TimeToComplete = n.at("TimeToComplete").to_float(0, 60);
+      } else {
+        n.allow_only({"kind", "position", "size", "yaw"});
+      }
+      break;
+    case Mode::MegaRamp:
+      kind_is({"MegaRampLevelComp", "DriftLevelCom"});
+      if (f.kind == "DriftLevelCom") {
+        n.allow_only({"kind", "position", "size", "yaw", "driftLevel"});
+        f.driftLevel = n.at("driftLevel").to_int(1, 5);
+      } else {
+        n.allow_only({"kind", "position", "size", "yaw"});
+      }
+      break;
+    case Mode::Race:
+      kind_is({"RaceLevelComp"});
+      n.allow_only({"kind", "position", "size", "yaw"});
+      break;
+    case Mode::WoodRamp:
+      kind_is({"WoodRampLevelComp"});
+      n.allow_only({"kind", "position", "size", "yaw"});
+      break;
+  }
+  f.volume = read_volume_of(n);
+  return f;
+}
+
+LevelContent read_level(const ContentNode& n, Mode mode) {
+  if (mode == Mode::Race)
+    n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward", "gemReward",
+                  "SpawnPoint", "finish", "waypoints", "ai"});
+  else
+    n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward", "gemReward",
+                  "SpawnPoint", "finish", "ramp"});
+  LevelContent l;
+  l.Objectives = n.at("Objectives").to_string();
+  l.isTimeBased = n.at("isTimeBased").to_bool();
+  l.Minutes = n.at("Minutes").to_int(0, 99);
+  l.Seconds = n.at("Seconds").to_int(0, 59);
+  // The timer fails the level on the tick that reaches exactly 0; a level of 0:00 would never fail.
+  if (l.isTimeBased && l.Minutes == 0 && l.Seconds == 0) n.at("Seconds").fail("a timed level needs a time above 0:00");
+  l.isRewardBase = n.at("isRewardBase").to_bool();
+  l.coinReward = n.at("coinReward").to_int(0, kMaxAmount);
+  l.gemReward = n.at("gemReward").to_int(0, kMaxAmount);
+  l.SpawnPoint = read_pose(n.at("SpawnPoint"));
+  l.finish = read_finish(n.at("finish"), mode);
+  if (mode == Mode::Race) {
+    l.waypoints = read_list(n.at("waypoints"), 2, read_position);
+    l.ai = read_list(n.at("ai"), 1, [](const ContentNode& a) {
+      a.allow_only({"spawn"});
+      return RaceAiContent{read_pose(a.at("spawn"))};
+    });
+  } else {
+    l.ramp = read_volume(n.at("ramp"));
+  }
+  return l;
+}
+
+std::vector<LevelContent> read_table(const ContentNode& n, size_t at_least, Mode mode) {
+  return read_list(n, at_least, [mode](const ContentNode& row) { return read_level(row, mode); });
+}
+
+int read_playable(const ContentNode& n, int max) { return n.to_int(1, max); }
+
+// ---------------------------------------------------------------- vehicles
+
+ShowroomVehicle read_showroom_vehicle(const ContentNode& n) {
+  n.allow_only({"playerID", "Speed", "Health", "Acceleration", "Locked", "UnlockThroughGems",
+                "UnlockThroughWatchVideo", "UnlockThroughCoins", "CoinsPrice"});
+  ShowroomVehicle v;
+  v.playerID = n.at("playerID").to_int(0, 1000000);
+  v.Speed = n.at("Speed").to_int(0, 100);
+  v.Health = n.at("Health").to_int(0, 100);
+  v.Acceleration = n.at("Acceleration").to_int(0, 100);
+  v.Locked = n.at("Locked").to_bool();
+  v.UnlockThroughGems = n.at("UnlockThroughGems").to_bool();
+  v.UnlockThroughWatchVideo = n.at("UnlockThroughWatchVideo").to_bool();
+  v.UnlockThroughCoins = n.at("UnlockThroughCoins").to_bool();
+  v.CoinsPrice = n.at("CoinsPrice").to_int(0, kMaxAmount);
+  return v;
+}
+
+GameplayVehicle read_gameplay_vehicle(const ContentNode& n) {
+  n.allow_only({"playerID", "CarName", "Lock", "Distance", "Height", "Pitch", "TimeForRot", "temp",
+                "BrakLightIndex", "mass", "size", "maxSpeed", "fuelCapacity"});
+  GameplayVehicle v;
+  v.playerID = n.at("playerID").to_int(0, 1000000);
+  v.CarName = read_word(n.at("CarName"));
+  v.Lock = n.at("Lock").to_bool();
+  v.Distance = n.at("Distance").to_float(0.1f, 100);
+  v.Height = n.at("Height").to_float(-50, 50);
+  v.Pitch = n.at("Pitch").to_float(-90, 90);
+  v.TimeForRot = n.at("TimeForRot").to_float(0, 100);
+  v.temp = n.at("temp").to_float(0, 100);
+  v.BrakLightIndex = n.at("BrakLightIndex").to_int(0, 31);
+  v.mass = n.at("mass").to_float(1, 100000);
+  v.size = read_size(n.at("size"));
+  v.maxSpeed = n.at("maxSpeed").to_float(1, 1000);
+  v.fuelCapacity = n.at("fuelCapacity").to_float(1, 10000);
+  return v;
+}
+
+// ---------------------------------------------------------------- ads
+
+bool is_digits(std::string_view s) {
+  return all_of_chars(s, [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Primary SDK ids: "ca-app-pub-" + 16 digits + separator ('~' for the application, '/' for a unit) + 10 digits.
+std::string read_primary_id(const ContentNode& n, char separator) {
+  std::string s = n.to_text();
+  const std::string_view prefix = "ca-app-pub-";
+  std::string_view v(s);
+  bool ok = v.size() == prefix.size() + 16 + 1 + 10 && v.substr(0, prefix.size()) == prefix &&
+            is_digits(v.substr(prefix.size(), 16)) && v[prefix.size() + 16] == separator &&
+            is_digits(v.substr(prefix.size() + 17));
+  if (!ok)
+    n.fail("\"" + s + "\" is not a primary SDK " + (separator == '~' ? "application" : "unit") + " id (ca-app-pub-" +
+           std::string(16, 'N') + separator + std::string(10, 'N') + ")");
+  return s;
+}
+
+std::string read_unit_id(const ContentNode& n) { return read_primary_id(n, '/'); }
+
+AdIdsContent read_ids(const ContentNode& n) {
+  n.allow_only({"_APP_ID", "_IAD_ID", "_IRAD_ID", "_RAD_ID", "_SB_Left__ID", "_SB_RIGHT_ID", "_MB_ID", "_Sec_ID",
+                "_Sec_IAD_ID", "_Sec_RAD_ID", "appOpen"});
+  AdIdsContent ids;
+  ids._APP_ID = read_primary_id(n.at("_APP_ID"), '~');
+  ids._IAD_ID = read_unit_id(n.at("_IAD_ID"));
+  ids._IRAD_ID = read_unit_id(n.at("_IRAD_ID"));
+  ids._RAD_ID = read_unit_id(n.at("_RAD_ID"));
+  ids._SB_Left__ID = read_list(n.at("_SB_Left__ID"), 1, read_unit_id);
+  ids._SB_RIGHT_ID = read_list(n.at("_SB_RIGHT_ID"), 1, read_unit_id);
+  ids._MB_ID = read_list(n.at("_MB_ID"), 1, read_unit_id);
+  ids._Sec_ID = n.at("_Sec_ID").to_text();
+  if (!is_digits(ids._Sec_ID) || ids._Sec_ID.size() > 10)
+    n.at("_Sec_ID").fail("\"" + ids._Sec_ID + "\" is not a secondary SDK game id (up to 10 digits)");
+  ids._Sec_IAD_ID = read_word(n.at("_Sec_IAD_ID"));
+  ids._Sec_RAD_ID = read_word(n.at("_Sec_RAD_ID"));
+  ids.appOpen = read_unit_id(n.at("appOpen"));
+  return ids;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the files
+
+AppContent read_app_content(const ContentNode& root) {
+  root.allow_only({"version", "gameLink", "remoteConfig"});
+  AppContent app;
+  app.version = root.at("version").to_text();
+  if (app.version.size() > 32 || !all_of_chars(app.version, [](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || c == '+';
+      }))
+    root.at("version").fail("\"" + app.version + "\" is not a version (letters, digits, '.', '-', '+'; at most 32)");
+  app.gameLink = read_url(root.at("gameLink"));
+  const ContentNode remote = root.at("remoteConfig");
+  remote.allow_only({"versionCheckConfigKey", "liveVersionKey"});
+  app.versionCheckConfigKey = read_word(remote.at("versionCheckConfigKey"));
+  app.liveVersionKey = read_word(remote.at("liveVersionKey"));
+  return app;
+}
+
+LevelsContent read_levels_content(const ContentNode& root) {
+  root.allow_only({"playableLevels", "playableDriftLevels", "playableRaceLevels", "playableWOODRAMPLevels", "jump",
+                   "megaRamp", "race", "woodRamp", "DriftTargetScore"});
+  LevelsContent l;
+  l.levels = read_table(root.at("jump"), kJumpLevels, Mode::Jump);
+  l.MegaRams_Levels = read_table(root.at("megaRamp"), kMegaRampLevels, Mode::MegaRamp);
+  l.Race_Levels = read_table(root.at("race"), kRaceLevels, Mode::Race);
+  l.WoodRamp_Levels = read_table(root.at("woodRamp"), kWoodRampLevels, Mode::WoodRamp);
+  // The next-level button moves below playableLevels and draws from 0..playableLevels-2.
+  l.playableLevels = root.at("playableLevels").to_int(2, static_cast<int>(l.levels.size()));
+  l.playableDriftLevels = read_playable(root.at("playableDriftLevels"), 1000);
+  l.playableRaceLevels = read_playable(root.at("playableRaceLevels"), 1000);
+  l.playableWOODRAMPLevels = read_playable(root.at("playableWOODRAMPLevels"), 1000);
+  l.DriftTargetScore =
+      read_list(root.at("DriftTargetScore"), kDriftTargets, [](const ContentNode& n) { return n.to_int(0, kMaxAmount); });
+  return l;
+}
+
+ScenesContent read_scenes_content(const ContentNode& root, const LevelsContent& levels) {
+  root.allow_only({"Splash", "LoadingScreen", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"});
+  ScenesContent s;
+
+  const ContentNode splash = root.at("Splash");
+  splash.allow_only({"time", "NextScene"});
+  s.splash.time = splash.at("time").to_float(0, 60);
+  s.splash.NextScene = read_scene_name(splash.at("NextScene"));
+  if (s.splash.NextScene == "Splash") splash.at("NextScene").fail("the splash cannot lead to itself");
+
+  const ContentNode loading = root.at("LoadingScreen");
+  loading.allow_only({"waitTime"});
+  // The bar's progress is elapsed / waitTime.
+  s.waitTime = loading.at("waitTime").to_float(0.1f, 60);
+
+  const ContentNode menu = root.at("MainMenu");
+  menu.allow_only({"NextScene", "links", "dailyRewardTime"});
+  s.main_menu.NextScene = read_scene_name(menu.at("NextScene"));
+  s.main_menu.dailyRewardTime = menu.at("dailyRewardTime").to_float(0, 7 * 86400);
+  std::map<std::string, std::string> link_names;
+  for (const ContentNode& l : menu.at("links").items()) {
+    l.allow_only({"name", "link"});
+    LinkContent link{read_word(l.at("name")), read_url(l.at("link"))};
+    if (!link_names.emplace(link.name, l.pointer()).second)
+      l.at("name").fail("\"" + link.name + "\" is used twice (also " + link_names[link.name] + ")");
+    s.main_menu.links.push_back(std::move(link));
+  }
+
+  const ContentNode showroom = root.at("PlayerSelection");
+  showroom.allow_only({"PreviousScene", "NextScene", "ifCustomization"});
+  s.player_selection.PreviousScene = read_scene_name(showroom.at("PreviousScene"));
+  s.player_selection.NextScene = read_scene_name(showroom.at("NextScene"));
+  s.player_selection.ifCustomization = showroom.at("ifCustomization").to_bool();
+
+  // A level button plays the jump level of its number.
+  const int jump_levels = static_cast<int>(levels.levels.size());
+  const ContentNode select = root.at("LevelSelection");
+  select.allow_only({"PreviousScene", "NextScene", "Locked", "PlayableLevels", "buttons"});
+  s.level_selection.PreviousScene = read_scene_name(select.at("PreviousScene"));
+  s.level_selection.NextScene = read_scene_name(select.at("NextScene"));
+  s.level_selection.Locked = select.at("Locked").to_bool();
+  s.level_selection.PlayableLevels = select.at("PlayableLevels").to_int(1, jump_levels);
+  s.level_selection.buttons = select.at("buttons").to_int(1, jump_levels);
+
+  const ContentNode play = root.at("Gameplay");
+  play.allow_only({"PreviousScene", "MainMenu", "minAirTimeThreshold", "TimerPaused", "SpinTimeRemaining",
+                   "DriftAngleOffset", "DriftSpeed", "TimeoutThreshold", "Cam_Far"});
+  s.gameplay.PreviousScene = read_scene_name(play.at("PreviousScene"));
+  s.gameplay.MainMenu = read_scene_name(play.at("MainMenu"));
+  s.gameplay.minAirTimeThreshold = play.at("minAirTimeThreshold").to_float(0, 10);
+  s.gameplay.TimerPaused = play.at("TimerPaused").to_bool();
+  s.gameplay.SpinTimeRemaining = play.at("SpinTimeRemaining").to_float(0, 86400);
+  s.gameplay.DriftAngleOffset = play.at("DriftAngleOffset").to_float(0, 180);
+  s.gameplay.DriftSpeed = play.at("DriftSpeed").to_float(0, 1000);
+  s.gameplay.TimeoutThreshold = play.at("TimeoutThreshold").to_float(0, 60);
+  const ContentNode far = play.at("Cam_Far");
+  if (far.size() != kMemoryTiers) far.fail("expected 4 far-clip distances, one per memory tier, got " + std::to_string(far.size()));
+  for (const ContentNode& n : far.items()) s.gameplay.Cam_Far.push_back(n.to_float(1, 100000));
+  return s;
+}
+
+VehiclesContent read_vehicles_content(const ContentNode& root) {
+  root.allow_only({"showroom", "gameplay", "phone"});
+  VehiclesContent v;
+  const ContentNode showroom = root.at("showroom");
+  v.showroom = read_list(showroom, 1, read_showroom_vehicle);
+  std::map<int, std::string> ids;
+  for (size_t i = 0; i < v.showroom.size(); ++i) {
+    const ContentNode n = showroom.at(i);
+    const ShowroomVehicle& s = v.showroom[i];
+    if (auto [it, fresh] = ids.emplace(s.playerID, n.pointer()); !fresh)
+      n.at("playerID").fail("playerID " + std::to_string(s.playerID) + " is used twice (also " + it->second + ")");
+    // The showroom never reads the first vehicle's lock from the save data, so it could never open.
+    if (i == 0 && s.Locked) n.at("Locked").fail("the first vehicle must be unlocked");
+    if (i > 0 && !s.UnlockThroughCoins && !s.UnlockThroughGems && !s.UnlockThroughWatchVideo)
+      n.fail("a vehicle after the first needs a way to unlock it (coins, gems or a video)");
+  }
+
+  const ContentNode gameplay = root.at("gameplay");
+  v.gameplay = read_list(gameplay, 1, read_gameplay_vehicle);
+  // The stored "selectedPlayer" indexes both lists.
+  if (v.gameplay.size() != v.showroom.size())
+    gameplay.fail("expected " + std::to_string(v.showroom.size()) + " vehicles, as many as /showroom, got " +
+                  std::to_string(v.gameplay.size()));
+  for (size_t i = 0; i < v.gameplay.size(); ++i)
+    if (v.gameplay[i].playerID != v.showroom[i].playerID)
+      gameplay.at(i).at("playerID").fail("expected " + std::to_string(v.showroom[i].playerID) +
+                                          ", the playerID of /showroom/" + std::to_string(i) +
+                                          " (both lists are in the same order)");
+
+  const ContentNode phone = root.at("phone");
+  if (phone.size() > kPhoneSlots)
+    phone.fail("the phone calls at most " + std::to_string(kPhoneSlots) + " vehicles, got " +
+               std::to_string(phone.size()));
+  for (const ContentNode& n : phone.items()) {
+    const int id = n.to_int(0, 1000000);
+    auto it = std::find_if(v.gameplay.begin(), v.gameplay.end(), [id](const auto& g) { return g.playerID == id; });
+    if (it == v.gameplay.end()) n.fail("no vehicle has playerID " + std::to_string(id));
+    v.phone.push_back(static_cast<int>(it - v.gameplay.begin()));
+  }
+  return v;
+}
+
+WheelContent read_wheel_content(const ContentNode& root) {
+  root.allow_only({"prizes", "AllReward", "cost"});
+  WheelContent w;
+  const ContentNode prizes = root.at("prizes");
+  if (prizes.size() != kWheelSegments) prizes.fail("expected 10 prizes, one per segment, got " + std::to_string(prizes.size()));
+  for (const ContentNode& n : prizes.items()) w.prizes.push_back(n.to_int(0, kMaxAmount));
+  // The reward panel's captions name these amounts, and the doubled award pays them again.
+  const std::pair<size_t, int> captioned[] = {{1, 500}, {9, 500}, {3, 300}, {6, 200}};
+  for (auto [segment, amount] : captioned)
+    if (w.prizes[segment] != amount)
+      prizes.at(segment).fail("segment " + std::to_string(segment) + " is captioned \"" + std::to_string(amount) +
+                              "\", so its prize must be " + std::to_string(amount));
+  const ContentNode pictures = root.at("AllReward");
+  if (pictures.size() != kWheelSegments)
+    pictures.fail("expected 10 pictures, one per segment, got " + std::to_string(pictures.size()));
+  for (const ContentNode& n : pictures.items()) w.AllReward.push_back(read_word(n));
+  w.cost = root.at("cost").to_int(0, kMaxAmount);
+  return w;
+}
+
+PetsContent read_pets_content(const ContentNode& root) {
+  root.allow_only({"pets", "companion"});
+  PetsContent p;
+  p.pets = read_list(root.at("pets"), 1, [](const ContentNode& n) {
+    n.allow_only({"name", "world"});
+    return PetContent{read_word(n.at("name")), read_pose(n.at("world"))};
+  });
+  p.companion = root.at("companion").to_int(0, static_cast<int>(p.pets.size()) - 1);
+  return p;
+}
+
+WorldContent read_world_content(const ContentNode& root) {
+  root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water", "areas",
+                   "parkingSpots", "busStops", "trafficAreas"});
+  WorldContent w;
+  w.character = read_pose(root.at("character"));
+  w.TelePortToJum = read_pose(root.at("TelePortToJum"));
+  w.TpsSp = read_pose(root.at("TpsSp"));
+
+  const ContentNode starts = root.at("startPoints");
+  starts.allow_only({"jump", "megaRamp", "race", "woodRamp"});
+  w.startPoints.jump = read_list(starts.at("jump"), 1, read_volume);
+  w.startPoints.megaRamp = read_list(starts.at("megaRamp"), 1, read_volume);
+  w.startPoints.race = read_list(starts.at("race"), 1, read_volume);
+  w.startPoints.woodRamp = read_list(starts.at("woodRamp"), 1, read_volume);
+
+  w.pickups = read_list(root.at("pickups"), 0, [](const ContentNode& n) {
+    n.allow_only({"kind", "position"});
+    const ContentNode kind = n.at("kind");
+    const std::string k = kind.to_text();
+    PickupContent p;
+    if (k == "fuel") p.kind = PickupKind::Fuel;
+    else if (k == "coin") p.kind = PickupKind::Coin;
+    else if (k == "nos") p.kind = PickupKind::Nos;
+    else kind.fail("\"" + k + "\" is not a pickup kind (fuel, coin or nos)");
+    p.position = read_position(n.at("position"));
+    return p;
+  });
+  w.speedCameras = read_list(root.at("speedCameras"), 0, [](const ContentNode& n) {
+    n.allow_only({"position", "size", "yaw", "ReqSpeed", "Reward"});
+    return SpeedCameraContent{read_volume_of(n), n.at("ReqSpeed").to_int(1, 1000), n.at("Reward").to_int(0, kMaxAmount)};
+  });
+  w.water = read_list(root.at("water"), 0, [](const ContentNode& n) {
+    n.allow_only({"position", "size", "yaw", "spawnPoint"});
+    return WaterContent{read_volume_of(n), read_pose(n.at("spawnPoint"))};
+  });
+  w.areas = read_list(root.at("areas"), 0, [](const ContentNode& n) {
+    n.allow_only({"position", "size", "yaw", "Offroad"});
+    return AreaContent{read_volume_of(n), n.at("Offroad").to_bool()};
+  });
+  w.parkingSpots = read_list(root.at("parkingSpots"), 0, read_volume);
+  w.busStops = read_list(root.at("busStops"), 0, [](const ContentNode& n) {
+    n.allow_only({"position", "yaw", "tolarance", "maxSpeed", "areaFriction", "tolaranceAreaFriction",
+                  "angleDifferenceTolarance", "showOnEnter", "entercolor", "exitcolor", "markerEffectHeight",
+                  "markerEffectSpeed"});
+    BusStopContent b;
+    b.pose = {read_position(n.at("position")), read_yaw(n)};
+    b.tolarance = read_vec2(n.at("tolarance"));
+    b.maxSpeed = n.at("maxSpeed").to_float(0, 1000);
+    b.areaFriction = n.at("areaFriction").to_float(0, 1000);
+    b.tolaranceAreaFriction = n.at("tolaranceAreaFriction").to_float(0, 1000);
+    b.angleDifferenceTolarance = n.at("angleDifferenceTolarance").to_float(0, 180);
+    b.showOnEnter = n.at("showOnEnter").to_bool();
+    b.entercolor = read_color(n.at("entercolor"));
+    b.exitcolor = read_color(n.at("exitcolor"));
+    b.markerEffectHeight = n.at("markerEffectHeight").to_float(0, 100);
+    b.markerEffectSpeed = n.at("markerEffectSpeed").to_float(0, 100);
+    return b;
+  });
+  w.trafficAreas = read_list(root.at("trafficAreas"), 0, [](const ContentNode& n) {
+    n.allow_only({"position", "size", "yaw", "vehicles"});
+    return TrafficAreaContent{read_volume_of(n), read_list(n.at("vehicles"), 1, read_pose)};
+  });
+  return w;
+}
+
+AdsContent read_ads_content(const ContentNode& root) {
+  root.allow_only({"_TestAds", "release", "test"});
+  AdsContent a;
+  a._TestAds = root.at("_TestAds").to_bool();
+  a.release = read_ids(root.at("release"));
+  a.test = read_ids(root.at("test"));
+  return a;
+}
+
+GameContent load_game_content(const std::filesystem::path& dir) {
+  const auto file = [&](const char* name) {
+    const std::filesystem::path path = dir / name;
+    return stv::read_content_file(path, path.lexically_normal().string());
+  };
+  GameContent c;
+  c.app = read_app_content(file("app.json"));
+  c.levels = read_levels_content(file("levels.json"));
+  c.scenes = read_scenes_content(file("scenes.json"), c.levels);
+  c.vehicles = read_vehicles_content(file("vehicles.json"));
+  c.wheel = read_wheel_content(file("wheel.json"));
+  c.pets = read_pets_content(file("pets.json"));
+  c.world = read_world_content(file("world.json"));
+  c.ads = read_ads_content(file("ads.json"));
+  return c;
+}

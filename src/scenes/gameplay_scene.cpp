@@ -1,0 +1,62 @@
+#include "scenes/gameplay_scene.hpp"
+
+#include "core/scene_start_event.hpp"
+#include "scenes/gameplay_scene_parts.hpp"
+
+stv::SceneObject& GameplayBuild::object(const std::string& name, stv::SceneObject* parent, bool active) {
+  stv::SceneObject& o = engine.create_object(name, parent);
+  o.set_active(active);
+  return o;
+}
+
+stv::SceneObject& GameplayBuild::posed(const std::string& name, const Pose& pose, stv::SceneObject* parent) {
+  stv::SceneObject& o = object(name, parent);
+  o.transform().set_position(pose.position);
+  o.transform().set_euler_angles({0, pose.yaw, 0});
+  return o;
+}
+
+stv::Text& GameplayBuild::text(const std::string& name, stv::SceneObject& parent, std::string shown) {
+  auto& t = object(name, &parent).add_component<stv::Text>();
+  t.text = std::move(shown);
+  return t;
+}
+
+stv::Button& GameplayBuild::button(const std::string& name, stv::SceneObject& parent,
+                                   std::initializer_list<const char*> ops) {
+  auto& button = object(name, &parent).add_component<stv::Button>();
+  for (const char* op : ops) button.on_click.add_persistent(gc, op);
+  return button;
+}
+
+namespace {
+
+Scenes scene_setting(stv::Engine& engine, const std::string& name, const char* field, Scenes fallback) {
+  if (std::optional<Scenes> scene = scene_from_name(name)) return *scene;
+  engine.log().error("content/scenes.json: Gameplay." + std::string(field) + ": '" + name +
+                     "' is not a scene; " + std::string(scene_name(fallback)) + " is used.");
+  return fallback;
+}
+
+}  // namespace
+
+void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
+  stv::SceneObject& root = engine.create_object("GameController");
+  GameController& gc = root.add_component<GameController>();
+  const ScenesContent::Gameplay& settings = content.scenes.gameplay;
+  gc.PreviousScene = scene_setting(engine, settings.PreviousScene, "PreviousScene", Scenes::LevelSelection);
+  gc.MainMenu = scene_setting(engine, settings.MainMenu, "MainMenu", Scenes::MainMenu);
+  gc.minAirTimeThreshold = settings.minAirTimeThreshold;
+  gc.TimerPaused = settings.TimerPaused;
+
+  GameplayBuild b{engine, content, gc};
+  build_gameplay_hud(b);
+  build_gameplay_world(b);
+  build_gameplay_levels(b);
+  build_gameplay_vehicles(b);
+
+  // The level starts with the chosen vehicle in place and its objective shown.
+  auto& level_start = root.add_component<SceneStartEvent>();
+  level_start.OnStart.add_persistent(gc, "ActivePlayer");
+  level_start.OnStart.add_persistent(gc, "activeLevelObjective");
+}

@@ -1,0 +1,30 @@
+// The parts the Gameplay scene is built from; each fills in the controller's fields it creates.
+#pragma once
+
+#include <string>
+
+#include "core/game_controller.hpp"
+#include "platform/engine/engine.hpp"
+#include "scenes/content.hpp"
+
+struct GameplayBuild {
+  stv::Engine& engine;
+  const GameContent& content;
+  GameController& gc;
+
+  stv::SceneObject& object(const std::string& name, stv::SceneObject* parent = nullptr, bool active = true);
+  stv::SceneObject& posed(const std::string& name, const Pose& pose, stv::SceneObject* parent = nullptr);
+  stv::Text& text(const std::string& name, stv::SceneObject& parent, std::string shown = "");
+  // A button bound to operations of the controller, in order.
+  stv::Button& button(const std::string& name, stv::SceneObject& parent,
+                      std::initializer_list<const char*> ops);
+};
+
+// Ground, roads, roots of the free-roam world, the mission start points, the character and cameras.
+void build_gameplay_world(GameplayBuild& b);
+// The four level tables with their level objects, ramps, finish volumes and race tracks.
+void build_gameplay_levels(GameplayBuild& b);
+// The player vehicles and the AI opponents of the races.
+void build_gameplay_vehicles(GameplayBuild& b);
+// Every HUD object of the controller and of its dialogues, with their buttons.
+void build_gameplay_hud(GameplayBuild& b);

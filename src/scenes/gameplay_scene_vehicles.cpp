@@ -1,0 +1,116 @@
+// The player's vehicles, hidden until the level start keeps the chosen one, and
+// the AI opponents of each race level, standing on its grid until the race is released.
+#include "core/driver_seat.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/vehicles/ai_driver.hpp"
+#include "platform/vehicles/chase_camera.hpp"
+#include "platform/vehicles/fuel_tank.hpp"
+#include "platform/vehicles/mobile_inputs.hpp"
+#include "platform/vehicles/vehicle_builder.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+#include "scenes/gameplay_scene_parts.hpp"
+#include "vehicle/player_stats.hpp"
+#include "vehicle/renderer_materials.hpp"
+
+namespace {
+
+constexpr float kRivalSpeed = 70;  // km/h
+
+stv::Quat heading(float yaw) {
+  return stv::Quat::euler(0, yaw, 0);
+}
+
+stv::SceneObject& part(GameplayBuild& b, const char* name, stv::SceneObject& vehicle, stv::Vec3 at,
+                       bool active = true) {
+  stv::SceneObject& o = b.object(name, &vehicle, active);
+  o.transform().set_local_position(at);
+  return o;
+}
+
+// The game's data on a player vehicle, with the parts of it that entry, exit and the ground probe use.
+void add_player_stats(GameplayBuild& b, stv::SceneObject& vehicle, const GameplayVehicle& v) {
+  auto& stats = vehicle.add_component<PlayerStats>();
+  stats.CarName = v.CarName;
+  stats.Lock = v.Lock;
+  stats.Distance = v.Distance;
+  stats.Height = v.Height;
+  stats.Pitch = v.Pitch;
+  stats.TimeForRot = v.TimeForRot;
+  stats.temp = v.temp;
+  stats.BrakLightIndex = v.BrakLightIndex;
+  stats.Rigidbody1 = vehicle.get_component<stv::RigidBody>();
+  stats.Player = vehicle.get_component<stv::VehicleController>();
+  stats.Fuel = vehicle.get_component<stv::FuelTank>();
+  stats.Point1Z = part(b, "Point1Z", vehicle, {0, 0.5f, v.size.z / 2});
+  stats.getOutPos = part(b, "getOutPos", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
+  stats.BlueEnterZone = part(b, "BlueEnterZone", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
+  stv::SceneObject& sound = part(b, "CarSoundPrefab", vehicle, {}, false);
+  auto& engine_sound = sound.add_component<stv::AudioSource>();
+  engine_sound.clip = {"Engine", 4.0f};
+  engine_sound.loop = true;
+  engine_sound.play_on_awake = true;
+  stats.CarSoundPrefab = sound;
+  auto& body = vehicle.add_component<RendererMaterials>();
+  for (int slot = 0; slot <= v.BrakLightIndex; ++slot)
+    body.materials.push_back({slot == v.BrakLightIndex ? "BrakeLights" : "Body" + std::to_string(slot), {}});
+  stats.myBody = body;
+}
+
+void build_players(GameplayBuild& b) {
+  const std::vector<GameplayVehicle>& vehicles = b.content.vehicles.gameplay;
+  for (size_t i = 0; i < vehicles.size(); ++i) {
+    const GameplayVehicle& v = vehicles[i];
+    stv::VehicleBlueprint blueprint;
+    blueprint.name = "players" + std::to_string(i);
+    blueprint.tag = "Player";
+    // Beside the character; the level start moves the chosen one to the level's spawn point.
+    blueprint.position = b.content.world.character.position + stv::Vec3{4, 0.5f, 0};
+    blueprint.mass = v.mass;
+    blueprint.chassis_size = v.size;
+    stv::SceneObject& vehicle = stv::build_vehicle(b.engine, blueprint);
+    vehicle.get_component<stv::VehicleController>()->max_speed = v.maxSpeed;
+    auto* tank = vehicle.get_component<stv::FuelTank>();
+    tank->capacity = v.fuelCapacity;
+    tank->fuel = v.fuelCapacity;
+    add_player_stats(b, vehicle, v);
+    vehicle.add_component<DriverSeat>();
+    vehicle.set_active(false);  // the level start shows the chosen one
+    b.gc.players.push_back(vehicle);
+  }
+}
+
+void build_rivals(GameplayBuild& b) {
+  const std::vector<LevelContent>& races = b.content.levels.Race_Levels;
+  b.gc.MyAi.resize(races.size());
+  for (size_t level = 0; level < races.size(); ++level) {
+    stv::SceneObject* level_object = b.gc.Race_Levels[level].LevelObject.get();
+    for (size_t i = 0; i < races[level].ai.size(); ++i) {
+      const Pose& spawn = races[level].ai[i].spawn;
+      stv::VehicleBlueprint blueprint;
+      blueprint.name = "RaceAi" + std::to_string(i);
+      blueprint.tag = "AI";
+      blueprint.position = spawn.position;
+      blueprint.rotation = heading(spawn.yaw);
+      stv::SceneObject& rival = stv::build_vehicle(b.engine, blueprint, level_object);
+      auto* controller = rival.get_component<stv::VehicleController>();
+      controller->can_control = false;  // until the race is released
+      auto& driver = rival.add_component<stv::AIDriver>();
+      driver.target_speed = kRivalSpeed;
+      driver.loop = false;
+      for (size_t w = 0; w < races[level].waypoints.size(); ++w)
+        driver.waypoints.push_back(level_object->find_child("Waypoint" + std::to_string(w)));
+      b.gc.MyAi[level].RaceAi.push_back(controller);
+    }
+  }
+}
+
+}  // namespace
+
+void build_gameplay_vehicles(GameplayBuild& b) {
+  build_players(b);
+  build_rivals(b);
+  b.gc.Rcc_cam->add_component<stv::ChaseCamera>();
+  // The player's vehicle takes the keyboard on the desktop; the touch controls join with their feature.
+  b.object("MobileInputs").add_component<stv::MobileInputs>();
+}

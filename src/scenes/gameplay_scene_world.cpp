@@ -1,0 +1,95 @@
+// The free-roam world of the Gameplay scene: ground and roads, the roots the missions switch on and
+// off, the mission start points, and the walking character with the cameras.
+#include "missions/level_play.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "scenes/gameplay_scene_parts.hpp"
+
+namespace {
+
+constexpr float kGroundSize = 2000;
+
+stv::SceneObject& box(GameplayBuild& b, const std::string& name, stv::SceneObject* parent, stv::Vec3 at,
+                      stv::Vec3 size, float yaw = 0) {
+  stv::SceneObject& o = b.object(name, parent);
+  o.transform().set_position(at);
+  o.transform().set_euler_angles({0, yaw, 0});
+  o.add_component<stv::BoxCollider>().set_size(size);
+  return o;
+}
+
+void build_ground(GameplayBuild& b) {
+  stv::SceneObject& env = b.object("Env", nullptr, false);  // the controller shows it on creation
+  b.gc.Env = env;
+  box(b, "Ground", &env, {0, -0.5f, 0}, {kGroundSize, 1, kGroundSize});
+  // Two crossing roads through the middle of the map, flush with the ground.
+  box(b, "Road0", &env, {0, -0.49f, 0}, {14, 1, kGroundSize});
+  box(b, "Road1", &env, {0, -0.49f, 0}, {kGroundSize, 1, 14});
+}
+
+template <class T>
+void start_points(GameplayBuild& b, stv::SceneObject& root, const char* name,
+                  const std::vector<Volume>& volumes, const stv::Ref<stv::SceneObject>& panel) {
+  stv::SceneObject* countdown = panel ? panel->find_child("Timer") : nullptr;
+  for (size_t i = 0; i < volumes.size(); ++i) {
+    const Volume& v = volumes[i];
+    stv::SceneObject& o = box(b, name + std::to_string(i), &root, v.position, v.size, v.yaw);
+    o.get_component<stv::BoxCollider>()->set_trigger(true);
+    auto& point = o.add_component<T>();
+    if (countdown) point.Timer = countdown->get_component<stv::Text>();
+  }
+}
+
+void build_free_roam_roots(GameplayBuild& b) {
+  GameController& gc = b.gc;
+  const WorldContent& world = b.content.world;
+  const Game_Dialogues& d = gc.Game_Elements;
+  stv::SceneObject& starters = b.object("StarterTriggers");
+  gc.StarterTriggers = starters;
+  start_points<Level_Play>(b, starters, "Level_Play", world.startPoints.jump, d.objectivePanel);
+  start_points<Level_Play_MegaRamp>(b, starters, "Level_Play_MegaRamp", world.startPoints.megaRamp,
+                                    d.objectivePanel_MegaRamp);
+  start_points<Level_Play_Race>(b, starters, "Level_Play_Race", world.startPoints.race, d.objectivePanelRace);
+  start_points<Level_Play_WoodenRamp>(b, starters, "Level_Play_WoodenRamp", world.startPoints.woodRamp,
+                                      d.objectivePanel_Woodramp);
+
+  // Pickups, speed cameras, parking spots and traffic join these roots with their own features.
+  gc.Collectable = b.object("Collectable");
+  gc.SpeedCheck = b.object("SpeedCheck");
+  gc.ParkingPoint = b.object("ParkingPoint");
+  b.object("TrafficHolder");  // found by name shortly after start
+  gc.TelePortToJum = b.posed("TelePortToJum", world.TelePortToJum);
+  gc.StartPoint = b.posed("StartPoint", world.TelePortToJum);
+  gc.StartPoint->set_active(false);
+}
+
+void build_character_and_cameras(GameplayBuild& b) {
+  GameController& gc = b.gc;
+  stv::SceneObject& character = b.posed("CharPlayer", b.content.world.character);
+  character.set_tag("Character");
+  auto& body = character.add_component<stv::RigidBody>();
+  body.set_mass(70);
+  body.set_constraints(stv::kFreezeRotation);
+  auto& capsule = character.add_component<stv::CapsuleCollider>();
+  capsule.set_center({0, 0.9f, 0});
+  capsule.set_radius(0.3f);
+  capsule.set_height(1.8f);
+  gc.CharPlayer = character;
+  gc.TpsForSpawn = b.object("TpsForSpawn", &character);
+  gc.TpsForSpawn->transform().set_local_position({3, 0, 0});
+  gc.TpsSp = b.posed("TpsSp", b.content.world.TpsSp);
+
+  gc.TpsCam = b.object("TpsCam");
+  gc.CharCam = gc.TpsCam;
+  gc.Rcc_cam = b.object("Rcc_cam", nullptr, false);
+  gc.CarCam = gc.Rcc_cam;
+  gc.Retry_Cam = b.object("Retry_Cam", nullptr, false);
+}
+
+}  // namespace
+
+void build_gameplay_world(GameplayBuild& b) {
+  build_ground(b);
+  build_free_roam_roots(b);
+  build_character_and_cameras(b);
+}

@@ -1,0 +1,29 @@
+#include "scenes/scene_list.hpp"
+
+#include <memory>
+#include <string>
+
+#include "core/scenes.hpp"
+#include "scenes/gameplay_scene.hpp"
+
+namespace {
+
+void build_named_root(stv::Engine& engine) { engine.create_object(engine.active_scene_name()); }
+
+}  // namespace
+
+void register_scenes(stv::Engine& engine, const GameContent& content) {
+  auto shared = std::make_shared<const GameContent>(content);
+  auto with_content = [shared](void (*build)(stv::Engine&, const GameContent&)) {
+    return [shared, build](stv::Engine& e) { build(e, *shared); };
+  };
+  auto add = [&engine](Scenes scene, std::function<void(stv::Engine&)> build) {
+    engine.register_scene({std::string(scene_name(scene)), static_cast<int>(scene), std::move(build)});
+  };
+  add(Scenes::Splash, with_content(build_splash_scene));
+  add(Scenes::MainMenu, with_content(build_main_menu_scene));
+  add(Scenes::Gameplay, with_content(build_gameplay_scene));
+  // Not built yet: a root named after the scene.
+  add(Scenes::PlayerSelection, build_named_root);
+  add(Scenes::LevelSelection, build_named_root);
+}

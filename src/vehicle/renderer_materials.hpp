@@ -1,0 +1,31 @@
+// The materials of a renderer: one table of named colours per material slot (the brake lights'
+// "_EmissionColor", a paint colour...).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/math.hpp"
+
+struct Material {
+  std::string name;
+  std::map<std::string, stv::Color, std::less<>> colors;
+
+  // A colour the material does not have reads as transparent black.
+  stv::Color get_color(std::string_view property) const;
+  void set_color(std::string_view property, stv::Color c);
+};
+
+class RendererMaterials : public stv::Component {
+ public:
+  std::vector<Material> materials;
+
+  // False, with an error line naming the renderer, for a slot it does not have.
+  bool set_color(int slot, std::string_view property, stv::Color c);
+
+  static void describe(stv::TypeBuilder<RendererMaterials>& t);
+};

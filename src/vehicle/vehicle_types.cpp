@@ -1,0 +1,12 @@
+#include "vehicle/vehicle_types.hpp"
+
+#include "vehicle/player_stats.hpp"
+#include "vehicle/renderer_materials.hpp"
+#include "vehicle/stress_receiver.hpp"
+
+void register_vehicle_types() {
+  stv::Registry& r = stv::registry();
+  r.add<PlayerStats>("PlayerStats");
+  r.add<StressReceiver>("StressReceiver");
+  r.add<RendererMaterials>("RendererMaterials");
+}

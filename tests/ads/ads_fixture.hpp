@@ -1,0 +1,81 @@
+// A fresh game state with the ad objects built from test ids, and helpers to run real time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/ads_brain.hpp"
+#include "ads/ads_types.hpp"
+#include "ads/app_open_ad_controller.hpp"
+#include "ads/loading_ads.hpp"
+#include "platform/sdk/ads_policy.hpp"
+#include "platform/sdk/primary_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
+#include "platform/ui/ui_types.hpp"
+#include "scenes/ad_objects.hpp"
+
+inline IDS test_id_set(const std::string& prefix) {
+  IDS ids;
+  ids._APP_ID = prefix + "-app";
+  ids._IAD_ID = prefix + "-inter";
+  ids._IRAD_ID = prefix + "-rinter";
+  ids._RAD_ID = prefix + "-rewarded";
+  ids._SB_Left__ID = {prefix + "-left-0", prefix + "-left-1", prefix + "-left-2"};
+  ids._SB_RIGHT_ID = {prefix + "-right-0", prefix + "-right-1"};
+  ids._MB_ID = {prefix + "-medium-0"};
+  ids._Sec_ID = prefix + "-game";
+  ids._Sec_IAD_ID = prefix + "-sec-inter";
+  ids._Sec_RAD_ID = prefix + "-sec-rewarded";
+  return ids;
+}
+
+class AdsTest : public ::testing::Test {
+ protected:
+  stv::Engine engine;
+  AdObjectSettings settings;
+  stv::AdsPolicy& policy = engine.service<stv::AdsPolicy>();
+  AdsBrain* brain = nullptr;
+
+  AdsTest() {
+    register_ads_types();
+    stv::register_ui_types();
+    settings.release = {test_id_set("rel"), "rel-app-open"};
+    settings.test = {test_id_set("tst"), "tst-app-open"};
+    settings.versionCheckConfigKey = "check";
+    settings.liveVersionKey = "live";
+    settings.gameLink = "market://details?id=test.game";
+  }
+
+  void build() {
+    build_ad_objects(engine, settings);
+    brain = engine.find_object_of_type<AdsBrain>(true);
+  }
+  // Builds, then runs the frames in which both SDKs initialise and every advert loads.
+  void boot() {
+    build();
+    frames(3);
+  }
+
+  void frames(int n, float dt = 0.1f) {
+    for (int i = 0; i < n; ++i) engine.frame(dt);
+  }
+  void run(double seconds, float dt = 0.1f) {
+    const double end = engine.time().unscaled_time + seconds - 1e-6;
+    while (engine.time().unscaled_time < end) engine.frame(dt);
+  }
+
+  int log_count(std::string_view text) { return engine.log().count(text); }
+  size_t log_mark() { return engine.log().lines().size(); }
+  // The log lines written from `mark` on, errors marked "E: ".
+  std::vector<std::string> lines_since(size_t mark) {
+    std::vector<std::string> out;
+    const auto& lines = engine.log().lines();
+    for (size_t i = mark; i < lines.size(); ++i)
+      out.push_back((lines[i].level == stv::LogLevel::Error ? "E: " : "") + lines[i].text);
+    return out;
+  }
+  int shown(stv::ShownFormat format) { return engine.service<stv::ShownAds>().count(format); }
+  LoadingAds& loading_screen() { return *brain->Loading->get_component<LoadingAds>(); }
+};

@@ -1,0 +1,180 @@
+#include <cmath>
+
+#include "physics_fixture.hpp"
+
+namespace physics_test {
+namespace {
+
+using stv::Vec3;
+
+const Vec3 kDiagonal = Vec3{1, 1, 1}.normalized();
+
+// A ball whose near surface lies `gap` units along the diagonal from the origin.
+stv::SceneObject& ball_at(PhysicsTest& t, stv::Engine& engine, float gap) {
+  (void)t;
+  stv::SceneObject& o = engine.create_object("Ball");
+  o.transform().set_position(kDiagonal * (gap + 0.5f));
+  o.add_component<stv::SphereCollider>().set_radius(0.5f);
+  return o;
+}
+
+class RaycastTest : public PhysicsTest {};
+
+TEST_F(RaycastTest, NineUnitDiagonalRayReachesOnlyWhatLiesWithinNine) {
+  struct Case {
+    float gap;
+    bool hit;
+  } cases[] = {{8.9f, true}, {9.1f, false}};
+  for (const Case& c : cases) {
+    stv::Engine engine;
+    stv::PhysicsWorld& w = engine.service<stv::PhysicsWorld>();
+    ball_at(*this, engine, c.gap);
+    stv::RaycastHit hit;
+    EXPECT_EQ(w.raycast({0, 0, 0}, kDiagonal * 3.0f, hit, 9.0f), c.hit) << "gap " << c.gap;
+    if (c.hit) {
+      EXPECT_NEAR(hit.distance, c.gap, 1e-3f);
+      EXPECT_NEAR(distance(hit.point, kDiagonal * c.gap), 0, 1e-3f);
+      EXPECT_NEAR(dot(hit.normal, kDiagonal), -1, 1e-3f);
+      EXPECT_EQ(hit.object->name(), "Ball");
+    }
+  }
+}
+
+TEST_F(RaycastTest, UnboundedRayReachesFarObjectsAndZeroDirectionHitsNothing) {
+  sphere("Far", {0, 0, 5000}, 1);
+  stv::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4999, 0.05f);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 0}, hit));
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, hit));
+}
+
+TEST_F(RaycastTest, LayerMasksChooseWhatTheRaySees) {
+  struct Case {
+    int layer;
+    int mask;
+    bool hit;
+  } cases[] = {
+      {0, stv::kDefaultRaycastLayers, true},
+      {stv::kIgnoreRaycastLayer, stv::kDefaultRaycastLayers, false},
+      {stv::kIgnoreRaycastLayer, stv::kAllLayers, true},
+      {8, stv::layer_bit(8), true},
+      {8, stv::layer_bit(9), false},
+      {31, stv::layer_bit(31), true},
+  };
+  for (const Case& c : cases) {
+    stv::Engine engine;
+    stv::PhysicsWorld& w = engine.service<stv::PhysicsWorld>();
+    stv::SceneObject& o = engine.create_object("Target");
+    o.set_layer(c.layer);
+    o.transform().set_position({0, 0, 5});
+    o.add_component<stv::BoxCollider>();
+    EXPECT_EQ(w.raycast({0, 0, 0}, {0, 0, 1}, 10.0f, c.mask), c.hit)
+        << "layer " << c.layer << " mask " << c.mask;
+  }
+}
+
+TEST_F(RaycastTest, TriggersAreSeenOnlyWhenAskedFor) {
+  box("Volume", {0, 0, 3}, {2, 2, 2}, true);
+  box("Wall", {0, 0, 8}, {2, 2, 1});
+  stv::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.object->name(), "Wall");
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit, stv::kUnboundedDistance, stv::kDefaultRaycastLayers,
+                            stv::QueryTriggers::Collide));
+  EXPECT_EQ(hit.object->name(), "Volume");
+  EXPECT_NEAR(hit.distance, 2, 1e-3f);
+}
+
+TEST_F(RaycastTest, HitOnABodysChildColliderNamesTheChildAndTheBody) {
+  stv::SceneObject& car = engine.create_object("Car");
+  car.transform().set_position({0, 0, 10});
+  car.add_component<stv::RigidBody>().set_use_gravity(false);
+  stv::SceneObject& bumper = box("Bumper", {0, 0, -2}, {2, 1, 1}, false, &car);
+  bumper.set_layer(9);
+  stv::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.object.get(), &bumper);
+  EXPECT_EQ(hit.rigidbody.get(), car.get_component<stv::RigidBody>());
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+  // The child's own layer decides, not the body's.
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100.0f, ~stv::layer_bit(9)));
+}
+
+TEST_F(RaycastTest, RayStartingInsideAColliderPassesOutThroughIt) {
+  // A vehicle's own ground probe starts inside its chassis and must find the ground below.
+  stv::SceneObject& car = engine.create_object("Car");
+  car.transform().set_position({0, 2, 0});
+  car.add_component<stv::RigidBody>().set_use_gravity(false);
+  box("Hull", {0, 0, 0}, {2, 1, 4}, false, &car);
+  box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  stv::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 2, 0}, {0, -1, 0}, hit, 500));
+  EXPECT_EQ(hit.object->name(), "Ground");
+  EXPECT_NEAR(hit.distance, 2, 1e-3f);
+}
+
+TEST_F(RaycastTest, RayFollowsTransformsMovedByCodeAndIgnoresDisabledColliders) {
+  stv::SceneObject& wall = box("Wall", {0, 0, 5}, {2, 2, 1});
+  stv::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  wall.transform().set_position({0, 0, 20});
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+  // Moving a parent, or moving under another parent, moves the collider too.
+  stv::SceneObject& street = engine.create_object("Street");
+  wall.set_parent(&street);
+  street.transform().set_position({0, 0, 10});
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+  stv::SceneObject& square = engine.create_object("Square");
+  square.transform().set_position({0, 0, -15});
+  wall.set_parent(&square);
+  ASSERT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  wall.get_component<stv::BoxCollider>()->set_enabled(false);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+  wall.get_component<stv::BoxCollider>()->set_enabled(true);
+  wall.set_active(false);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, StaticMeshesAreHitOnTheirTriangles) {
+  stv::SceneObject& ramp = engine.create_object("Ramp");
+  ramp.transform().set_position({0, 0, 10});
+  // A slope rising from z = 0 (height 0) to z = 10 (height 5), 4 wide.
+  ASSERT_TRUE(ramp.add_component<stv::MeshCollider>().set_mesh(
+      {{-2, 0, 0}, {2, 0, 0}, {2, 5, 10}, {-2, 5, 10}}, {0, 3, 2, 0, 2, 1}));
+  stv::RaycastHit hit;
+  ASSERT_TRUE(world.raycast({0, 10, 15}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.y, 2 / std::sqrt(5.0f), 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1 / std::sqrt(5.0f), 1e-3f);
+}
+
+TEST_F(RaycastTest, BadMeshesAreRefusedWithTheirReason) {
+  stv::SceneObject& o = engine.create_object("Track");
+  auto& mesh = o.add_component<stv::MeshCollider>();
+  struct Case {
+    std::vector<stv::Vec3> vertices;
+    std::vector<int> triangles;
+    const char* reason;
+  } cases[] = {
+      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}, "not a positive multiple of 3"},
+      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}, "names vertex 3 of 3"},
+      {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, -1}, "names vertex -1 of 3"},
+      {{{0, 0, 0}, {NAN, 0, 0}, {0, 0, 1}}, {0, 1, 2}, "vertex 1 is not a finite point"},
+  };
+  for (const Case& c : cases) {
+    size_t before = engine.log().lines().size();
+    EXPECT_FALSE(mesh.set_mesh(c.vertices, c.triangles));
+    ASSERT_EQ(engine.log().lines().size(), before + 1);
+    EXPECT_NE(engine.log().lines().back().text.find(c.reason), std::string::npos)
+        << engine.log().lines().back().text;
+    EXPECT_NE(engine.log().lines().back().text.find("'Track'"), std::string::npos);
+  }
+  EXPECT_FALSE(world.raycast({0, 5, 0}, {0, -1, 0}));
+}
+
+}  // namespace
+}  // namespace physics_test

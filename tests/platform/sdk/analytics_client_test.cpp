@@ -1,0 +1,69 @@
+#include "platform/sdk/analytics_client.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/services/clock.hpp"
+#include "sdk_fixture.hpp"
+#include "temp_folder.hpp"
+
+namespace {
+
+class AnalyticsClientTest : public SdkTest {
+ protected:
+  stv::AnalyticsClient& client = engine.service<stv::AnalyticsClient>();
+  TempFolder folder;
+
+  std::vector<nlohmann::json> file_lines() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(folder.path() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  }
+};
+
+TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
+  client.set_folder(folder.path());
+  engine.service<stv::Clock>().set(*stv::DateTime::parse("2026-03-04 05:06:07"));
+  std::vector<std::string> heard;
+  client.add_listener([&](const stv::AnalyticsEvent& e) { heard.push_back(e.name); });
+  client.log_event("Car_Enter");
+  client.log_event("CarEnter_Name\"Big\" \\ Truck");  // names come from scene data: quotes survive
+  client.log_event("Car_Enter");
+
+  ASSERT_EQ(client.events().size(), 3u);
+  EXPECT_EQ(client.count("Car_Enter"), 2);
+  EXPECT_EQ(client.count("Car_Enter", 1), 1);
+  EXPECT_EQ(heard.size(), 3u);
+  const auto lines = file_lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1]["name"], "CarEnter_Name\"Big\" \\ Truck");
+  EXPECT_EQ(lines[0]["time"], "2026-03-04 05:06:07");
+  EXPECT_EQ(lines[0].size(), 2u);
+
+  // A new client on the same folder appends.
+  stv::Engine again;
+  again.service<stv::AnalyticsClient>().set_folder(folder.path());
+  again.service<stv::AnalyticsClient>().log_event("Gameplay_Started");
+  EXPECT_EQ(file_lines().size(), 4u);
+}
+
+TEST_F(AnalyticsClientTest, UnwritableFileIsReportedOnceAndEventsStayInMemory) {
+  client.set_folder(folder.path() / "missing" / "deeper");
+  client.log_event("A");
+  client.log_event("B");
+  EXPECT_EQ(log_count("cannot append analytics events"), 1);
+  EXPECT_EQ(log_count((folder.path() / "missing").string()), 1);
+  EXPECT_EQ(client.events().size(), 2u);
+}
+
+TEST_F(AnalyticsClientTest, WithoutFolderOnlyMemory) {
+  client.log_event("A");
+  EXPECT_EQ(client.events().size(), 1u);
+  EXPECT_TRUE(client.file().empty());
+  EXPECT_TRUE(engine.log().lines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "platform/vehicles/mobile_inputs.hpp"
+#include "platform/input/input.hpp"
+#include "platform/vehicles/steering_wheel.hpp"
+#include "platform/vehicles/touch_control.hpp"
+#include "platform/vehicles/vehicle_builder.hpp"
+#include "vehicle_fixture.hpp"
+
+namespace vehicles_test {
+namespace {
+
+class MobileInputsTest : public VehicleTest {
+ protected:
+  stv::SceneObject& hud = engine.create_object("Hud");
+  stv::MobileInputs& layer = hud.add_component<stv::MobileInputs>();
+  stv::TouchControl &throttle = control("Throttle"), &brake = control("Brake"), &left = control("Left"),
+                    &right = control("Right"), &handbrake = control("Handbrake"), &nos = control("Nos");
+  stv::SteeringWheel& wheel = engine.create_object("Wheel", &hud).add_component<stv::SteeringWheel>();
+  stv::Input& input = engine.service<stv::Input>();
+
+  void SetUp() override {
+    VehicleTest::SetUp();
+    layer.throttle = throttle;
+    layer.brake = brake;
+    layer.left = left;
+    layer.right = right;
+    layer.handbrake = handbrake;
+    layer.nos = nos;
+    layer.steering_wheel = wheel;
+  }
+  stv::TouchControl& control(const char* name) {
+    return engine.create_object(name, &hud).add_component<stv::TouchControl>();
+  }
+  stv::VehicleManager& manager() { return engine.service<stv::VehicleManager>(); }
+};
+
+TEST_F(MobileInputsTest, TouchControlsBecomeTheVehiclesInputsEachFrame) {
+  throttle.input = 0.8f;
+  brake.input = 0.1f;
+  left.input = 0.25f;
+  right.input = 1;
+  handbrake.input = 0.5f;
+  nos.input = 1;
+  steps(1);
+  const stv::DriveInputs in = car().inputs();
+  EXPECT_FLOAT_EQ(in.throttle, 0.8f);
+  EXPECT_FLOAT_EQ(in.brake, 0.1f);
+  EXPECT_FLOAT_EQ(in.steer, 0.75f);
+  EXPECT_FLOAT_EQ(in.handbrake, 0.5f);
+  EXPECT_FLOAT_EQ(in.nos, 1);
+  throttle.input = 0;
+  steps(1);
+  EXPECT_FLOAT_EQ(car().inputs().throttle, 0);
+}
+
+TEST_F(MobileInputsTest, ControllerTypeChoosesWhereSteeringComesFrom) {
+  right.input = 1;
+  wheel.turn(135);  // half of 270
+  input.set_acceleration({-0.2f, 0, -1});
+  struct Case {
+    stv::MobileController type;
+    float steer;
+  } cases[] = {{stv::MobileController::TouchScreen, 1},
+               {stv::MobileController::SteeringWheel, 0.5f},
+               {stv::MobileController::Gyro, -0.5f}};
+  for (const Case& c : cases) {
+    manager().set_mobile_controller(c.type);
+    wheel.on_pointer_down({});  // held, so it does not return while we look
+    steps(1);
+    EXPECT_NEAR(car().inputs().steer, c.steer, 1e-4f) << static_cast<int>(c.type);
+  }
+}
+
+TEST_F(MobileInputsTest, ReleasedSteeringWheelReturnsToTheCentre) {
+  manager().set_mobile_controller(stv::MobileController::SteeringWheel);
+  wheel.on_pointer_down({});
+  wheel.turn(500);
+  EXPECT_EQ(wheel.angle(), 270);
+  wheel.on_pointer_up({});
+  steps(15);  // 0.3 s at 540 degrees per second
+  EXPECT_NEAR(wheel.angle(), 270 - 0.3f * 540, 0.5f);
+  steps(15);
+  EXPECT_EQ(wheel.angle(), 0);
+}
+
+TEST_F(MobileInputsTest, KeyboardDrivesOnTheDesktop) {
+  struct Case {
+    stv::Key key;
+    float stv::DriveInputs::*control;
+    float value;
+  } cases[] = {
+      {stv::Key::Up, &stv::DriveInputs::throttle, 1},     {stv::Key::W, &stv::DriveInputs::throttle, 1},
+      {stv::Key::Down, &stv::DriveInputs::brake, 1},      {stv::Key::S, &stv::DriveInputs::brake, 1},
+      {stv::Key::Left, &stv::DriveInputs::steer, -1},     {stv::Key::A, &stv::DriveInputs::steer, -1},
+      {stv::Key::Right, &stv::DriveInputs::steer, 1},     {stv::Key::D, &stv::DriveInputs::steer, 1},
+      {stv::Key::Space, &stv::DriveInputs::handbrake, 1}, {stv::Key::Shift, &stv::DriveInputs::nos, 1},
+  };
+  for (const Case& c : cases) {
+    input.press_key(c.key);
+    steps(1);
+    EXPECT_EQ(car().inputs().*c.control, c.value) << stv::key_name(c.key);
+    input.release_key(c.key);
+    steps(1);
+    EXPECT_EQ(car().inputs().*c.control, 0) << stv::key_name(c.key);
+  }
+}
+
+TEST_F(MobileInputsTest, VehicleLeftByThePlayerKeepsNothingPressed) {
+  throttle.input = 1;
+  steps(1);
+  ASSERT_EQ(car().inputs().throttle, 1);
+  stv::VehicleBlueprint other;
+  other.position = {10, 0.3f, 0};
+  auto& truck = *stv::build_vehicle(engine, other).get_component<stv::VehicleController>();
+  manager().register_player(truck);
+  steps(1);
+  EXPECT_EQ(car().inputs().throttle, 0);
+  EXPECT_EQ(truck.inputs().throttle, 1);
+}
+
+}  // namespace
+}  // namespace vehicles_test

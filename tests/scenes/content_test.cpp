@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scenes/content_loader.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path shipped_content() {
+  const char* root = std::getenv("STV_SOURCE_DIR");
+  return fs::path(root ? root : ".") / "content";
+}
+
+std::string read_text(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(ShippedContent, LoadsWithTheTablesTheGameIndexes) {
+  const GameContent c = load_game_content(shipped_content());
+  EXPECT_GE(c.levels.levels.size(), 19u);
+  EXPECT_GE(c.levels.MegaRams_Levels.size(), 4u);
+  EXPECT_GE(c.levels.Race_Levels.size(), 4u);
+  EXPECT_GE(c.levels.WoodRamp_Levels.size(), 3u);
+  EXPECT_EQ(c.vehicles.showroom.size(), c.vehicles.gameplay.size());
+  EXPECT_EQ(c.wheel.prizes.size(), 10u);
+  EXPECT_FALSE(c.app.version.empty());
+  EXPECT_FALSE(c.pets.pets.empty());
+  for (const LevelContent& race : c.levels.Race_Levels) EXPECT_FALSE(race.ai.empty());
+}
+
+// Each case breaks one value of the shipped content: the first `from` after `anchor` becomes `to`.
+struct Breakage {
+  const char* file;
+  const char* anchor;
+  const char* from;
+  const char* to;
+  const char* message;  // after "<dir>/<file>: "
+};
+
+void PrintTo(const Breakage& b, std::ostream* os) { *os << b.file << " " << b.message; }
+
+class BrokenContent : public testing::TestWithParam<Breakage> {};
+
+TEST_P(BrokenContent, StopsTheLoadNamingFileFieldAndProblem) {
+  const Breakage& b = GetParam();
+  const fs::path dir = fs::path(testing::TempDir()) / ("broken_content-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::copy(shipped_content(), dir);
+  std::string text = read_text(dir / b.file);
+  size_t at = text.find(b.anchor);
+  ASSERT_NE(at, std::string::npos) << b.anchor;
+  at = text.find(b.from, at);
+  ASSERT_NE(at, std::string::npos) << b.from;
+  text.replace(at, std::string(b.from).size(), b.to);
+  std::ofstream(dir / b.file) << text;
+  try {
+    load_game_content(dir);
+    FAIL() << "loaded";
+  } catch (const stv::ContentError& e) {
+    EXPECT_EQ(e.what(), (dir / b.file).lexically_normal().string() + ": " + b.message);
+  }
+}
+
+const Breakage kBreakages[] = {
+    {"levels.json", "Beat 3 rivals", "\"Minutes\": 1", "\"Minutes\": \"5\"",
+     "/race/2/Minutes: expected an integer, got \"5\""},
+    {"levels.json", "Beat 3 rivals", "\"Seconds\": 30", "\"Seconds\": 60", "/race/2/Seconds: 60 is out of range 0..59"},
+    {"levels.json", "Beat 3 rivals", "\"spawn\"", "\"spwan\"", "/race/2/ai/0/spwan: unknown field (known: spawn)"},
+    {"levels.json", "Clear the gap", "\"Seconds\": 50", "\"Seconds\": 0, \"Minuts\": 1",
+     "/jump/1/Minuts: unknown field (known: Objectives, isTimeBased, Minutes, Seconds, isRewardBase, coinReward, "
+     "gemReward, SpawnPoint, finish, ramp)"},
+    {"levels.json", "Clear the gap", "\"Seconds\": 50", "\"Seconds\": 0", "/jump/1/Seconds: a timed level needs a time above 0:00"},
+    {"levels.json", "Clear the gap", "\"kind\": \"RampCheck\"", "\"kind\": \"RaceLevelComp\"",
+     "/jump/1/finish/kind: \"RaceLevelComp\" is not a finish of this mode (expected RampCheck or RampComplete)"},
+    {"levels.json", "\"playableLevels\"", "6", "1", "/playableLevels: 1 is out of range 2..19"},
+    {"levels.json", "DriftTargetScore", "[200, 300, 400, 500]", "[200, 300, 400]",
+     "/DriftTargetScore: expected at least 4 entries, got 3"},
+    {"scenes.json", "LevelSelection", "\"PlayableLevels\": 6", "\"PlayableLevels\": 20",
+     "/LevelSelection/PlayableLevels: 20 is out of range 1..19"},
+    {"scenes.json", "Splash", "\"NextScene\": \"MainMenu\"", "\"NextScene\": \"Garage\"",
+     "/Splash/NextScene: unknown scene \"Garage\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, "
+     "Gameplay)"},
+    {"scenes.json", "LoadingScreen", "\"waitTime\": 5", "\"waitTime\": 0", "/LoadingScreen/waitTime: 0 is out of range 0.1..60"},
+    {"scenes.json", "links", "https://stuntville.example/privacy", "javascript:alert(1)",
+     "/MainMenu/links/0/link: \"javascript:alert(1)\" is not an address the game may open (http, https or market, "
+     "without blanks)"},
+    {"scenes.json", "Cam_Far", "[300, 500, 800, 1500]", "[300, 500, 800]",
+     "/Gameplay/Cam_Far: expected 4 far-clip distances, one per memory tier, got 3"},
+    {"vehicles.json", "gameplay", "\"playerID\": 2", "\"playerID\": 3",
+     "/gameplay/2/playerID: expected 2, the playerID of /showroom/2 (both lists are in the same order)"},
+    {"vehicles.json", "showroom", "\"playerID\": 1", "\"playerID\": 0",
+     "/showroom/1/playerID: playerID 0 is used twice (also /showroom/0)"},
+    {"vehicles.json", "showroom", "\"Locked\": false", "\"Locked\": true", "/showroom/0/Locked: the first vehicle must be unlocked"},
+    {"vehicles.json", "\"playerID\": 4", "\"UnlockThroughWatchVideo\": true", "\"UnlockThroughWatchVideo\": false",
+     "/showroom/4: a vehicle after the first needs a way to unlock it (coins, gems or a video)"},
+    {"vehicles.json", "showroom", "\"Speed\": 45", "\"Speed\": 101", "/showroom/0/Speed: 101 is out of range 0..100"},
+    {"vehicles.json", "phone", "[0, 1, 2, 3, 4, 5]", "[0, 9]", "/phone/1: no vehicle has playerID 9"},
+    {"wheel.json", "prizes", "[0, 500, 0, 300", "[0, 50, 0, 300",
+     "/prizes/1: segment 1 is captioned \"500\", so its prize must be 500"},
+    {"wheel.json", "prizes", "0, 500]", "0]", "/prizes: expected 10 prizes, one per segment, got 9"},
+    {"pets.json", "companion", "0", "8", "/companion: 8 is out of range 0..7"},
+    {"world.json", "speedCameras", "\"ReqSpeed\": 60", "\"ReqSpeed\": 0", "/speedCameras/0/ReqSpeed: 0 is out of range 1..1000"},
+    {"world.json", "parkingSpots", "\"size\": [3, 2, 6]", "\"size\": [3, 0, 6]",
+     "/parkingSpots/0/size: each size must be above 0 and at most 10000"},
+    {"world.json", "pickups", "\"kind\": \"fuel\"", "\"kind\": \"gold\"", "/pickups/0/kind: \"gold\" is not a pickup kind (fuel, coin or nos)"},
+    {"ads.json", "release", "ca-app-pub-5710382964017253/6102938401", "ca-app-pub-57103829640/6102938401",
+     "/release/_IAD_ID: \"ca-app-pub-57103829640/6102938401\" is not a primary SDK unit id "
+     "(ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN)"},
+    {"ads.json", "_SB_RIGHT_ID", "6102938420", "610293842",
+     "/release/_SB_RIGHT_ID/0: \"ca-app-pub-5710382964017253/610293842\" is not a primary SDK unit id "
+     "(ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN)"},
+    {"app.json", "gameLink", "market://details?id=com.stuntville.game", "file:///etc/passwd",
+     "/gameLink: \"file:///etc/passwd\" is not an address the game may open (http, https or market, without blanks)"},
+    {"app.json", "version", "\"1.5\"", "1.5", "/version: expected a text, got 1.5"},
+    {"app.json", "remoteConfig", "\"liveVersionKey\"", "\"liveVersion\"", "/remoteConfig/liveVersion: unknown field "
+                                                                           "(known: versionCheckConfigKey, liveVersionKey)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, testing::ValuesIn(kBreakages));
+
+TEST(BrokenContent, ShortTablesAreRefusedBeforeAnyRowIsRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"jump": []})", "levels.json: /jump: expected at least 19 entries, got 0"},
+      {R"({"showroom": []})", "vehicles.json: /showroom: expected at least 1 entry, got 0"},
+  };
+  try {
+    read_levels_content(stv::parse_content(cases[0].first, "levels.json"));
+    ADD_FAILURE() << "levels loaded";
+  } catch (const stv::ContentError& e) {
+    EXPECT_STREQ(e.what(), cases[0].second);
+  }
+  try {
+    read_vehicles_content(stv::parse_content(cases[1].first, "vehicles.json"));
+    ADD_FAILURE() << "vehicles loaded";
+  } catch (const stv::ContentError& e) {
+    EXPECT_STREQ(e.what(), cases[1].second);
+  }
+}
+
+TEST(BrokenContent, AMissingFileIsNamed) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("partial_content-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::copy(shipped_content(), dir);
+  fs::remove(dir / "wheel.json");
+  try {
+    load_game_content(dir);
+    FAIL() << "loaded";
+  } catch (const stv::ContentError& e) {
+    EXPECT_EQ(e.what(), (dir / "wheel.json").string() + ": cannot read the file: No such file or directory");
+  }
+}
+
+}  // namespace
