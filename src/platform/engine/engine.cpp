@@ -38,6 +38,7 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();  // never running here
   routines_.clear();
+  routine_info_.clear();
   for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
   current_ = nullptr;
 }
@@ -554,9 +555,9 @@ void Engine::run_invocations() {
 // ---------------------------------------------------------------- routines
 
 size_t Engine::routine_index(uint64_t id) const {
-  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
-                             [](const RoutineEntry& e, uint64_t v) { return e.id < v; });
-  return it != routines_.end() && it->id == id ? static_cast<size_t>(it - routines_.begin()) : SIZE_MAX;
+  auto it = std::lower_bound(routine_info_.begin(), routine_info_.end(), id,
+                             [](const RoutineInfo& e, uint64_t v) { return e.id < v; });
+  return it != routine_info_.end() && it->id == id ? static_cast<size_t>(it - routine_info_.begin()) : SIZE_MAX;
 }
 
 RoutineId Engine::start_routine(Component& c, Routine routine) {
@@ -568,7 +569,8 @@ RoutineId Engine::start_routine(Component& c, Routine routine) {
     return {};
   }
   uint64_t id = next_routine_id_++;
-  routines_.push_back({.handle = h, .id = id, .owner = c.id_});
+  routines_.push_back({.handle = h});
+  routine_info_.push_back({.id = id, .owner = c.id_});
   ++routine_count_[c.id_.slot];
   resume_at(routines_.size() - 1);
   return {id};
@@ -613,10 +615,11 @@ void Engine::after_resume(size_t i) {
     h.promise().pending_child = nullptr;
     Routine::Handle child = pending->release();
     uint64_t child_id = next_routine_id_++;
-    uint64_t parent_id = e.id;
-    SlotId owner = e.owner;
+    uint64_t parent_id = routine_info_[i].id;
+    SlotId owner = routine_info_[i].owner;
     e.has_children = true;
-    routines_.push_back({.handle = child, .id = child_id, .owner = owner, .parent = parent_id});
+    routines_.push_back({.handle = child});
+    routine_info_.push_back({.id = child_id, .owner = owner, .parent = parent_id});
     ++routine_count_[owner.slot];
     resume_at(routines_.size() - 1);
   }
@@ -631,15 +634,15 @@ void Engine::finish_routine(size_t i) {
   }
   e.state = RoutineState::Done;
   routines_dirty_ = true;
-  --routine_count_[e.owner.slot];
+  --routine_count_[routine_info_[i].owner.slot];
   if (e.handle) e.handle.destroy();
   e.handle = {};
-  uint64_t parent = e.parent;
-  uint64_t id = e.id;
+  uint64_t parent = routine_info_[i].parent;
+  uint64_t id = routine_info_[i].id;
   // Children of a finished routine stop with it; a parent waiting on this one resumes.
   if (e.has_children)
     for (size_t k = i + 1; k < routines_.size(); ++k)
-      if (routines_[k].parent == id) finish_routine(k);
+      if (routine_info_[k].parent == id) finish_routine(k);
   if (parent) {
     size_t p = routine_index(parent);
     if (p != SIZE_MAX && routines_[p].state == RoutineState::Waiting && routines_[p].wait == WaitKind::Routine)
@@ -650,15 +653,15 @@ void Engine::finish_routine(size_t i) {
 void Engine::stop_routine(RoutineId id) {
   size_t i = routine_index(id.value);
   if (i == SIZE_MAX) return;
-  routines_[i].parent = 0;  // a stopped child does not resume its parent
+  routine_info_[i].parent = 0;  // a stopped child does not resume its parent
   finish_routine(i);
 }
 
 void Engine::stop_routines_of(const Component& c) {
   if (routine_count_[c.id_.slot] == 0) return;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i].owner == c.id_ && routines_[i].state != RoutineState::Done) {
-      routines_[i].parent = 0;
+    if (routine_info_[i].owner == c.id_ && routines_[i].state != RoutineState::Done) {
+      routine_info_[i].parent = 0;
       finish_routine(i);
     }
   }
@@ -667,7 +670,14 @@ void Engine::stop_routines_of(const Component& c) {
 void Engine::compact_routines() {
   if (!routines_dirty_) return;
   routines_dirty_ = false;
-  std::erase_if(routines_, [](const RoutineEntry& e) { return e.state == RoutineState::Done; });
+  size_t out = 0;
+  for (size_t k = 0; k < routines_.size(); ++k) {
+    if (routines_[k].state == RoutineState::Done) continue;
+    routines_[out] = routines_[k];
+    routine_info_[out++] = routine_info_[k];
+  }
+  routines_.resize(out);
+  routine_info_.resize(out);
 }
 
 void Engine::run_routines() {

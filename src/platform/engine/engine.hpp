@@ -211,17 +211,19 @@ class Engine {
     uint32_t index;
   };
   enum class RoutineState : uint8_t { Waiting, Running, Stopping, Done };
-  // The fields the per-frame walk reads come first.
+  // What the per-frame walk reads, kept small; the rest lives in RoutineInfo at the same index.
   struct RoutineEntry {
     Routine::Handle handle;
     long stamp = 0;  // frame (or fixed step, for FixedStep) in which the wait began
+    double due = 0;  // for the timed waits
     WaitKind wait = WaitKind::None;
     RoutineState state = RoutineState::Waiting;
     bool has_children = false;
+  };
+  struct RoutineInfo {
     uint64_t id = 0;
     SlotId owner;
     uint64_t parent = 0;
-    double due = 0;  // for the timed waits
   };
   using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
 
@@ -286,6 +288,7 @@ class Engine {
   uint64_t next_seq_ = 1;
 
   std::vector<RoutineEntry> routines_;
+  std::vector<RoutineInfo> routine_info_;
   uint64_t next_routine_id_ = 1;
   bool routines_dirty_ = false;
 
