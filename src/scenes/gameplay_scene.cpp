@@ -1,6 +1,7 @@
 #include "scenes/gameplay_scene.hpp"
 
 #include "core/scene_start_event.hpp"
+#include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
 stv::SceneObject& GameplayBuild::object(const std::string& name, stv::SceneObject* parent, bool active) {
@@ -13,6 +14,15 @@ stv::SceneObject& GameplayBuild::posed(const std::string& name, const Pose& pose
   stv::SceneObject& o = object(name, parent);
   o.transform().set_position(pose.position);
   o.transform().set_euler_angles({0, pose.yaw, 0});
+  return o;
+}
+
+stv::SceneObject& GameplayBuild::surface(const std::string& name, stv::SceneObject* parent, float width,
+                                         float length) {
+  stv::SceneObject& o = object(name, parent);
+  const float x = width / 2, z = length / 2;
+  o.add_component<stv::MeshCollider>().set_mesh({{-x, 0, -z}, {x, 0, -z}, {-x, 0, z}, {x, 0, z}},
+                                                {0, 2, 1, 1, 2, 3});
   return o;
 }
 

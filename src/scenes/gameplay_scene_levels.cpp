@@ -34,10 +34,9 @@ void track(GameplayBuild& b, stv::SceneObject& root, const std::string& name,
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const stv::Vec3 from = points[i], to = points[i + 1];
     const stv::Vec3 along = to - from;
-    stv::SceneObject& piece = b.object(name + "_" + std::to_string(i), &root);
-    piece.transform().set_position((from + to) * 0.5f + stv::Vec3{0, -0.5f, 0});
+    stv::SceneObject& piece = b.surface(name + "_" + std::to_string(i), &root, 12, along.magnitude() + 12);
+    piece.transform().set_position((from + to) * 0.5f);
     piece.transform().set_rotation(stv::Quat::look_rotation({along.x, 0, along.z}));
-    piece.add_component<stv::BoxCollider>().set_size({12, 1, along.magnitude() + 12});
   }
 }
 

@@ -21,10 +21,10 @@ stv::SceneObject& box(GameplayBuild& b, const std::string& name, stv::SceneObjec
 void build_ground(GameplayBuild& b) {
   stv::SceneObject& env = b.object("Env", nullptr, false);  // the controller shows it on creation
   b.gc.Env = env;
-  box(b, "Ground", &env, {0, -0.5f, 0}, {kGroundSize, 1, kGroundSize});
+  b.surface("Ground", &env, kGroundSize, kGroundSize);
   // Two crossing roads through the middle of the map, flush with the ground.
-  box(b, "Road0", &env, {0, -0.49f, 0}, {14, 1, kGroundSize});
-  box(b, "Road1", &env, {0, -0.49f, 0}, {kGroundSize, 1, 14});
+  b.surface("Road0", &env, 14, kGroundSize).transform().set_position({0, 0.01f, 0});
+  b.surface("Road1", &env, kGroundSize, 14).transform().set_position({0, 0.01f, 0});
 }
 
 template <class T>
