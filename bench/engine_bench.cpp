@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/engine.hpp"
 #include "plain_baseline.hpp"
+#include "platform/engine/engine.hpp"
 #include "ratio.hpp"
 
 namespace {
@@ -69,8 +69,12 @@ void BM_UpdatePerComponent(benchmark::State& state) {
   for (auto _ : state) engine.frame(0.0f);
   state.SetItemsProcessed(state.iterations() * n);
 }
-void BM_UpdatePerComponent_10000(benchmark::State& s) { BM_UpdatePerComponent(s); }
-void BM_UpdatePerComponent_100(benchmark::State& s) { BM_UpdatePerComponent(s); }
+void BM_UpdatePerComponent_10000(benchmark::State& s) {
+  BM_UpdatePerComponent(s);
+}
+void BM_UpdatePerComponent_100(benchmark::State& s) {
+  BM_UpdatePerComponent(s);
+}
 BENCHMARK(BM_UpdatePerComponent_10000)->Arg(10000);
 BENCHMARK(BM_UpdatePerComponent_100)->Arg(100);
 STV_RATIO("update cost per component, 10,000 vs 100", "BM_UpdatePerComponent_10000",
@@ -92,11 +96,16 @@ void BM_InvokeAndFire(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-void BM_InvokeAndFire_100000(benchmark::State& s) { BM_InvokeAndFire(s); }
-void BM_InvokeAndFire_1000(benchmark::State& s) { BM_InvokeAndFire(s); }
+void BM_InvokeAndFire_100000(benchmark::State& s) {
+  BM_InvokeAndFire(s);
+}
+void BM_InvokeAndFire_1000(benchmark::State& s) {
+  BM_InvokeAndFire(s);
+}
 BENCHMARK(BM_InvokeAndFire_100000)->Arg(100000);
 BENCHMARK(BM_InvokeAndFire_1000)->Arg(1000);
-STV_RATIO("schedule and fire, 100,000 pending vs 1,000", "BM_InvokeAndFire_100000", "BM_InvokeAndFire_1000", 2.0)
+STV_RATIO("schedule and fire, 100,000 pending vs 1,000", "BM_InvokeAndFire_100000", "BM_InvokeAndFire_1000",
+          2.0)
 
 void BM_FrameWithPending(benchmark::State& state) {
   stv::Engine engine;
@@ -108,12 +117,16 @@ void BM_FrameWithPending(benchmark::State& state) {
   for (auto _ : state) engine.frame(1.0f / 60);
   state.SetItemsProcessed(state.iterations());
 }
-void BM_FrameWithPending_50000(benchmark::State& s) { BM_FrameWithPending(s); }
-void BM_FrameWithPending_0(benchmark::State& s) { BM_FrameWithPending(s); }
+void BM_FrameWithPending_50000(benchmark::State& s) {
+  BM_FrameWithPending(s);
+}
+void BM_FrameWithPending_0(benchmark::State& s) {
+  BM_FrameWithPending(s);
+}
 BENCHMARK(BM_FrameWithPending_50000)->Arg(50000);
 BENCHMARK(BM_FrameWithPending_0)->Arg(0);
-STV_RATIO("frame with 50,000 pending invocations vs none", "BM_FrameWithPending_50000", "BM_FrameWithPending_0",
-          1.2)
+STV_RATIO("frame with 50,000 pending invocations vs none", "BM_FrameWithPending_50000",
+          "BM_FrameWithPending_0", 1.2)
 
 void BM_RoutineResume(benchmark::State& state) {
   stv::Engine engine;

@@ -7,7 +7,9 @@ struct PlainTicker : PlainBase {
 };
 }  // namespace
 
-std::unique_ptr<PlainBase> make_plain_ticker() { return std::make_unique<PlainTicker>(); }
+std::unique_ptr<PlainBase> make_plain_ticker() {
+  return std::make_unique<PlainTicker>();
+}
 
 std::function<void()> make_plain_callback(long& counter) {
   return [&counter] { ++counter; };

@@ -69,8 +69,9 @@ BENCHMARK(BM_StoreCommit100);
 void BM_RawSqliteTransaction100(benchmark::State& state) {
   sqlite3* db = nullptr;
   sqlite3_open(fresh_file("raw.db").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
+  sqlite3_exec(db,
+               "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+               "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
                nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,

@@ -29,14 +29,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const stv::ContentNode root = stv::parse_content(text, "fuzz.json");
     switch (data[0] % 8) {
-      case 0: read_app_content(root); break;
-      case 1: read_levels_content(root); break;
-      case 2: read_scenes_content(root, some_levels()); break;
-      case 3: read_vehicles_content(root); break;
-      case 4: read_wheel_content(root); break;
-      case 5: read_pets_content(root); break;
-      case 6: read_world_content(root); break;
-      case 7: read_ads_content(root); break;
+      case 0:
+        read_app_content(root);
+        break;
+      case 1:
+        read_levels_content(root);
+        break;
+      case 2:
+        read_scenes_content(root, some_levels());
+        break;
+      case 3:
+        read_vehicles_content(root);
+        break;
+      case 4:
+        read_wheel_content(root);
+        break;
+      case 5:
+        read_pets_content(root);
+        break;
+      case 6:
+        read_world_content(root);
+        break;
+      case 7:
+        read_ads_content(root);
+        break;
     }
   } catch (const stv::ContentError&) {
   }

@@ -32,15 +32,17 @@ struct Options {
 
 void add_options(CLI::App& app, Options& o) {
   app.add_option("--content", o.content, "Folder of the game's content files")->type_name("DIR");
-  app.add_option("--save-dir", o.save_dir, "Save folder to use (default: a fresh one per script; for prefs the "
-                                           "player's save folder)")
+  app.add_option("--save-dir", o.save_dir,
+                 "Save folder to use (default: a fresh one per script; for prefs the "
+                 "player's save folder)")
       ->type_name("DIR");
   app.add_flag("--fresh", o.fresh, "Use a new temporary save folder");
   app.add_option("--seed", o.seed, "Seed of the shared random generator")->check(CLI::Range(0u, 4294967295u));
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(3, 1000));
   app.add_option("--platform", o.platform, "What the application reports as its platform")
       ->check(CLI::IsMember({"android", "desktop"}));
-  app.add_option("--ads", o.ads, "Advert policy of the simulated SDKs")->check(CLI::IsMember({"fill", "nofill", "offline"}));
+  app.add_option("--ads", o.ads, "Advert policy of the simulated SDKs")
+      ->check(CLI::IsMember({"fill", "nofill", "offline"}));
   app.add_option("--log-level", o.log_level, "Game log lines echoed to standard error")
       ->check(CLI::IsMember({"off", "error", "all"}));
   app.add_flag("--trace", o.trace, "Print each script line as it runs, with the frame and game time");
@@ -57,8 +59,8 @@ scenario::RunOptions run_options(const Options& o) {
     const bool errors_only = o.log_level == "error";
     r.device.log_sink = [errors_only](const stv::LogLine& line) {
       if (errors_only && line.level != stv::LogLevel::Error) return;
-      std::cerr << "[frame " << line.frame << "] " << (line.level == stv::LogLevel::Error ? "error: " : "") << line.text
-                << "\n";
+      std::cerr << "[frame " << line.frame << "] " << (line.level == stv::LogLevel::Error ? "error: " : "")
+                << line.text << "\n";
     };
   }
   if (o.save_dir) r.save_dir = *o.save_dir;
@@ -75,7 +77,8 @@ int print_prefs(const Options& o) {
   } else {
     dir = stv::resolve_save_dir(o.save_dir ? std::optional<fs::path>(*o.save_dir) : std::nullopt);
     if (dir.empty()) {
-      std::cerr << "stuntville: no save folder: set STUNTVILLE_HOME, XDG_DATA_HOME or HOME, or pass --save-dir\n";
+      std::cerr
+          << "stuntville: no save folder: set STUNTVILLE_HOME, XDG_DATA_HOME or HOME, or pass --save-dir\n";
       return kBadInput;
     }
   }

@@ -26,7 +26,9 @@ namespace {
 constexpr double kFloatTolerance = 1e-4;
 constexpr float kColorTolerance = 1e-3f;
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string number(double v) {
   char buf[32];
@@ -36,44 +38,65 @@ std::string number(double v) {
 
 bool compare(double a, CompareOp op, double b) {
   switch (op) {
-    case CompareOp::Eq: return std::fabs(a - b) <= kFloatTolerance;
-    case CompareOp::Ne: return std::fabs(a - b) > kFloatTolerance;
-    case CompareOp::Lt: return a < b;
-    case CompareOp::Le: return a <= b;
-    case CompareOp::Gt: return a > b;
-    case CompareOp::Ge: return a >= b;
-    case CompareOp::Contains: break;
+    case CompareOp::Eq:
+      return std::fabs(a - b) <= kFloatTolerance;
+    case CompareOp::Ne:
+      return std::fabs(a - b) > kFloatTolerance;
+    case CompareOp::Lt:
+      return a < b;
+    case CompareOp::Le:
+      return a <= b;
+    case CompareOp::Gt:
+      return a > b;
+    case CompareOp::Ge:
+      return a >= b;
+    case CompareOp::Contains:
+      break;
   }
   return false;
 }
 
 bool compare(long long a, CompareOp op, long long b) {
   switch (op) {
-    case CompareOp::Eq: return a == b;
-    case CompareOp::Ne: return a != b;
-    case CompareOp::Lt: return a < b;
-    case CompareOp::Le: return a <= b;
-    case CompareOp::Gt: return a > b;
-    case CompareOp::Ge: return a >= b;
-    case CompareOp::Contains: break;
+    case CompareOp::Eq:
+      return a == b;
+    case CompareOp::Ne:
+      return a != b;
+    case CompareOp::Lt:
+      return a < b;
+    case CompareOp::Le:
+      return a <= b;
+    case CompareOp::Gt:
+      return a > b;
+    case CompareOp::Ge:
+      return a >= b;
+    case CompareOp::Contains:
+      break;
   }
   return false;
 }
 
 bool compare(const std::string& a, CompareOp op, const std::string& b, const std::string& what) {
   switch (op) {
-    case CompareOp::Eq: return a == b;
-    case CompareOp::Ne: return a != b;
-    case CompareOp::Contains: return a.find(b) != std::string::npos;
-    default: cannot_run(what + ": texts compare with ==, != or contains");
+    case CompareOp::Eq:
+      return a == b;
+    case CompareOp::Ne:
+      return a != b;
+    case CompareOp::Contains:
+      return a.find(b) != std::string::npos;
+    default:
+      cannot_run(what + ": texts compare with ==, != or contains");
   }
 }
 
 std::string text_wanted(CompareOp op, const std::string& text) {
   switch (op) {
-    case CompareOp::Ne: return "text other than " + in_quotes(text);
-    case CompareOp::Contains: return "text containing " + in_quotes(text);
-    default: return "text " + in_quotes(text);
+    case CompareOp::Ne:
+      return "text other than " + in_quotes(text);
+    case CompareOp::Contains:
+      return "text containing " + in_quotes(text);
+    default:
+      return "text " + in_quotes(text);
   }
 }
 
@@ -110,8 +133,8 @@ Verdict Executor::check(const ExistsIs& c) {
   std::vector<stv::SceneObject*> found = match_objects(engine(), c.object);
   std::string seen = found.empty() ? "none" : "";
   for (size_t i = 0; i < found.size() && i < 4; ++i) seen += (i ? ", " : "") + found[i]->path();
-  return {found.empty() != c.exists, c.exists ? "an object " + in_quotes(c.object.text) : in_quotes(c.object.text) + " gone",
-          seen};
+  return {found.empty() != c.exists,
+          c.exists ? "an object " + in_quotes(c.object.text) : in_quotes(c.object.text) + " gone", seen};
 }
 
 Verdict Executor::check(const TextIs& c) {
@@ -134,22 +157,30 @@ Verdict Executor::check(const NumberIs& c) {
       break;
     case NumberIs::What::Value:
       what = "value";
-      if (auto* slider = o.get_component<stv::Slider>()) v = slider->value();
-      else if (auto* bar = o.get_component<stv::Scrollbar>()) v = bar->value();
-      else cannot_run_for(o, "Slider or Scrollbar", "value");
+      if (auto* slider = o.get_component<stv::Slider>())
+        v = slider->value();
+      else if (auto* bar = o.get_component<stv::Scrollbar>())
+        v = bar->value();
+      else
+        cannot_run_for(o, "Slider or Scrollbar", "value");
       break;
   }
-  return {compare(v, c.op, c.value), std::string(what) + " " + op_text(c.op) + " " + number(c.value), number(v)};
+  return {compare(v, c.op, c.value), std::string(what) + " " + op_text(c.op) + " " + number(c.value),
+          number(v)};
 }
 
 Verdict Executor::check(const ColorIs& c) {
   stv::SceneObject& o = resolve_object(engine(), c.object);
   stv::Color seen;
-  if (auto* t = o.get_component<stv::Text>()) seen = t->color;
-  else if (auto* i = o.get_component<stv::Image>()) seen = i->color;
-  else cannot_run_for(o, "Text or Image", "colour");
-  const bool holds = std::fabs(seen.r - c.color.r) <= kColorTolerance && std::fabs(seen.g - c.color.g) <= kColorTolerance &&
-                     std::fabs(seen.b - c.color.b) <= kColorTolerance && std::fabs(seen.a - c.color.a) <= kColorTolerance;
+  if (auto* t = o.get_component<stv::Text>())
+    seen = t->color;
+  else if (auto* i = o.get_component<stv::Image>())
+    seen = i->color;
+  else
+    cannot_run_for(o, "Text or Image", "colour");
+  const bool holds =
+      std::fabs(seen.r - c.color.r) <= kColorTolerance && std::fabs(seen.g - c.color.g) <= kColorTolerance &&
+      std::fabs(seen.b - c.color.b) <= kColorTolerance && std::fabs(seen.a - c.color.a) <= kColorTolerance;
   return {holds, "colour " + stv::color_text(c.color), stv::color_text(seen)};
 }
 
@@ -162,26 +193,30 @@ Verdict Executor::check(const InteractableIs& c) {
 
 Verdict Executor::check(const PrefIs& c) {
   const stv::PrefStore& store = prefs();
-  const std::string expected = "pref " + in_quotes(c.key) + " " + op_text(c.op) + " " + stv::to_display(c.value);
+  const std::string expected =
+      "pref " + in_quotes(c.key) + " " + op_text(c.op) + " " + stv::to_display(c.value);
   const auto type = store.type_of(c.key);
   if (!type) return {false, expected, "it absent"};
   switch (*type) {
     case stv::PrefType::Int: {
       const int v = store.get_int(c.key);
-      if (auto* i = std::get_if<int>(&c.value)) return {compare(static_cast<long long>(v), c.op, *i), expected, std::to_string(v)};
+      if (auto* i = std::get_if<int>(&c.value))
+        return {compare(static_cast<long long>(v), c.op, *i), expected, std::to_string(v)};
       return {false, expected, "the integer " + std::to_string(v)};
     }
     case stv::PrefType::Float: {
       const float v = store.get_float(c.key);
       if (stv::kind_of(c.value) == stv::ValueKind::Int || stv::kind_of(c.value) == stv::ValueKind::Float) {
-        const double want = stv::kind_of(c.value) == stv::ValueKind::Int ? std::get<int>(c.value) : std::get<float>(c.value);
+        const double want =
+            stv::kind_of(c.value) == stv::ValueKind::Int ? std::get<int>(c.value) : std::get<float>(c.value);
         return {compare(static_cast<double>(v), c.op, want), expected, number(v)};
       }
       return {false, expected, "the number " + number(v)};
     }
     case stv::PrefType::String: {
       const std::string v = store.get_string(c.key);
-      if (auto* s = std::get_if<std::string>(&c.value)) return {compare(v, c.op, *s, "pref " + in_quotes(c.key)), expected, in_quotes(v)};
+      if (auto* s = std::get_if<std::string>(&c.value))
+        return {compare(v, c.op, *s, "pref " + in_quotes(c.key)), expected, in_quotes(v)};
       return {false, expected, "the text " + in_quotes(v)};
     }
   }
@@ -192,9 +227,12 @@ Verdict Executor::check(const PrefAbsent& c) {
   const stv::PrefStore& store = prefs();
   const auto type = store.type_of(c.key);
   std::string seen = "it absent";
-  if (type == stv::PrefType::Int) seen = "the integer " + std::to_string(store.get_int(c.key));
-  else if (type == stv::PrefType::Float) seen = "the number " + number(store.get_float(c.key));
-  else if (type == stv::PrefType::String) seen = "the text " + in_quotes(store.get_string(c.key));
+  if (type == stv::PrefType::Int)
+    seen = "the integer " + std::to_string(store.get_int(c.key));
+  else if (type == stv::PrefType::Float)
+    seen = "the number " + number(store.get_float(c.key));
+  else if (type == stv::PrefType::String)
+    seen = "the text " + in_quotes(store.get_string(c.key));
   return {!type, "pref " + in_quotes(c.key) + " absent", seen};
 }
 
@@ -207,20 +245,27 @@ Verdict Executor::check(const FieldIs& c) {
   if (c.op == CompareOp::Contains && f.kind != stv::ValueKind::String)
     cannot_run(f.name + ": contains compares texts");
   switch (f.kind) {
-    case stv::ValueKind::Int: return {compare(static_cast<long long>(std::get<int>(have)), c.op, std::get<int>(want)), expected, seen};
-    case stv::ValueKind::Float: return {compare(double(std::get<float>(have)), c.op, double(std::get<float>(want))), expected, seen};
+    case stv::ValueKind::Int:
+      return {compare(static_cast<long long>(std::get<int>(have)), c.op, std::get<int>(want)), expected,
+              seen};
+    case stv::ValueKind::Float:
+      return {compare(double(std::get<float>(have)), c.op, double(std::get<float>(want))), expected, seen};
     case stv::ValueKind::String:
-      return {compare(std::get<std::string>(have), c.op, std::get<std::string>(want), f.name), expected, seen};
+      return {compare(std::get<std::string>(have), c.op, std::get<std::string>(want), f.name), expected,
+              seen};
     case stv::ValueKind::Bool:
-      if (c.op != CompareOp::Eq && c.op != CompareOp::Ne) cannot_run(f.name + ": true and false compare with == or !=");
+      if (c.op != CompareOp::Eq && c.op != CompareOp::Ne)
+        cannot_run(f.name + ": true and false compare with == or !=");
       return {(std::get<bool>(have) == std::get<bool>(want)) == (c.op == CompareOp::Eq), expected, seen};
-    default: cannot_run(f.name + " cannot be compared");
+    default:
+      cannot_run(f.name + " cannot be compared");
   }
 }
 
 Verdict Executor::check(const TimescaleIs& c) {
   const double scale = engine().time().time_scale;
-  return {compare(scale, c.op, c.value), std::string("timescale ") + op_text(c.op) + " " + number(c.value), number(scale)};
+  return {compare(scale, c.op, c.value), std::string("timescale ") + op_text(c.op) + " " + number(c.value),
+          number(scale)};
 }
 
 Verdict Executor::check(const RecordIs& c) {
@@ -253,7 +298,8 @@ Verdict Executor::check(const RecordIs& c) {
     case RecordIs::Kind::Ad: {
       what = "adverts", word = "ad shown";
       const auto& all = e.service<stv::ShownAds>().all();
-      for (size_t i = window_.ads; i < all.size(); ++i) entries.push_back(stv::shown_format_name(all[i].format));
+      for (size_t i = window_.ads; i < all.size(); ++i)
+        entries.push_back(stv::shown_format_name(all[i].format));
       for (const std::string& s : entries) n += s == c.name;
       break;
     }
@@ -294,9 +340,11 @@ Verdict Executor::check(const EventsInOrder& c) {
   std::string expected = "events";
   for (const std::string& n : c.names) expected += " " + in_quotes(n);
   expected += " in this order";
-  std::string seen = matched == c.names.size() ? "them"
-                     : "no " + in_quotes(c.names[matched]) + (matched ? " after " + in_quotes(c.names[matched - 1]) : "") +
-                           " (" + recent(entries, "events") + ")";
+  std::string seen = matched == c.names.size()
+                         ? "them"
+                         : "no " + in_quotes(c.names[matched]) +
+                               (matched ? " after " + in_quotes(c.names[matched - 1]) : "") + " (" +
+                               recent(entries, "events") + ")";
   return {matched == c.names.size(), expected, seen};
 }
 

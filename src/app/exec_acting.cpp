@@ -49,12 +49,16 @@ void Executor::exec(const Tap& c) {
 void Executor::exec(const PointerEdge& c) {
   stv::SceneObject& o = resolve_object(engine(), c.object);
   auto& pointer = engine().service<stv::Pointer>();
-  if (c.down) pointer.press(o);
-  else pointer.release(o);
+  if (c.down)
+    pointer.press(o);
+  else
+    pointer.release(o);
   session_.frame();
 }
 
-void Executor::exec(const Call& c) { call_operation(engine(), c.operation, c.argument); }
+void Executor::exec(const Call& c) {
+  call_operation(engine(), c.operation, c.argument);
+}
 
 void Executor::exec(const SetField& c) {
   FieldAccess f = resolve_field(engine(), c.field);
@@ -64,28 +68,37 @@ void Executor::exec(const SetField& c) {
 
 void Executor::exec(const Slide& c) {
   stv::SceneObject& o = resolve_object(engine(), c.object);
-  if (auto* slider = o.get_component<stv::Slider>()) slider->set_value(c.value);
-  else if (auto* bar = o.get_component<stv::Scrollbar>()) bar->set_value(c.value);
-  else cannot_run_for(o, "Slider or Scrollbar", "value to slide");
+  if (auto* slider = o.get_component<stv::Slider>())
+    slider->set_value(c.value);
+  else if (auto* bar = o.get_component<stv::Scrollbar>())
+    bar->set_value(c.value);
+  else
+    cannot_run_for(o, "Slider or Scrollbar", "value to slide");
 }
 
 void Executor::exec(const KeyEdge& c) {
   auto& input = engine().service<stv::Input>();
   const stv::Key key = *stv::key_from_name(c.key);
-  if (c.down) input.press_key(key);
-  else input.release_key(key);
+  if (c.down)
+    input.press_key(key);
+  else
+    input.release_key(key);
   session_.frame();
 }
 
-void Executor::exec(const AxisSet& c) { engine().service<stv::Input>().set_axis(c.axis, c.value); }
-void Executor::exec(const Tilt& c) { engine().service<stv::Input>().set_acceleration(c.acceleration); }
+void Executor::exec(const AxisSet& c) {
+  engine().service<stv::Input>().set_axis(c.axis, c.value);
+}
+void Executor::exec(const Tilt& c) {
+  engine().service<stv::Input>().set_acceleration(c.acceleration);
+}
 
 void Executor::exec(const TriggerEvent& c) {
   stv::SceneObject& trigger = resolve_object(engine(), c.trigger);
   stv::SceneObject& body = resolve_object(engine(), c.body);
   stv::Collider& volume = collider_of(trigger, true, "TRIGGER");
   stv::Collider& collider = collider_of(body, false, "BODY");
-  const stv::TriggerPhase phase = c.phase == TriggerEvent::Phase::Enter ? stv::TriggerPhase::Enter
+  const stv::TriggerPhase phase = c.phase == TriggerEvent::Phase::Enter  ? stv::TriggerPhase::Enter
                                   : c.phase == TriggerEvent::Phase::Stay ? stv::TriggerPhase::Stay
                                                                          : stv::TriggerPhase::Exit;
   engine().service<stv::PhysicsWorld>().deliver_trigger(volume, collider, phase);
@@ -104,6 +117,8 @@ void Executor::exec(const Teleport& c) {
     o.transform().set_position_and_rotation(c.position, rotation);
 }
 
-void Executor::exec(const SetActive& c) { resolve_object(engine(), c.object).set_active(c.active); }
+void Executor::exec(const SetActive& c) {
+  resolve_object(engine(), c.object).set_active(c.active);
+}
 
 }  // namespace scenario

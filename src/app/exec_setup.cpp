@@ -7,35 +7,56 @@
 
 namespace scenario {
 
-void Executor::exec(const Seed& c) { session_.set_seed(c.seed); }
-void Executor::exec(const Fps& c) { session_.set_fps(c.fps); }
-void Executor::exec(const PlatformIs& c) { session_.set_platform(c.platform); }
-void Executor::exec(const Memory& c) { session_.set_memory(c.megabytes); }
-void Executor::exec(const Version& c) { session_.set_version(c.version); }
+void Executor::exec(const Seed& c) {
+  session_.set_seed(c.seed);
+}
+void Executor::exec(const Fps& c) {
+  session_.set_fps(c.fps);
+}
+void Executor::exec(const PlatformIs& c) {
+  session_.set_platform(c.platform);
+}
+void Executor::exec(const Memory& c) {
+  session_.set_memory(c.megabytes);
+}
+void Executor::exec(const Version& c) {
+  session_.set_version(c.version);
+}
 
 void Executor::exec(const PrefSet& c) {
   stv::PrefStore& store = prefs();
-  if (auto* i = std::get_if<int>(&c.value)) store.set_int(c.key, *i);
-  else if (auto* f = std::get_if<float>(&c.value)) store.set_float(c.key, *f);
-  else store.set_string(c.key, std::get<std::string>(c.value));
+  if (auto* i = std::get_if<int>(&c.value))
+    store.set_int(c.key, *i);
+  else if (auto* f = std::get_if<float>(&c.value))
+    store.set_float(c.key, *f);
+  else
+    store.set_string(c.key, std::get<std::string>(c.value));
 }
 
-void Executor::exec(const PrefDelete& c) { prefs().delete_key(c.key); }
+void Executor::exec(const PrefDelete& c) {
+  prefs().delete_key(c.key);
+}
 
-void Executor::exec(const RemoteSet& c) { session_.set_remote_value(c.key, c.value); }
-void Executor::exec(const RemoteFetch& c) { session_.set_remote_fetch_fails(c.fails); }
+void Executor::exec(const RemoteSet& c) {
+  session_.set_remote_value(c.key, c.value);
+}
+void Executor::exec(const RemoteFetch& c) {
+  session_.set_remote_fetch_fails(c.fails);
+}
 
 void Executor::exec(const AdsFill& c) {
   auto& policy = engine().service<stv::AdsPolicy>();
   const stv::AdFill fill = c.fill ? stv::AdFill::Fill : stv::AdFill::NoFill;
   if (c.primary) {
-    if (c.format == "all") policy.set_primary_fill(fill);
-    else policy.set_primary_fill(*stv::parse_ad_format(c.format), fill);
+    if (c.format == "all")
+      policy.set_primary_fill(fill);
+    else
+      policy.set_primary_fill(*stv::parse_ad_format(c.format), fill);
   } else if (c.format == "all") {
     policy.set_secondary_fill(fill);
   } else {
-    policy.set_secondary_fill(c.format == "interstitial" ? stv::PlacementKind::Interstitial : stv::PlacementKind::Rewarded,
-                              fill);
+    policy.set_secondary_fill(
+        c.format == "interstitial" ? stv::PlacementKind::Interstitial : stv::PlacementKind::Rewarded, fill);
   }
 }
 
@@ -45,12 +66,20 @@ void Executor::exec(const AdsViewer& c) {
 
 void Executor::exec(const AdsDelay& c) {
   auto& policy = engine().service<stv::AdsPolicy>();
-  if (c.init) policy.set_init_delay(c.seconds);
-  else policy.set_load_delay(c.seconds);
+  if (c.init)
+    policy.set_init_delay(c.seconds);
+  else
+    policy.set_load_delay(c.seconds);
 }
 
-void Executor::exec(const NetworkIs& c) { session_.set_online(c.online); }
-void Executor::exec(const ClockSet& c) { engine().service<stv::Clock>().set(c.at); }
-void Executor::exec(const ClockAdvance& c) { engine().service<stv::Clock>().advance(c.seconds); }
+void Executor::exec(const NetworkIs& c) {
+  session_.set_online(c.online);
+}
+void Executor::exec(const ClockSet& c) {
+  engine().service<stv::Clock>().set(c.at);
+}
+void Executor::exec(const ClockAdvance& c) {
+  engine().service<stv::Clock>().advance(c.seconds);
+}
 
 }  // namespace scenario

@@ -20,7 +20,8 @@ Executor::Executor(GameSession& session, std::ostream& out, bool trace)
 void Executor::run(const Line& line) {
   if (trace_) {
     char when[64];
-    std::snprintf(when, sizeof when, "[frame %ld, %.2fs] ", engine().time().frame_count, engine().time().time);
+    std::snprintf(when, sizeof when, "[frame %ld, %.2fs] ", engine().time().frame_count,
+                  engine().time().time);
     out_ << when << line.text << "\n";
   }
   try {
@@ -52,8 +53,12 @@ void Executor::run_for(double seconds) {
 
 // ---------------------------------------------------------------- flow
 
-void Executor::exec(const Boot&) { session_.boot(); }
-void Executor::exec(const Load& c) { session_.load(c.scene); }
+void Executor::exec(const Boot&) {
+  session_.boot();
+}
+void Executor::exec(const Load& c) {
+  session_.load(c.scene);
+}
 
 void Executor::exec(const Restart&) {
   session_.restart();
@@ -65,7 +70,9 @@ void Executor::exec(const Frames& c) {
   for (int i = 0; i < c.count; ++i) session_.frame();
 }
 
-void Executor::exec(const Wait& c) { run_for(c.seconds); }
+void Executor::exec(const Wait& c) {
+  run_for(c.seconds);
+}
 
 void Executor::exec(const WaitUntil& c) {
   const double dt = session_.frame_time();
@@ -82,13 +89,18 @@ void Executor::exec(const WaitUntil& c) {
       // A name that does not resolve yet may resolve after a scene change.
       why = f.what();
     }
-    if (elapsed + 1e-9 >= c.max_seconds) check_failed("not met within " + format_seconds(c.max_seconds) + ": " + why);
+    if (elapsed + 1e-9 >= c.max_seconds)
+      check_failed("not met within " + format_seconds(c.max_seconds) + ": " + why);
   }
 }
 
-void Executor::exec(const PauseApp& c) { engine().service<stv::Application>().set_paused(c.paused); }
+void Executor::exec(const PauseApp& c) {
+  engine().service<stv::Application>().set_paused(c.paused);
+}
 
-void Executor::exec(const Say& c) { out_ << c.text << "\n"; }
+void Executor::exec(const Say& c) {
+  out_ << c.text << "\n";
+}
 
 void Executor::exec(const PrintField& c) {
   FieldAccess f = resolve_field(engine(), c.field);
@@ -97,11 +109,14 @@ void Executor::exec(const PrintField& c) {
 
 void Executor::exec(const PrintObject& c) {
   stv::SceneObject& o = resolve_object(engine(), c.object);
-  std::string state = o.active_in_hierarchy() ? "active" : o.active_self() ? "inactive (a parent is inactive)" : "inactive";
+  std::string state = o.active_in_hierarchy() ? "active"
+                      : o.active_self()       ? "inactive (a parent is inactive)"
+                                              : "inactive";
   const stv::Vec3 p = o.transform().position();
   char where[96];
   std::snprintf(where, sizeof where, "position (%g, %g, %g)", p.x, p.y, p.z);
-  out_ << o.path() << ": " << state << ", tag \"" << o.tag() << "\", layer " << o.layer() << ", " << where << "\n";
+  out_ << o.path() << ": " << state << ", tag \"" << o.tag() << "\", layer " << o.layer() << ", " << where
+       << "\n";
   for (stv::Component* comp : o.get_components<stv::Component>()) {
     out_ << "  " << type_name(*comp) << (comp->enabled() ? "" : " (disabled)");
     std::string sep = ": ";
@@ -114,7 +129,9 @@ void Executor::exec(const PrintObject& c) {
   }
 }
 
-void Executor::exec(const Mark&) { mark(); }
+void Executor::exec(const Mark&) {
+  mark();
+}
 
 void Executor::exec(const Expect& c) {
   Verdict v = evaluate(c.condition);

@@ -28,7 +28,9 @@ GameSession::GameSession(const GameContent& content, std::filesystem::path save_
   start_engine(kStartTime, &policy);
 }
 
-GameSession::~GameSession() { stop_engine(); }
+GameSession::~GameSession() {
+  stop_engine();
+}
 
 void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy* policy) {
   engine_ = std::make_unique<stv::Engine>();
@@ -58,9 +60,13 @@ void GameSession::stop_engine() {
   store_.reset();
 }
 
-void GameSession::frame() { engine_->frame(frame_time()); }
+void GameSession::frame() {
+  engine_->frame(frame_time());
+}
 
-void GameSession::boot() { engine_->load_scene("Splash"); }
+void GameSession::boot() {
+  engine_->load_scene("Splash");
+}
 
 void GameSession::load(std::string_view scene) {
   bool have_persistent = false;

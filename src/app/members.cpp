@@ -11,12 +11,18 @@ namespace {
 
 const char* kind_words(stv::ValueKind kind) {
   switch (kind) {
-    case stv::ValueKind::None: return "nothing";
-    case stv::ValueKind::Bool: return "true or false";
-    case stv::ValueKind::Int: return "an integer";
-    case stv::ValueKind::Float: return "a number";
-    case stv::ValueKind::String: return "a text";
-    case stv::ValueKind::Vec3: return "a vector";
+    case stv::ValueKind::None:
+      return "nothing";
+    case stv::ValueKind::Bool:
+      return "true or false";
+    case stv::ValueKind::Int:
+      return "an integer";
+    case stv::ValueKind::Float:
+      return "a number";
+    case stv::ValueKind::String:
+      return "a text";
+    case stv::ValueKind::Vec3:
+      return "a vector";
   }
   return "?";
 }
@@ -42,10 +48,14 @@ std::string known(const std::vector<std::string>& names, const std::string& word
 
 std::string describe_literal(const stv::Value& value) {
   switch (stv::kind_of(value)) {
-    case stv::ValueKind::Int: return "the integer " + stv::to_display(value);
-    case stv::ValueKind::Float: return "the number " + stv::to_display(value);
-    case stv::ValueKind::String: return "the text " + stv::to_display(value);
-    default: return stv::to_display(value);
+    case stv::ValueKind::Int:
+      return "the integer " + stv::to_display(value);
+    case stv::ValueKind::Float:
+      return "the number " + stv::to_display(value);
+    case stv::ValueKind::String:
+      return "the text " + stv::to_display(value);
+    default:
+      return stv::to_display(value);
   }
 }
 
@@ -70,18 +80,23 @@ FieldAccess resolve_field(stv::Engine& engine, const MemberName& member) {
   stv::Component& c = resolve_component(engine, member.target);
   const stv::TypeInfo& type = *c.type();
   const stv::FieldInfo* f = type.find_field(member.member);
-  if (!f) cannot_run(type.name + " has no field " + member.member + known(names_of(type, &stv::TypeInfo::fields), member.member));
+  if (!f)
+    cannot_run(type.name + " has no field " + member.member +
+               known(names_of(type, &stv::TypeInfo::fields), member.member));
   FieldAccess access{member.text, f->kind, [f, &c] { return f->get(c); }, nullptr};
   if (f->set) access.set = [f, &c](const stv::Value& v) { f->set(c, v); };
   return access;
 }
 
-void call_operation(stv::Engine& engine, const MemberName& member, const std::optional<stv::Value>& argument) {
+void call_operation(stv::Engine& engine, const MemberName& member,
+                    const std::optional<stv::Value>& argument) {
   if (member.target.type == "SaveData" && !member.target.object) cannot_run("SaveData has no operations");
   stv::Component& c = resolve_component(engine, member.target);
   const stv::TypeInfo& type = *c.type();
   const stv::OpInfo* op = type.find_op(member.member);
-  if (!op) cannot_run(type.name + " has no operation " + member.member + known(names_of(type, &stv::TypeInfo::ops), member.member));
+  if (!op)
+    cannot_run(type.name + " has no operation " + member.member +
+               known(names_of(type, &stv::TypeInfo::ops), member.member));
   if (op->arg == stv::ValueKind::None) {
     if (argument) cannot_run(member.text + " takes no argument");
     op->call(c, {});

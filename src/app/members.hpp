@@ -22,7 +22,8 @@ struct FieldAccess {
 FieldAccess resolve_field(stv::Engine& engine, const MemberName& member);
 void call_operation(stv::Engine& engine, const MemberName& member, const std::optional<stv::Value>& argument);
 
-// A script value in the kind a field or operation takes: an integer widens to a number, nothing else converts.
+// A script value in the kind a field or operation takes: an integer widens to a number, nothing else
+// converts.
 stv::Value convert_value(const stv::Value& value, stv::ValueKind kind, const std::string& what);
 // "the integer 5", "the number 0.5", "true", "the text \"x\"".
 std::string describe_literal(const stv::Value& value);

@@ -11,7 +11,9 @@ namespace scenario {
 
 namespace {
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string list_paths(const std::vector<stv::SceneObject*>& objects, size_t limit = 6) {
   std::string out;
@@ -61,15 +63,16 @@ std::vector<stv::SceneObject*> carriers(stv::Engine& engine, const stv::TypeInfo
         for (stv::SceneObject* c : found[0]->children()) children.push_back(c->name());
         std::string list;
         for (size_t i = 0; i < children.size() && i < 8; ++i) list += (i ? ", " : "") + children[i];
-        cannot_run("no object at the path " + in_quotes(name.text) + ": " + found[0]->path() + " has no child " +
-                   in_quotes(name.path[n]) + (list.empty() ? " (it has no children)" : " (its children: " + list + ")"));
+        cannot_run("no object at the path " + in_quotes(name.text) + ": " + found[0]->path() +
+                   " has no child " + in_quotes(name.path[n]) +
+                   (list.empty() ? " (it has no children)" : " (its children: " + list + ")"));
       }
     }
     std::vector<std::string> roots;
     for (stv::SceneObject* r : engine.roots()) roots.push_back(r->name());
     std::vector<std::string> close = similar_names(name.path[0], roots);
-    cannot_run("no object at the path " + in_quotes(name.text) + ": no root object is named " + in_quotes(name.path[0]) +
-               (close.empty() ? "" : " (similar roots: " + close[0] + ")"));
+    cannot_run("no object at the path " + in_quotes(name.text) + ": no root object is named " +
+               in_quotes(name.path[0]) + (close.empty() ? "" : " (similar roots: " + close[0] + ")"));
   }
   std::vector<std::string> names;
   for (stv::SceneObject* o : live_objects(engine)) names.push_back(o->name());
@@ -99,7 +102,8 @@ std::vector<stv::Component*> components_of(const stv::SceneObject& object, const
 const stv::TypeInfo& resolve_type(const std::string& name) {
   if (const stv::TypeInfo* t = stv::registry().find(name)) return *t;
   std::vector<std::string> close = similar_names(name, stv::registry().names(), 1);
-  cannot_run("unknown type " + in_quotes(name) + (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)"));
+  cannot_run("unknown type " + in_quotes(name) +
+             (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)"));
 }
 
 std::vector<stv::SceneObject*> match_objects(stv::Engine& engine, const ObjectName& name) {
@@ -135,22 +139,23 @@ stv::SceneObject& resolve_object(stv::Engine& engine, const ObjectName& name) {
       const stv::TypeInfo& type = resolve_type(name.type);
       std::vector<stv::SceneObject*> live = carriers(engine, type, true);
       if (name.index && !live.empty())
-        cannot_run(name.text + ": only " + std::to_string(live.size()) + " object" + (live.size() == 1 ? "" : "s") +
-                   " carry a live " + type.name + " (" + list_paths(live) + ")");
+        cannot_run(name.text + ": only " + std::to_string(live.size()) + " object" +
+                   (live.size() == 1 ? "" : "s") + " carry a live " + type.name + " (" + list_paths(live) +
+                   ")");
       if (found.empty()) {
         std::vector<stv::SceneObject*> inactive = carriers(engine, type, false);
         cannot_run(name.text + ": no active object carries a " + type.name +
                    (inactive.empty() ? "" : " (inactive: " + list_paths(inactive) + ")"));
       }
-      cannot_run(name.text + ": " + std::to_string(found.size()) + " objects carry a live " + type.name + " (" +
-                 list_paths(found) + "); use " + name.text + "[N] or a name");
+      cannot_run(name.text + ": " + std::to_string(found.size()) + " objects carry a live " + type.name +
+                 " (" + list_paths(found) + "); use " + name.text + "[N] or a name");
     }
     case ObjectName::Kind::Path:
       break;
   }
   if (found.empty()) unknown_object(engine, name);
-  cannot_run(std::to_string(found.size()) + " objects match " + in_quotes(name.text) + ": " + list_paths(found) +
-             "; give a path from the root");
+  cannot_run(std::to_string(found.size()) + " objects match " + in_quotes(name.text) + ": " +
+             list_paths(found) + "; give a path from the root");
 }
 
 stv::Component& resolve_component(stv::Engine& engine, const TargetName& target) {
@@ -162,8 +167,10 @@ stv::Component& resolve_component(stv::Engine& engine, const TargetName& target)
     if (found.size() > 1)
       cannot_run(o.path() + " has " + std::to_string(found.size()) + " " + type.name + " components");
     std::string list;
-    for (stv::Component* c : o.get_components<stv::Component>()) list += (list.empty() ? "" : ", ") + type_name(*c);
-    cannot_run(o.path() + " has no " + type.name + (list.empty() ? " (it has no components)" : " (its components: " + list + ")"));
+    for (stv::Component* c : o.get_components<stv::Component>())
+      list += (list.empty() ? "" : ", ") + type_name(*c);
+    cannot_run(o.path() + " has no " + type.name +
+               (list.empty() ? " (it has no components)" : " (its components: " + list + ")"));
   }
   std::vector<stv::Component*> found;
   std::vector<stv::SceneObject*> where;
@@ -176,8 +183,9 @@ stv::Component& resolve_component(stv::Engine& engine, const TargetName& target)
   if (found.empty()) {
     std::vector<stv::SceneObject*> inactive = carriers(engine, type, false);
     cannot_run("no live " + type.name + " in the loaded scenes" +
-               (inactive.empty() ? "" : " (on inactive objects: " + list_paths(inactive) + "; name one as OBJECT:" +
-                                            type.name + ")"));
+               (inactive.empty() ? ""
+                                 : " (on inactive objects: " + list_paths(inactive) +
+                                       "; name one as OBJECT:" + type.name + ")"));
   }
   cannot_run(std::to_string(found.size()) + " live " + type.name + " components (" + list_paths(where) +
              "); name one as OBJECT:" + type.name);

@@ -18,7 +18,8 @@ std::string counted(const std::vector<std::string>& items) {
   for (const std::string& i : items)
     if (counts[i]++ == 0) order.push_back(i);
   std::string out;
-  for (const std::string& i : order) out += (out.empty() ? "" : ", ") + i + (counts[i] > 1 ? " x" + std::to_string(counts[i]) : "");
+  for (const std::string& i : order)
+    out += (out.empty() ? "" : ", ") + i + (counts[i] > 1 ? " x" + std::to_string(counts[i]) : "");
   return out.empty() ? "none" : out;
 }
 
@@ -58,8 +59,9 @@ void Narrator::attach(stv::Engine& engine) {
       out_ << when(at) << "scene " << history[*seen] << "\n";
     }
   };
-  engine.add_system(stv::Phase::FrameStart,
-                    [&engine, look] { look(engine.time().unscaled_time - engine.time().unscaled_delta_time); });
+  engine.add_system(stv::Phase::FrameStart, [&engine, look] {
+    look(engine.time().unscaled_time - engine.time().unscaled_delta_time);
+  });
   engine.add_system(stv::Phase::FrameEnd, [this, &engine, look] {
     last_time_ = engine.time().unscaled_time;
     look(last_time_);
@@ -74,9 +76,12 @@ void Narrator::summary() {
   std::string journey;
   for (const std::string& s : scenes_) journey += (journey.empty() ? "" : ", ") + s;
   out_ << "  scenes visited: " << (journey.empty() ? "none" : journey) << "\n";
-  out_ << "  missions played: " << missions.size() << (missions.empty() ? "" : " (" + counted(missions) + ")") << "\n";
-  out_ << "  adverts shown: " << adverts_.size() << (adverts_.empty() ? "" : " (" + counted(adverts_) + ")") << "\n";
-  out_ << "  events sent: " << events_.size() << (events_.empty() ? "" : " (" + counted(events_) + ")") << "\n";
+  out_ << "  missions played: " << missions.size() << (missions.empty() ? "" : " (" + counted(missions) + ")")
+       << "\n";
+  out_ << "  adverts shown: " << adverts_.size() << (adverts_.empty() ? "" : " (" + counted(adverts_) + ")")
+       << "\n";
+  out_ << "  events sent: " << events_.size() << (events_.empty() ? "" : " (" + counted(events_) + ")")
+       << "\n";
   out_ << "  stored values:\n";
   list_prefs(prefs(), out_, "    ");
 }

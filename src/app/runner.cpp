@@ -26,7 +26,8 @@ ScriptResult run_script_text(std::string_view text, const std::string& file, con
   using Status = ScriptResult::Status;
   ParseResult parsed = parse_script(text, file);
   if (parsed.error)
-    return {Status::Broken, file + ":" + std::to_string(parsed.error->line) + ":" + std::to_string(parsed.error->column),
+    return {Status::Broken,
+            file + ":" + std::to_string(parsed.error->line) + ":" + std::to_string(parsed.error->column),
             parsed.error->message};
 
   std::optional<TempFolder> temp;
@@ -34,7 +35,8 @@ ScriptResult run_script_text(std::string_view text, const std::string& file, con
   std::optional<GameSession> session;
   try {
     if (!options.save_dir) temp.emplace();
-    session.emplace(content, options.save_dir ? *options.save_dir : temp->path(), options.device, options.scenes);
+    session.emplace(content, options.save_dir ? *options.save_dir : temp->path(), options.device,
+                    options.scenes);
   } catch (const std::exception& e) {
     return {Status::Broken, file, e.what()};
   }

@@ -44,10 +44,22 @@ const char* op_text(CompareOp op);
 
 // ---------------------------------------------------------------- conditions
 
-struct SceneIs { std::string scene; };
-struct ActiveIs { ObjectName object; bool active; };
-struct ExistsIs { ObjectName object; bool exists; };
-struct TextIs { ObjectName object; CompareOp op; std::string text; };
+struct SceneIs {
+  std::string scene;
+};
+struct ActiveIs {
+  ObjectName object;
+  bool active;
+};
+struct ExistsIs {
+  ObjectName object;
+  bool exists;
+};
+struct TextIs {
+  ObjectName object;
+  CompareOp op;
+  std::string text;
+};
 // The fill of an image, the alpha of a canvas group, the value of a slider or scrollbar.
 struct NumberIs {
   enum class What { Fill, Alpha, Value };
@@ -56,12 +68,31 @@ struct NumberIs {
   CompareOp op;
   double value;
 };
-struct ColorIs { ObjectName object; stv::Color color; };
-struct InteractableIs { ObjectName object; bool interactable; };
-struct PrefIs { std::string key; CompareOp op; stv::Value value; };
-struct PrefAbsent { std::string key; };
-struct FieldIs { MemberName field; CompareOp op; stv::Value value; };
-struct TimescaleIs { CompareOp op; double value; };
+struct ColorIs {
+  ObjectName object;
+  stv::Color color;
+};
+struct InteractableIs {
+  ObjectName object;
+  bool interactable;
+};
+struct PrefIs {
+  std::string key;
+  CompareOp op;
+  stv::Value value;
+};
+struct PrefAbsent {
+  std::string key;
+};
+struct FieldIs {
+  MemberName field;
+  CompareOp op;
+  stv::Value value;
+};
+struct TimescaleIs {
+  CompareOp op;
+  double value;
+};
 // event / no-event / log / no-log / sound / ad shown / url / intent, within the window since `mark`.
 struct RecordIs {
   enum class Kind { Event, Log, Sound, Ad, Url, Intent };
@@ -70,7 +101,9 @@ struct RecordIs {
   std::optional<int> count;
   bool absent = false;  // no-event, no-log
 };
-struct EventsInOrder { std::vector<std::string> names; };
+struct EventsInOrder {
+  std::vector<std::string> names;
+};
 
 using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, PrefIs,
                                PrefAbsent, FieldIs, TimescaleIs, RecordIs, EventsInOrder>;
@@ -78,42 +111,84 @@ using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, Co
 // ---------------------------------------------------------------- commands
 
 // Setup
-struct Seed { uint32_t seed; };
-struct Fps { int fps; };
-struct PlatformIs { stv::Platform platform; };
-struct Memory { int megabytes; };
-struct Version { std::string version; };
-struct PrefSet { std::string key; stv::Value value; };
-struct PrefDelete { std::string key; };
-struct RemoteSet { std::string key; std::string value; };
-struct RemoteFetch { bool fails; };
+struct Seed {
+  uint32_t seed;
+};
+struct Fps {
+  int fps;
+};
+struct PlatformIs {
+  stv::Platform platform;
+};
+struct Memory {
+  int megabytes;
+};
+struct Version {
+  std::string version;
+};
+struct PrefSet {
+  std::string key;
+  stv::Value value;
+};
+struct PrefDelete {
+  std::string key;
+};
+struct RemoteSet {
+  std::string key;
+  std::string value;
+};
+struct RemoteFetch {
+  bool fails;
+};
 struct AdsFill {
   bool primary;
   bool fill;
   std::string format;  // "all" or a format name of that SDK
 };
-struct AdsViewer { std::string action; };  // complete, skip, fail
+struct AdsViewer {
+  std::string action;
+};  // complete, skip, fail
 struct AdsDelay {
   bool init;  // init-delay, else load-delay
   double seconds;
 };
-struct NetworkIs { bool online; };
-struct ClockSet { stv::DateTime at; };
-struct ClockAdvance { double seconds; };
+struct NetworkIs {
+  bool online;
+};
+struct ClockSet {
+  stv::DateTime at;
+};
+struct ClockAdvance {
+  double seconds;
+};
 // Flow
 struct Boot {};
-struct Load { std::string scene; };
+struct Load {
+  std::string scene;
+};
 struct Restart {};
-struct Frames { int count; };
-struct Wait { double seconds; };
+struct Frames {
+  int count;
+};
+struct Wait {
+  double seconds;
+};
 struct WaitUntil {
   Condition condition;
   double max_seconds = 60;
 };
-struct PauseApp { bool paused; };  // pause / resume
-struct Say { std::string text; };
-struct PrintField { MemberName field; };
-struct PrintObject { ObjectName object; };
+struct PauseApp {
+  bool paused;
+};  // pause / resume
+struct Say {
+  std::string text;
+};
+struct PrintField {
+  MemberName field;
+};
+struct PrintObject {
+  ObjectName object;
+};
 // Acting
 struct Tap {
   ObjectName object;
@@ -127,14 +202,25 @@ struct Call {
   MemberName operation;
   std::optional<stv::Value> argument;
 };
-struct SetField { MemberName field; stv::Value value; };
-struct Slide { ObjectName object; float value; };
+struct SetField {
+  MemberName field;
+  stv::Value value;
+};
+struct Slide {
+  ObjectName object;
+  float value;
+};
 struct KeyEdge {
   bool down;
   std::string key;  // back, left-alt, left-control
 };
-struct AxisSet { std::string axis; float value; };
-struct Tilt { stv::Vec3 acceleration; };
+struct AxisSet {
+  std::string axis;
+  float value;
+};
+struct Tilt {
+  stv::Vec3 acceleration;
+};
 struct TriggerEvent {
   enum class Phase { Enter, Stay, Exit };
   Phase phase;
@@ -145,22 +231,29 @@ struct Collide {
   float speed;
   int contacts = 1;
 };
-struct Drive { std::optional<float> throttle, brake, steer, handbrake, nos; };
+struct Drive {
+  std::optional<float> throttle, brake, steer, handbrake, nos;
+};
 struct Teleport {
   ObjectName object;
   stv::Vec3 position;
   std::optional<float> yaw;
 };
-struct SetActive { ObjectName object; bool active; };
+struct SetActive {
+  ObjectName object;
+  bool active;
+};
 struct Mark {};
 // Checks
-struct Expect { Condition condition; };
+struct Expect {
+  Condition condition;
+};
 
-using Command = std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet, RemoteFetch,
-                             AdsFill, AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart,
-                             Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call,
-                             SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport,
-                             SetActive, Mark, Expect>;
+using Command =
+    std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet, RemoteFetch, AdsFill,
+                 AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart, Frames, Wait,
+                 WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call, SetField, Slide,
+                 KeyEdge, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport, SetActive, Mark, Expect>;
 
 struct Line {
   int number;

@@ -9,8 +9,12 @@ namespace scenario {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Digits, then optionally a dot and more digits; returns the length taken (0: not a number here).
 size_t number_length(std::string_view s) {
@@ -103,7 +107,8 @@ std::optional<long long> parse_integer(std::string_view text) {
     v = v * 10 + (c - '0');
   }
   if (negative) v = -v;
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<uint32_t>::max())
+    return std::nullopt;
   return v;
 }
 

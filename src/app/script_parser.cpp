@@ -16,13 +16,20 @@ namespace scenario {
 
 const char* op_text(CompareOp op) {
   switch (op) {
-    case CompareOp::Eq: return "==";
-    case CompareOp::Ne: return "!=";
-    case CompareOp::Lt: return "<";
-    case CompareOp::Le: return "<=";
-    case CompareOp::Gt: return ">";
-    case CompareOp::Ge: return ">=";
-    case CompareOp::Contains: return "contains";
+    case CompareOp::Eq:
+      return "==";
+    case CompareOp::Ne:
+      return "!=";
+    case CompareOp::Lt:
+      return "<";
+    case CompareOp::Le:
+      return "<=";
+    case CompareOp::Gt:
+      return ">";
+    case CompareOp::Ge:
+      return ">=";
+    case CompareOp::Contains:
+      return "contains";
   }
   return "?";
 }
@@ -31,10 +38,13 @@ namespace {
 
 bool is_identifier(std::string_view s) {
   if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-std::string in_quotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string in_quotes(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 std::string join(std::initializer_list<std::string_view> words, std::string_view last_sep) {
   std::string out;
@@ -87,8 +97,9 @@ ObjectName parse_object(const Token& t) {
 
 // TARGET.MEMBER, where TARGET is Type, OBJECT:Type or SaveData.
 MemberName parse_member(const Token& t, std::string_view member_word) {
-  const std::string form = "expected TARGET." + std::string(member_word) + " (Type." + std::string(member_word) +
-                           " or OBJECT:Type." + std::string(member_word) + "), got " + in_quotes(t.text);
+  const std::string form = "expected TARGET." + std::string(member_word) + " (Type." +
+                           std::string(member_word) + " or OBJECT:Type." + std::string(member_word) +
+                           "), got " + in_quotes(t.text);
   MemberName m;
   m.text = t.text;
   std::string_view s = t.text;
@@ -117,7 +128,8 @@ stv::Value parse_value(const Token& t) {
   if (t.text == "false") return false;
   if (t.text.find('.') == std::string::npos && parse_number(t.text)) {
     auto i = parse_integer(t.text);
-    if (!i || *i > std::numeric_limits<int>::max()) throw SyntaxError(t.column, t.text + " does not fit a 32-bit integer");
+    if (!i || *i > std::numeric_limits<int>::max())
+      throw SyntaxError(t.column, t.text + " does not fit a 32-bit integer");
     return static_cast<int>(*i);
   }
   if (auto d = parse_number(t.text)) return static_cast<float>(*d);
@@ -137,7 +149,9 @@ class Args {
   const Token& peek() const { return toks_.at(i_); }
   bool next_is(std::string_view word) const { return !done() && !toks_[i_].quoted && toks_[i_].text == word; }
 
-  [[noreturn]] void fail(const Token& t, const std::string& message) const { throw SyntaxError(t.column, message); }
+  [[noreturn]] void fail(const Token& t, const std::string& message) const {
+    throw SyntaxError(t.column, message);
+  }
   [[noreturn]] void fail_end(const std::string& message) const {
     throw SyntaxError(toks_.back().end_column, cmd_ + ": " + message);
   }
@@ -164,10 +178,11 @@ class Args {
   long long integer(std::string_view what, long long min, long long max) {
     const Token& t = take(what);
     auto v = parse_integer(t.text);
-    if (t.quoted || !v) fail(t, cmd_ + ": expected a whole number for " + std::string(what) + ", got " + in_quotes(t.text));
+    if (t.quoted || !v)
+      fail(t, cmd_ + ": expected a whole number for " + std::string(what) + ", got " + in_quotes(t.text));
     if (*v < min || *v > max)
-      fail(t, cmd_ + ": " + std::string(what) + " must be " + std::to_string(min) + ".." + std::to_string(max) +
-                  ", got " + t.text);
+      fail(t, cmd_ + ": " + std::string(what) + " must be " + std::to_string(min) + ".." +
+                  std::to_string(max) + ", got " + t.text);
     return *v;
   }
   double number(std::string_view what, double min = -1e9, double max = 1e9) {
@@ -179,7 +194,8 @@ class Args {
     }
     if (*v < min || *v > max) {
       char buf[96];
-      std::snprintf(buf, sizeof buf, "%s must be %g..%g, got %s", std::string(what).c_str(), min, max, t.text.c_str());
+      std::snprintf(buf, sizeof buf, "%s must be %g..%g, got %s", std::string(what).c_str(), min, max,
+                    t.text.c_str());
       fail(t, cmd_ + ": " + buf);
     }
     return *v;
@@ -189,7 +205,8 @@ class Args {
     auto v = parse_duration(t.text);
     if (t.quoted || !v)
       fail(t, cmd_ + ": expected a duration such as 2s, 500ms or 1h30m for " + std::string(what) + ", got " +
-                  in_quotes(t.text) + (parse_number(t.text) ? " (a duration needs a unit: ms, s, m, h or d)" : ""));
+                  in_quotes(t.text) +
+                  (parse_number(t.text) ? " (a duration needs a unit: ms, s, m, h or d)" : ""));
     return *v;
   }
   ObjectName object(std::string_view what = "OBJECT") { return parse_object(take(what)); }
@@ -204,9 +221,13 @@ class Args {
   }
   CompareOp op(bool ordered, bool contains) {
     const Token& t = take("OP");
-    static const std::map<std::string, CompareOp, std::less<>> ops = {
-        {"==", CompareOp::Eq}, {"!=", CompareOp::Ne}, {"<", CompareOp::Lt},        {"<=", CompareOp::Le},
-        {">", CompareOp::Gt},  {">=", CompareOp::Ge}, {"contains", CompareOp::Contains}};
+    static const std::map<std::string, CompareOp, std::less<>> ops = {{"==", CompareOp::Eq},
+                                                                      {"!=", CompareOp::Ne},
+                                                                      {"<", CompareOp::Lt},
+                                                                      {"<=", CompareOp::Le},
+                                                                      {">", CompareOp::Gt},
+                                                                      {">=", CompareOp::Ge},
+                                                                      {"contains", CompareOp::Contains}};
     auto it = t.quoted ? ops.end() : ops.find(t.text);
     bool ok = it != ops.end() && (it->second == CompareOp::Eq || it->second == CompareOp::Ne ||
                                   (it->second == CompareOp::Contains ? contains : ordered));
@@ -247,7 +268,9 @@ Condition parse_condition(Args& a) {
     return TextIs{std::move(o), op, a.text("\"T\"")};
   }
   if (w == "fill" || w == "alpha" || w == "value") {
-    NumberIs n{w == "fill" ? NumberIs::What::Fill : w == "alpha" ? NumberIs::What::Alpha : NumberIs::What::Value,
+    NumberIs n{w == "fill"    ? NumberIs::What::Fill
+               : w == "alpha" ? NumberIs::What::Alpha
+                              : NumberIs::What::Value,
                a.object(), a.op(true, false), 0};
     n.value = a.number("X");
     return n;
@@ -255,7 +278,8 @@ Condition parse_condition(Args& a) {
   if (w == "color") {
     ColorIs c{a.object(), {}};
     const Token& eq = a.take("==");
-    if (eq.quoted || eq.text != "==") a.fail(eq, a.command() + ": colours compare with ==, got " + in_quotes(eq.text));
+    if (eq.quoted || eq.text != "==")
+      a.fail(eq, a.command() + ": colours compare with ==, got " + in_quotes(eq.text));
     c.color.r = static_cast<float>(a.number("R", 0, 1));
     c.color.g = static_cast<float>(a.number("G", 0, 1));
     c.color.b = static_cast<float>(a.number("B", 0, 1));
@@ -277,8 +301,13 @@ Condition parse_condition(Args& a) {
     return TimescaleIs{op, a.number("X")};
   }
   if (w == "event" || w == "log" || w == "sound") {
-    RecordIs r{w == "event" ? RecordIs::Kind::Event : w == "log" ? RecordIs::Kind::Log : RecordIs::Kind::Sound,
-               a.word(w == "event" ? "\"NAME\"" : w == "log" ? "\"TEXT\"" : "CLIP"), std::nullopt};
+    RecordIs r{w == "event" ? RecordIs::Kind::Event
+               : w == "log" ? RecordIs::Kind::Log
+                            : RecordIs::Kind::Sound,
+               a.word(w == "event" ? "\"NAME\""
+                      : w == "log" ? "\"TEXT\""
+                                   : "CLIP"),
+               std::nullopt};
     r.count = a.count();
     return r;
   }
@@ -305,10 +334,11 @@ Condition parse_condition(Args& a) {
   }
   if (w == "url") return RecordIs{RecordIs::Kind::Url, a.word("\"ADDRESS\""), std::nullopt};
   if (w == "intent") return RecordIs{RecordIs::Kind::Intent, a.word("\"ACTION\""), std::nullopt};
-  a.fail(head, a.command() + ": unknown condition " + in_quotes(w) +
-                   " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
-                   "not-interactable, pref, TARGET.FIELD, timescale, event, no-event, events, log, no-log, sound, "
-                   "ad shown, url, intent)");
+  a.fail(head,
+         a.command() + ": unknown condition " + in_quotes(w) +
+             " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
+             "not-interactable, pref, TARGET.FIELD, timescale, event, no-event, events, log, no-log, sound, "
+             "ad shown, url, intent)");
 }
 
 // ---------------------------------------------------------------- commands
@@ -317,13 +347,15 @@ using Parser = std::function<Command(Args&)>;
 
 const std::map<std::string, Parser, std::less<>>& commands() {
   static const std::map<std::string, Parser, std::less<>> table = {
-      {"seed", [](Args& a) -> Command { return Seed{static_cast<uint32_t>(a.integer("N", 0, 4294967295LL))}; }},
+      {"seed",
+       [](Args& a) -> Command { return Seed{static_cast<uint32_t>(a.integer("N", 0, 4294967295LL))}; }},
       // The engine caps a frame at 1/3 s, so slower rates would not keep real time.
       {"fps", [](Args& a) -> Command { return Fps{static_cast<int>(a.integer("N", 3, 1000))}; }},
       {"platform",
        [](Args& a) -> Command {
-         return PlatformIs{a.choice("PLATFORM", {"android", "desktop"}) == "android" ? stv::Platform::Android
-                                                                                    : stv::Platform::Desktop};
+         return PlatformIs{a.choice("PLATFORM", {"android", "desktop"}) == "android"
+                               ? stv::Platform::Android
+                               : stv::Platform::Desktop};
        }},
       {"memory", [](Args& a) -> Command { return Memory{static_cast<int>(a.integer("MB", 1, 1048576))}; }},
       {"version", [](Args& a) -> Command { return Version{a.word("TEXT")}; }},
@@ -333,7 +365,8 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          std::string key = a.word("KEY");
          std::string type = a.choice("TYPE", {"int", "float", "string"});
          if (type == "string") return PrefSet{std::move(key), a.text("VALUE")};
-         if (type == "int") return PrefSet{std::move(key), static_cast<int>(a.integer("VALUE", INT32_MIN, INT32_MAX))};
+         if (type == "int")
+           return PrefSet{std::move(key), static_cast<int>(a.integer("VALUE", INT32_MIN, INT32_MAX))};
          return PrefSet{std::move(key), static_cast<float>(a.number("VALUE", -3.4e38, 3.4e38))};
        }},
       {"remote",
@@ -348,21 +381,28 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          std::string what = a.choice("primary, secondary, viewer, init-delay or load-delay",
                                      {"primary", "secondary", "viewer", "init-delay", "load-delay"});
          if (what == "viewer") return AdsViewer{a.choice("ACTION", {"complete", "skip", "fail"})};
-         if (what == "init-delay" || what == "load-delay") return AdsDelay{what == "init-delay", a.duration("DURATION")};
+         if (what == "init-delay" || what == "load-delay")
+           return AdsDelay{what == "init-delay", a.duration("DURATION")};
          AdsFill f{what == "primary", a.choice("fill or nofill", {"fill", "nofill"}) == "fill", "all"};
          if (!a.done())
-           f.format = f.primary ? a.choice("FORMAT", {"banner", "interstitial", "rewarded", "rewarded-interstitial",
-                                                      "app-open", "all"})
+           f.format = f.primary ? a.choice("FORMAT", {"banner", "interstitial", "rewarded",
+                                                      "rewarded-interstitial", "app-open", "all"})
                                 : a.choice("FORMAT", {"interstitial", "rewarded", "all"});
          return f;
        }},
-      {"network", [](Args& a) -> Command { return NetworkIs{a.choice("STATE", {"online", "offline"}) == "online"}; }},
+      {"network",
+       [](Args& a) -> Command {
+         return NetworkIs{a.choice("STATE", {"online", "offline"}) == "online"};
+       }},
       {"clock",
        [](Args& a) -> Command {
-         if (a.choice("set or advance", {"set", "advance"}) == "advance") return ClockAdvance{a.duration("DURATION")};
+         if (a.choice("set or advance", {"set", "advance"}) == "advance")
+           return ClockAdvance{a.duration("DURATION")};
          const Token& t = a.take("\"YYYY-MM-DD HH:MM:SS\"");
          auto at = stv::DateTime::parse(t.text);
-         if (!at) a.fail(t, a.command() + ": expected a date-time \"YYYY-MM-DD HH:MM:SS\", got " + in_quotes(t.text));
+         if (!at)
+           a.fail(t,
+                  a.command() + ": expected a date-time \"YYYY-MM-DD HH:MM:SS\", got " + in_quotes(t.text));
          return ClockSet{*at};
        }},
       {"boot", [](Args&) -> Command { return Boot{}; }},
@@ -380,10 +420,22 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          if (!t.quoted && t.text.find('.') != std::string::npos) return PrintField{parse_member(t, "FIELD")};
          return PrintObject{parse_object(t)};
        }},
-      {"tap", [](Args& a) -> Command { return Tap{a.object(), true}; }},
-      {"tap!", [](Args& a) -> Command { return Tap{a.object(), false}; }},
-      {"press", [](Args& a) -> Command { return PointerEdge{a.object(), true}; }},
-      {"release", [](Args& a) -> Command { return PointerEdge{a.object(), false}; }},
+      {"tap",
+       [](Args& a) -> Command {
+         return Tap{a.object(), true};
+       }},
+      {"tap!",
+       [](Args& a) -> Command {
+         return Tap{a.object(), false};
+       }},
+      {"press",
+       [](Args& a) -> Command {
+         return PointerEdge{a.object(), true};
+       }},
+      {"release",
+       [](Args& a) -> Command {
+         return PointerEdge{a.object(), false};
+       }},
       {"call",
        [](Args& a) -> Command {
          Call c{a.member("OPERATION"), std::nullopt};
@@ -408,11 +460,12 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"axis",
        [](Args& a) -> Command {
          const Token& name = a.take("NAME");
-         static const std::initializer_list<std::string_view> axes = {"Horizontal", "Vertical", "Mouse X", "Mouse Y",
-                                                                      "Mouse ScrollWheel"};
+         static const std::initializer_list<std::string_view> axes = {"Horizontal", "Vertical", "Mouse X",
+                                                                      "Mouse Y", "Mouse ScrollWheel"};
          if (std::find(axes.begin(), axes.end(), name.text) == axes.end())
-           a.fail(name, "axis: unknown axis " + in_quotes(name.text) +
-                            " (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\")");
+           a.fail(name,
+                  "axis: unknown axis " + in_quotes(name.text) +
+                      " (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\")");
          return AxisSet{name.text, static_cast<float>(a.number("VALUE", -1000, 1000))};
        }},
       {"tilt",
@@ -451,13 +504,14 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"drive",
        [](Args& a) -> Command {
          Drive d;
-         if (a.done()) a.fail_end("expected at least one of throttle, brake, steer, handbrake, nos with its value");
+         if (a.done())
+           a.fail_end("expected at least one of throttle, brake, steer, handbrake, nos with its value");
          while (!a.done()) {
            const Token& t = a.peek();
            std::string input = a.choice("INPUT", {"throttle", "brake", "steer", "handbrake", "nos"});
-           std::optional<float>& slot = input == "throttle" ? d.throttle
-                                        : input == "brake"  ? d.brake
-                                        : input == "steer"  ? d.steer
+           std::optional<float>& slot = input == "throttle"    ? d.throttle
+                                        : input == "brake"     ? d.brake
+                                        : input == "steer"     ? d.steer
                                         : input == "handbrake" ? d.handbrake
                                                                : d.nos;
            if (slot) a.fail(t, "drive: " + input + " is given twice");
@@ -474,8 +528,14 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          if (!a.done()) t.yaw = static_cast<float>(a.number("YAW", -360, 360));
          return t;
        }},
-      {"activate", [](Args& a) -> Command { return SetActive{a.object(), true}; }},
-      {"deactivate", [](Args& a) -> Command { return SetActive{a.object(), false}; }},
+      {"activate",
+       [](Args& a) -> Command {
+         return SetActive{a.object(), true};
+       }},
+      {"deactivate",
+       [](Args& a) -> Command {
+         return SetActive{a.object(), false};
+       }},
       {"mark", [](Args&) -> Command { return Mark{}; }},
       {"expect", [](Args& a) -> Command { return Expect{parse_condition(a)}; }},
   };
@@ -486,7 +546,8 @@ std::string unknown_command(std::string_view word) {
   std::vector<std::string> names;
   for (const auto& [name, parser] : commands()) names.push_back(name);
   std::vector<std::string> close = similar_names(word, names, 1);
-  return "unknown command " + in_quotes(word) + (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)");
+  return "unknown command " + in_quotes(word) +
+         (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)");
 }
 
 Command parse_line(std::vector<Token> tokens) {
@@ -527,7 +588,8 @@ ParseResult parse_script(std::string_view text, std::string file) {
     try {
       std::vector<Token> tokens = split_line(line);
       if (tokens.empty()) continue;
-      std::string shown(line.substr(tokens.front().column - 1, tokens.back().end_column - tokens.front().column));
+      std::string shown(
+          line.substr(tokens.front().column - 1, tokens.back().end_column - tokens.front().column));
       result.script.lines.push_back({number, std::move(shown), parse_line(std::move(tokens))});
     } catch (const SyntaxError& e) {
       result.error = ParseError{number, e.column, e.what()};

@@ -34,10 +34,12 @@ std::vector<std::string> similar_names(std::string_view word, const std::vector<
   for (const std::string& c : candidates) {
     if (c == word) continue;
     size_t d = edit_distance(w, lower(c));
-    if (d <= max_edits && std::none_of(scored.begin(), scored.end(), [&](const auto& s) { return s.second == c; }))
+    if (d <= max_edits &&
+        std::none_of(scored.begin(), scored.end(), [&](const auto& s) { return s.second == c; }))
       scored.emplace_back(d, c);
   }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> out;
   for (size_t i = 0; i < scored.size() && i < limit; ++i) out.push_back(scored[i].second);
   return out;

@@ -12,7 +12,9 @@ struct PrefsLink {
   int commit_system = 0;
 };
 
-PrefsLink& link() { return stv::Engine::current().service<PrefsLink>(); }
+PrefsLink& link() {
+  return stv::Engine::current().service<PrefsLink>();
+}
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 namespace {
 
 // progress × 100 with no decimals, halves rounded away from zero, then "%".
-std::string percent_text(float progress) { return std::to_string(std::lround(progress * 100.0f)) + "%"; }
+std::string percent_text(float progress) {
+  return std::to_string(std::lround(progress * 100.0f)) + "%";
+}
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 #include "platform/engine/engine.hpp"
 
-Multicast::Token Multicast::subscribe(std::function<void()> fn) { return add({}, std::move(fn)); }
+Multicast::Token Multicast::subscribe(std::function<void()> fn) {
+  return add({}, std::move(fn));
+}
 
 Multicast::Token Multicast::add(stv::SlotId owner, std::function<void()> fn) {
   Token token = next_token_++;
@@ -26,7 +28,9 @@ bool Multicast::alive(const Entry& e) {
   return engine && engine->resolve_component(e.owner);
 }
 
-size_t Multicast::size() const { return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), alive)); }
+size_t Multicast::size() const {
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), alive));
+}
 
 void Multicast::raise() {
   std::erase_if(entries_, [](const Entry& e) { return !alive(e); });

@@ -5,32 +5,62 @@
 #include "core/save_keys.hpp"
 #include "platform/engine/engine.hpp"
 
-SaveData& SaveData::Instance() { return stv::Engine::current().service<SaveData>(); }
+SaveData& SaveData::Instance() {
+  return stv::Engine::current().service<SaveData>();
+}
 
-int SaveData::Coins() const { return SaveKeys::coins.get(); }
+int SaveData::Coins() const {
+  return SaveKeys::coins.get();
+}
 void SaveData::Coins(int value) {
   SaveKeys::coins.set(value);
   allCashUpdate.raise();
 }
 
-int SaveData::Gems() const { return SaveKeys::gems.get(); }
+int SaveData::Gems() const {
+  return SaveKeys::gems.get();
+}
 void SaveData::Gems(int value) {
   SaveKeys::gems.set(value);
   allGemsUpdate.raise();
 }
 
-int SaveData::finalPlayer() const { return SaveKeys::selectedPlayer.get(); }
-void SaveData::finalPlayer(int value) { SaveKeys::selectedPlayer.set(value); }
-int SaveData::Level() const { return SaveKeys::Level.get(); }
-void SaveData::Level(int value) { SaveKeys::Level.set(value); }
-int SaveData::LevelDrift() const { return SaveKeys::LevelDrift.get(); }
-void SaveData::LevelDrift(int value) { SaveKeys::LevelDrift.set(value); }
-int SaveData::LevelWood() const { return SaveKeys::LevelWood.get(); }
-void SaveData::LevelWood(int value) { SaveKeys::LevelWood.set(value); }
-int SaveData::LevelRace() const { return SaveKeys::LevelRace.get(); }
-void SaveData::LevelRace(int value) { SaveKeys::LevelRace.set(value); }
-int SaveData::ModeID() const { return SaveKeys::playMode.get(); }
-void SaveData::ModeID(int value) { SaveKeys::playMode.set(value); }
+int SaveData::finalPlayer() const {
+  return SaveKeys::selectedPlayer.get();
+}
+void SaveData::finalPlayer(int value) {
+  SaveKeys::selectedPlayer.set(value);
+}
+int SaveData::Level() const {
+  return SaveKeys::Level.get();
+}
+void SaveData::Level(int value) {
+  SaveKeys::Level.set(value);
+}
+int SaveData::LevelDrift() const {
+  return SaveKeys::LevelDrift.get();
+}
+void SaveData::LevelDrift(int value) {
+  SaveKeys::LevelDrift.set(value);
+}
+int SaveData::LevelWood() const {
+  return SaveKeys::LevelWood.get();
+}
+void SaveData::LevelWood(int value) {
+  SaveKeys::LevelWood.set(value);
+}
+int SaveData::LevelRace() const {
+  return SaveKeys::LevelRace.get();
+}
+void SaveData::LevelRace(int value) {
+  SaveKeys::LevelRace.set(value);
+}
+int SaveData::ModeID() const {
+  return SaveKeys::playMode.get();
+}
+void SaveData::ModeID(int value) {
+  SaveKeys::playMode.set(value);
+}
 
 namespace {
 
@@ -62,7 +92,9 @@ constexpr std::array kFields{
 
 }  // namespace
 
-std::span<const SaveData::Field> SaveData::fields() { return kFields; }
+std::span<const SaveData::Field> SaveData::fields() {
+  return kFields;
+}
 
 const SaveData::Field* SaveData::find_field(std::string_view name) {
   for (const Field& f : kFields)

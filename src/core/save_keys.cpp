@@ -2,20 +2,46 @@
 
 #include "core/game_prefs.hpp"
 
-int IntKey::get() const { return prefs().get_int(name, absent); }
-void IntKey::set(int value) const { prefs().set_int(name, value); }
-bool IntKey::exists() const { return prefs().has_key(name); }
+int IntKey::get() const {
+  return prefs().get_int(name, absent);
+}
+void IntKey::set(int value) const {
+  prefs().set_int(name, value);
+}
+bool IntKey::exists() const {
+  return prefs().has_key(name);
+}
 
-float FloatKey::get() const { return prefs().get_float(name, absent); }
-void FloatKey::set(float value) const { prefs().set_float(name, value); }
-bool FloatKey::exists() const { return prefs().has_key(name); }
+float FloatKey::get() const {
+  return prefs().get_float(name, absent);
+}
+void FloatKey::set(float value) const {
+  prefs().set_float(name, value);
+}
+bool FloatKey::exists() const {
+  return prefs().has_key(name);
+}
 
-std::string StringKey::get() const { return prefs().get_string(name, absent); }
-void StringKey::set(std::string_view value) const { prefs().set_string(name, value); }
-bool StringKey::exists() const { return prefs().has_key(name); }
+std::string StringKey::get() const {
+  return prefs().get_string(name, absent);
+}
+void StringKey::set(std::string_view value) const {
+  prefs().set_string(name, value);
+}
+bool StringKey::exists() const {
+  return prefs().has_key(name);
+}
 
-StringKey SaveKeys::UnlockedPlayer(int playerID) { return {"UnlockedPlayer" + std::to_string(playerID), ""}; }
-IntKey SaveKeys::Day(int slot) { return {"Day" + std::to_string(slot), 0}; }
+StringKey SaveKeys::UnlockedPlayer(int playerID) {
+  return {"UnlockedPlayer" + std::to_string(playerID), ""};
+}
+IntKey SaveKeys::Day(int slot) {
+  return {"Day" + std::to_string(slot), 0};
+}
 
-bool is_player_unlocked(int playerID) { return SaveKeys::UnlockedPlayer(playerID).get() == kPurchased; }
-void unlock_player(int playerID) { SaveKeys::UnlockedPlayer(playerID).set(kPurchased); }
+bool is_player_unlocked(int playerID) {
+  return SaveKeys::UnlockedPlayer(playerID).get() == kPurchased;
+}
+void unlock_player(int playerID) {
+  SaveKeys::UnlockedPlayer(playerID).set(kPurchased);
+}

@@ -2,4 +2,6 @@
 
 #include "menus/sound_manager.hpp"
 
-void register_menus_types() { stv::registry().add<SoundManager>("SoundManager"); }
+void register_menus_types() {
+  stv::registry().add<SoundManager>("SoundManager");
+}

@@ -9,10 +9,16 @@ void SoundManager::awake() {
   engine().dont_destroy_on_load(object());
 }
 
-void SoundManager::start() { show_music(true); }
+void SoundManager::start() {
+  show_music(true);
+}
 
-void SoundManager::playMainMenuSound() { show_music(true); }
-void SoundManager::playGamePlaySound() { show_music(false); }
+void SoundManager::playMainMenuSound() {
+  show_music(true);
+}
+void SoundManager::playGamePlaySound() {
+  show_music(false);
+}
 
 void SoundManager::show_music(bool main_menu) {
   if (stv::SceneObject* o = mainMenuSound.get()) o->set_active(main_menu);

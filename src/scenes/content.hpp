@@ -138,8 +138,8 @@ struct VehiclesContent {
 // ---------------------------------------------------------------- wheel.json
 
 struct WheelContent {
-  std::vector<int> prizes;              // 10 segments
-  std::vector<std::string> AllReward;   // sprite of each segment's prize
+  std::vector<int> prizes;             // 10 segments
+  std::vector<std::string> AllReward;  // sprite of each segment's prize
   int cost = 0;
 };
 

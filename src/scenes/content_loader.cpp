@@ -44,7 +44,9 @@ Vec3 read_size(const ContentNode& n) {
   return s;
 }
 
-float read_yaw(const ContentNode& obj) { return obj.float_or("yaw", 0, -360, 360); }
+float read_yaw(const ContentNode& obj) {
+  return obj.float_or("yaw", 0, -360, 360);
+}
 
 Pose read_pose(const ContentNode& n) {
   n.allow_only({"position", "yaw"});
@@ -75,7 +77,8 @@ stv::Vec2 read_vec2(const ContentNode& n) {
 std::string read_scene_name(const ContentNode& n) {
   std::string s = n.to_text();
   if (!scene_from_name(s))
-    n.fail("unknown scene \"" + s + "\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, Gameplay)");
+    n.fail("unknown scene \"" + s +
+           "\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, Gameplay)");
   return s;
 }
 
@@ -87,7 +90,8 @@ std::string read_url(const ContentNode& n) {
 }
 
 bool all_of_chars(std::string_view s, const std::function<bool(unsigned char)>& ok) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [&](char c) { return ok(static_cast<unsigned char>(c)); });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [&](char c) { return ok(static_cast<unsigned char>(c)); });
 }
 
 bool is_word(std::string_view s) {
@@ -148,18 +152,19 @@ FinishContent read_finish(const ContentNode& n, Mode mode) {
 
 LevelContent read_level(const ContentNode& n, Mode mode) {
   if (mode == Mode::Race)
-    n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward", "gemReward",
-                  "SpawnPoint", "finish", "waypoints", "ai"});
+    n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward",
+                  "gemReward", "SpawnPoint", "finish", "waypoints", "ai"});
   else
-    n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward", "gemReward",
-                  "SpawnPoint", "finish", "ramp"});
+    n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward",
+                  "gemReward", "SpawnPoint", "finish", "ramp"});
   LevelContent l;
   l.Objectives = n.at("Objectives").to_string();
   l.isTimeBased = n.at("isTimeBased").to_bool();
   l.Minutes = n.at("Minutes").to_int(0, 99);
   l.Seconds = n.at("Seconds").to_int(0, 59);
   // The timer fails the level on the tick that reaches exactly 0; a level of 0:00 would never fail.
-  if (l.isTimeBased && l.Minutes == 0 && l.Seconds == 0) n.at("Seconds").fail("a timed level needs a time above 0:00");
+  if (l.isTimeBased && l.Minutes == 0 && l.Seconds == 0)
+    n.at("Seconds").fail("a timed level needs a time above 0:00");
   l.isRewardBase = n.at("isRewardBase").to_bool();
   l.coinReward = n.at("coinReward").to_int(0, kMaxAmount);
   l.gemReward = n.at("gemReward").to_int(0, kMaxAmount);
@@ -181,7 +186,9 @@ std::vector<LevelContent> read_table(const ContentNode& n, size_t at_least, Mode
   return read_list(n, at_least, [mode](const ContentNode& row) { return read_level(row, mode); });
 }
 
-int read_playable(const ContentNode& n, int max) { return n.to_int(1, max); }
+int read_playable(const ContentNode& n, int max) {
+  return n.to_int(1, max);
+}
 
 // ---------------------------------------------------------------- vehicles
 
@@ -227,7 +234,8 @@ bool is_digits(std::string_view s) {
   return all_of_chars(s, [](unsigned char c) { return std::isdigit(c); });
 }
 
-// Primary SDK ids: "ca-app-pub-" + 16 digits + separator ('~' for the application, '/' for a unit) + 10 digits.
+// Primary SDK ids: "ca-app-pub-" + 16 digits + separator ('~' for the application, '/' for a unit) + 10
+// digits.
 std::string read_primary_id(const ContentNode& n, char separator) {
   std::string s = n.to_text();
   const std::string_view prefix = "ca-app-pub-";
@@ -236,16 +244,18 @@ std::string read_primary_id(const ContentNode& n, char separator) {
             is_digits(v.substr(prefix.size(), 16)) && v[prefix.size() + 16] == separator &&
             is_digits(v.substr(prefix.size() + 17));
   if (!ok)
-    n.fail("\"" + s + "\" is not a primary SDK " + (separator == '~' ? "application" : "unit") + " id (ca-app-pub-" +
-           std::string(16, 'N') + separator + std::string(10, 'N') + ")");
+    n.fail("\"" + s + "\" is not a primary SDK " + (separator == '~' ? "application" : "unit") +
+           " id (ca-app-pub-" + std::string(16, 'N') + separator + std::string(10, 'N') + ")");
   return s;
 }
 
-std::string read_unit_id(const ContentNode& n) { return read_primary_id(n, '/'); }
+std::string read_unit_id(const ContentNode& n) {
+  return read_primary_id(n, '/');
+}
 
 AdIdsContent read_ids(const ContentNode& n) {
-  n.allow_only({"_APP_ID", "_IAD_ID", "_IRAD_ID", "_RAD_ID", "_SB_Left__ID", "_SB_RIGHT_ID", "_MB_ID", "_Sec_ID",
-                "_Sec_IAD_ID", "_Sec_RAD_ID", "appOpen"});
+  n.allow_only({"_APP_ID", "_IAD_ID", "_IRAD_ID", "_RAD_ID", "_SB_Left__ID", "_SB_RIGHT_ID", "_MB_ID",
+                "_Sec_ID", "_Sec_IAD_ID", "_Sec_RAD_ID", "appOpen"});
   AdIdsContent ids;
   ids._APP_ID = read_primary_id(n.at("_APP_ID"), '~');
   ids._IAD_ID = read_unit_id(n.at("_IAD_ID"));
@@ -274,7 +284,8 @@ AppContent read_app_content(const ContentNode& root) {
   if (app.version.size() > 32 || !all_of_chars(app.version, [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == '-' || c == '+';
       }))
-    root.at("version").fail("\"" + app.version + "\" is not a version (letters, digits, '.', '-', '+'; at most 32)");
+    root.at("version").fail("\"" + app.version +
+                            "\" is not a version (letters, digits, '.', '-', '+'; at most 32)");
   app.gameLink = read_url(root.at("gameLink"));
   const ContentNode remote = root.at("remoteConfig");
   remote.allow_only({"versionCheckConfigKey", "liveVersionKey"});
@@ -284,8 +295,8 @@ AppContent read_app_content(const ContentNode& root) {
 }
 
 LevelsContent read_levels_content(const ContentNode& root) {
-  root.allow_only({"playableLevels", "playableDriftLevels", "playableRaceLevels", "playableWOODRAMPLevels", "jump",
-                   "megaRamp", "race", "woodRamp", "DriftTargetScore"});
+  root.allow_only({"playableLevels", "playableDriftLevels", "playableRaceLevels", "playableWOODRAMPLevels",
+                   "jump", "megaRamp", "race", "woodRamp", "DriftTargetScore"});
   LevelsContent l;
   l.levels = read_table(root.at("jump"), kJumpLevels, Mode::Jump);
   l.MegaRams_Levels = read_table(root.at("megaRamp"), kMegaRampLevels, Mode::MegaRamp);
@@ -296,8 +307,8 @@ LevelsContent read_levels_content(const ContentNode& root) {
   l.playableDriftLevels = read_playable(root.at("playableDriftLevels"), 1000);
   l.playableRaceLevels = read_playable(root.at("playableRaceLevels"), 1000);
   l.playableWOODRAMPLevels = read_playable(root.at("playableWOODRAMPLevels"), 1000);
-  l.DriftTargetScore =
-      read_list(root.at("DriftTargetScore"), kDriftTargets, [](const ContentNode& n) { return n.to_int(0, kMaxAmount); });
+  l.DriftTargetScore = read_list(root.at("DriftTargetScore"), kDriftTargets,
+                                 [](const ContentNode& n) { return n.to_int(0, kMaxAmount); });
   return l;
 }
 
@@ -357,7 +368,8 @@ ScenesContent read_scenes_content(const ContentNode& root, const LevelsContent& 
   s.gameplay.DriftSpeed = play.at("DriftSpeed").to_float(0, 1000);
   s.gameplay.TimeoutThreshold = play.at("TimeoutThreshold").to_float(0, 60);
   const ContentNode far = play.at("Cam_Far");
-  if (far.size() != kMemoryTiers) far.fail("expected 4 far-clip distances, one per memory tier, got " + std::to_string(far.size()));
+  if (far.size() != kMemoryTiers)
+    far.fail("expected 4 far-clip distances, one per memory tier, got " + std::to_string(far.size()));
   for (const ContentNode& n : far.items()) s.gameplay.Cam_Far.push_back(n.to_float(1, 100000));
   return s;
 }
@@ -372,7 +384,8 @@ VehiclesContent read_vehicles_content(const ContentNode& root) {
     const ContentNode n = showroom.at(i);
     const ShowroomVehicle& s = v.showroom[i];
     if (auto [it, fresh] = ids.emplace(s.playerID, n.pointer()); !fresh)
-      n.at("playerID").fail("playerID " + std::to_string(s.playerID) + " is used twice (also " + it->second + ")");
+      n.at("playerID")
+          .fail("playerID " + std::to_string(s.playerID) + " is used twice (also " + it->second + ")");
     // The showroom never reads the first vehicle's lock from the save data, so it could never open.
     if (i == 0 && s.Locked) n.at("Locked").fail("the first vehicle must be unlocked");
     if (i > 0 && !s.UnlockThroughCoins && !s.UnlockThroughGems && !s.UnlockThroughWatchVideo)
@@ -387,9 +400,10 @@ VehiclesContent read_vehicles_content(const ContentNode& root) {
                   std::to_string(v.gameplay.size()));
   for (size_t i = 0; i < v.gameplay.size(); ++i)
     if (v.gameplay[i].playerID != v.showroom[i].playerID)
-      gameplay.at(i).at("playerID").fail("expected " + std::to_string(v.showroom[i].playerID) +
-                                          ", the playerID of /showroom/" + std::to_string(i) +
-                                          " (both lists are in the same order)");
+      gameplay.at(i)
+          .at("playerID")
+          .fail("expected " + std::to_string(v.showroom[i].playerID) + ", the playerID of /showroom/" +
+                std::to_string(i) + " (both lists are in the same order)");
 
   const ContentNode phone = root.at("phone");
   if (phone.size() > kPhoneSlots)
@@ -397,7 +411,8 @@ VehiclesContent read_vehicles_content(const ContentNode& root) {
                std::to_string(phone.size()));
   for (const ContentNode& n : phone.items()) {
     const int id = n.to_int(0, 1000000);
-    auto it = std::find_if(v.gameplay.begin(), v.gameplay.end(), [id](const auto& g) { return g.playerID == id; });
+    auto it =
+        std::find_if(v.gameplay.begin(), v.gameplay.end(), [id](const auto& g) { return g.playerID == id; });
     if (it == v.gameplay.end()) n.fail("no vehicle has playerID " + std::to_string(id));
     v.phone.push_back(static_cast<int>(it - v.gameplay.begin()));
   }
@@ -408,14 +423,15 @@ WheelContent read_wheel_content(const ContentNode& root) {
   root.allow_only({"prizes", "AllReward", "cost"});
   WheelContent w;
   const ContentNode prizes = root.at("prizes");
-  if (prizes.size() != kWheelSegments) prizes.fail("expected 10 prizes, one per segment, got " + std::to_string(prizes.size()));
+  if (prizes.size() != kWheelSegments)
+    prizes.fail("expected 10 prizes, one per segment, got " + std::to_string(prizes.size()));
   for (const ContentNode& n : prizes.items()) w.prizes.push_back(n.to_int(0, kMaxAmount));
   // The reward panel's captions name these amounts, and the doubled award pays them again.
   const std::pair<size_t, int> captioned[] = {{1, 500}, {9, 500}, {3, 300}, {6, 200}};
   for (auto [segment, amount] : captioned)
     if (w.prizes[segment] != amount)
-      prizes.at(segment).fail("segment " + std::to_string(segment) + " is captioned \"" + std::to_string(amount) +
-                              "\", so its prize must be " + std::to_string(amount));
+      prizes.at(segment).fail("segment " + std::to_string(segment) + " is captioned \"" +
+                              std::to_string(amount) + "\", so its prize must be " + std::to_string(amount));
   const ContentNode pictures = root.at("AllReward");
   if (pictures.size() != kWheelSegments)
     pictures.fail("expected 10 pictures, one per segment, got " + std::to_string(pictures.size()));
@@ -436,8 +452,8 @@ PetsContent read_pets_content(const ContentNode& root) {
 }
 
 WorldContent read_world_content(const ContentNode& root) {
-  root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water", "areas",
-                   "parkingSpots", "busStops", "trafficAreas"});
+  root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water",
+                   "areas", "parkingSpots", "busStops", "trafficAreas"});
   WorldContent w;
   w.character = read_pose(root.at("character"));
   w.TelePortToJum = read_pose(root.at("TelePortToJum"));
@@ -455,16 +471,21 @@ WorldContent read_world_content(const ContentNode& root) {
     const ContentNode kind = n.at("kind");
     const std::string k = kind.to_text();
     PickupContent p;
-    if (k == "fuel") p.kind = PickupKind::Fuel;
-    else if (k == "coin") p.kind = PickupKind::Coin;
-    else if (k == "nos") p.kind = PickupKind::Nos;
-    else kind.fail("\"" + k + "\" is not a pickup kind (fuel, coin or nos)");
+    if (k == "fuel")
+      p.kind = PickupKind::Fuel;
+    else if (k == "coin")
+      p.kind = PickupKind::Coin;
+    else if (k == "nos")
+      p.kind = PickupKind::Nos;
+    else
+      kind.fail("\"" + k + "\" is not a pickup kind (fuel, coin or nos)");
     p.position = read_position(n.at("position"));
     return p;
   });
   w.speedCameras = read_list(root.at("speedCameras"), 0, [](const ContentNode& n) {
     n.allow_only({"position", "size", "yaw", "ReqSpeed", "Reward"});
-    return SpeedCameraContent{read_volume_of(n), n.at("ReqSpeed").to_int(1, 1000), n.at("Reward").to_int(0, kMaxAmount)};
+    return SpeedCameraContent{read_volume_of(n), n.at("ReqSpeed").to_int(1, 1000),
+                              n.at("Reward").to_int(0, kMaxAmount)};
   });
   w.water = read_list(root.at("water"), 0, [](const ContentNode& n) {
     n.allow_only({"position", "size", "yaw", "spawnPoint"});

@@ -8,7 +8,9 @@
 
 namespace {
 
-void build_named_root(stv::Engine& engine) { engine.create_object(engine.active_scene_name()); }
+void build_named_root(stv::Engine& engine) {
+  engine.create_object(engine.active_scene_name());
+}
 
 }  // namespace
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-stv::SceneObject& music(stv::Engine& engine, stv::SceneObject& parent, const char* name, stv::AudioClip clip) {
+stv::SceneObject& music(stv::Engine& engine, stv::SceneObject& parent, const char* name,
+                        stv::AudioClip clip) {
   stv::SceneObject& o = engine.create_object(name, &parent);
   o.set_active(false);
   auto& source = o.add_component<stv::AudioSource>();

@@ -62,8 +62,8 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhy) {
       {{"--seed", "-3", "run", ok}, "--seed"},
       {{"fly"}, "The following argument was not expected: fly"},
       {{"--fresh", "--save-dir", dir.string(), "prefs"}, "use either --fresh or --save-dir"},
-      {{"--content", (dir / "none").string(), "run", ok}, (dir / "none" / "app.json").string() +
-                                                              ": cannot read the file: No such file or directory"},
+      {{"--content", (dir / "none").string(), "run", ok},
+       (dir / "none" / "app.json").string() + ": cannot read the file: No such file or directory"},
   };
   for (const Case& c : cases) {
     Outcome o = cli(c.args);
@@ -86,7 +86,8 @@ TEST_F(Cli, RunReportsEachScriptAndExitsWithTheWorstResult) {
   const std::string fail = script("fail.scn", "expect pref x == 1\n");
   Outcome o = cli({"--content", content_dir(), "run", pass, fail});
   EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.out, "PASS " + pass + "\nFAIL " + fail + ":1: expected pref \"x\" == 1, saw it absent\n1 passed, 1 failed\n");
+  EXPECT_EQ(o.out, "PASS " + pass + "\nFAIL " + fail +
+                       ":1: expected pref \"x\" == 1, saw it absent\n1 passed, 1 failed\n");
   EXPECT_EQ(cli({"--content", content_dir(), "run", pass}).code, 0);
 }
 
@@ -99,11 +100,13 @@ TEST_F(Cli, OptionsReachTheGameState) {
 
 TEST_F(Cli, PrefsPrintsTheSaveFolderOfARun) {
   const fs::path save = dir / "save";
-  const std::string store = script("store.scn", "pref set kept int 4\npref set name string \"Ann\"\nframes 1\n");
+  const std::string store =
+      script("store.scn", "pref set kept int 4\npref set name string \"Ann\"\nframes 1\n");
   ASSERT_EQ(cli({"--content", content_dir(), "--save-dir", save.string(), "run", store}).code, 0);
   Outcome o = cli({"--save-dir", save.string(), "prefs"});
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.out, "Save data in " + (save / "prefs.db").string() + ":\n  kept int 4\n  name string \"Ann\"\n");
+  EXPECT_EQ(o.out,
+            "Save data in " + (save / "prefs.db").string() + ":\n  kept int 4\n  name string \"Ann\"\n");
   Outcome empty = cli({"--save-dir", (dir / "nothing").string(), "prefs"});
   EXPECT_EQ(empty.code, 0);
   EXPECT_EQ(empty.out, "No save data in " + (dir / "nothing").string() + "\n");

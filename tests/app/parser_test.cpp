@@ -23,12 +23,14 @@ const BadLine kBadLines[] = {
     {"say \"a\\n\"", 7, "only \\\" and \\\\ may follow a backslash in quotes"},
     {"say \"a\"b", 8, "expected a blank after the closing quote"},
     {"say a\"b\"", 6, "a quote inside a word"},
-    {"wait 5", 6, "wait: expected a duration such as 2s, 500ms or 1h30m for DURATION, got \"5\" (a duration needs a "
-                  "unit: ms, s, m, h or d)"},
+    {"wait 5", 6,
+     "wait: expected a duration such as 2s, 500ms or 1h30m for DURATION, got \"5\" (a duration needs a "
+     "unit: ms, s, m, h or d)"},
     {"wait 1h30x", 6, "wait: expected a duration such as 2s, 500ms or 1h30m for DURATION, got \"1h30x\""},
     {"wait -2s", 6, "wait: expected a duration such as 2s, 500ms or 1h30m for DURATION, got \"-2s\""},
     {"wait-until scene MainMenu max 10", 31,
-     "wait-until: expected a duration such as 2s, 500ms or 1h30m for DURATION of max, got \"10\" (a duration needs a "
+     "wait-until: expected a duration such as 2s, 500ms or 1h30m for DURATION of max, got \"10\" (a duration "
+     "needs a "
      "unit: ms, s, m, h or d)"},
     {"wait-until scene MainMenu max", 30, "wait-until: missing DURATION after max"},
     {"frames x", 8, "frames: expected a whole number for N, got \"x\""},
@@ -50,7 +52,8 @@ const BadLine kBadLines[] = {
      "load: unknown scene \"Garage\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, Gameplay)"},
     {"key down escape", 10, "key: expected back, left-alt or left-control, got \"escape\""},
     {"axis Sideways 1", 6,
-     "axis: unknown axis \"Sideways\" (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\")"},
+     "axis: unknown axis \"Sideways\" (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\", \"Mouse "
+     "ScrollWheel\")"},
     {"drive", 6, "drive: expected at least one of throttle, brake, steer, handbrake, nos with its value"},
     {"drive throttle 1.5", 16, "drive: throttle must be 0..1, got 1.5"},
     {"drive steer -1 steer 1", 16, "drive: steer is given twice"},
@@ -62,11 +65,15 @@ const BadLine kBadLines[] = {
     {"tap @Ads[x]", 5, "expected @Type, @Type[N] or @player, got \"@Ads[x]\""},
     {"tap HUD//Pause", 5, "empty name in the object path \"HUD//Pause\""},
     {"expect scen MainMenu", 8,
-     "expect: unknown condition \"scen\" (scene, active, inactive, exists, gone, text, fill, alpha, color, value, "
-     "interactable, not-interactable, pref, TARGET.FIELD, timescale, event, no-event, events, log, no-log, sound, ad "
+     "expect: unknown condition \"scen\" (scene, active, inactive, exists, gone, text, fill, alpha, color, "
+     "value, "
+     "interactable, not-interactable, pref, TARGET.FIELD, timescale, event, no-event, events, log, no-log, "
+     "sound, ad "
      "shown, url, intent)"},
-    {"expect text Timer_txt < \"01:04\"", 23, "expect: expected a comparison (==, != or contains), got \"<\""},
-    {"expect fill Bar contains 1", 17, "expect: expected a comparison (==, !=, <, <=, >, >=), got \"contains\""},
+    {"expect text Timer_txt < \"01:04\"", 23,
+     "expect: expected a comparison (==, != or contains), got \"<\""},
+    {"expect fill Bar contains 1", 17,
+     "expect: expected a comparison (==, !=, <, <=, >, >=), got \"contains\""},
     {"expect color Title != 1 1 1 1", 20, "expect: colours compare with ==, got \"!=\""},
     {"expect color Title == 1 1 1", 28, "expect: missing A"},
     {"expect event Car_Enter count -1", 30, "expect: N of count must be 0..1000000, got -1"},
@@ -144,16 +151,18 @@ TEST(Parser, ReadsArgumentsIntoTheirTypes) {
 }
 
 TEST(Parser, AByteOrderMarkIsNotPartOfTheFirstCommand) {
-  ParseResult r = parse_script("\xEF\xBB\xBF" "boot\n", "x.scn");
+  ParseResult r = parse_script(
+      "\xEF\xBB\xBF"
+      "boot\n",
+      "x.scn");
   ASSERT_FALSE(r.error) << r.error->message;
   EXPECT_TRUE(std::holds_alternative<Boot>(r.script.lines.at(0).command));
 }
 
 TEST(Parser, DurationsAndNumbers) {
   const std::pair<const char*, std::optional<double>> durations[] = {
-      {"2s", 2},       {"500ms", 0.5}, {"1.5m", 90},  {"1h30m", 5400}, {"1d", 86400}, {"2m1ms", 120.001},
-      {"5", {}},       {"s", {}},      {"1.s", {}},   {".5s", {}},     {"1y", {}},    {"1h 30m", {}},
-      {"1e3s", {}},    {"", {}},
+      {"2s", 2}, {"500ms", 0.5}, {"1.5m", 90}, {"1h30m", 5400}, {"1d", 86400},  {"2m1ms", 120.001}, {"5", {}},
+      {"s", {}}, {"1.s", {}},    {".5s", {}},  {"1y", {}},      {"1h 30m", {}}, {"1e3s", {}},       {"", {}},
   };
   for (auto [text, seconds] : durations) {
     auto v = parse_duration(text);

@@ -35,7 +35,9 @@ struct Case {
   const char* message = "";  // the failure's reason
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Scripts : public Runner, public testing::WithParamInterface<Case> {};
 
@@ -52,7 +54,8 @@ TEST_P(Scripts, EndAsExpected) {
 const Case kCases[] = {
     // ---- taps
     {"TapRunsTheButtonsListeners",
-     "load MainMenu\ntap ActiveBtn\nexpect Probe.count == 1\ntap ActiveBtn\nexpect Probe.count == 2\n", Status::Passed},
+     "load MainMenu\ntap ActiveBtn\nexpect Probe.count == 1\ntap ActiveBtn\nexpect Probe.count == 2\n",
+     Status::Passed},
     {"TapOnAnInactiveButtonFails", "load MainMenu\ntap HiddenBtn\n", Status::Failed, "t.scn:2",
      "cannot tap Canvas/HiddenBtn: it is inactive"},
     {"TapOnANonInteractableButtonFails", "load MainMenu\ntap LockedBtn\n", Status::Failed, "t.scn:2",
@@ -63,12 +66,13 @@ const Case kCases[] = {
      "load MainMenu\ntap! LockedBtn\ntap! HiddenBtn\ntap! GroupBtn\nexpect Probe.count == 0\n"
      "tap! ProbeObj\nexpect Probe.clicks == 1\n",
      Status::Passed},
-    {"PressAndReleaseAreHalfTaps", "load MainMenu\npress ActiveBtn\nrelease ActiveBtn\nexpect Probe.count == 0\n",
-     Status::Passed},
+    {"PressAndReleaseAreHalfTaps",
+     "load MainMenu\npress ActiveBtn\nrelease ActiveBtn\nexpect Probe.count == 0\n", Status::Passed},
 
     // ---- time
     {"WaitRunsRealTimeWhileGameTimeFollowsTheScale",
-     "load MainMenu\ncall Probe.Scale 0.1\nwait 1s\nexpect Ticker.frames == 60\nexpect Ticker.game_time == 0.1\n"
+     "load MainMenu\ncall Probe.Scale 0.1\nwait 1s\nexpect Ticker.frames == 60\nexpect Ticker.game_time == "
+     "0.1\n"
      "call Probe.Scale 0\nwait 2s\nexpect Ticker.frames == 180\nexpect Ticker.game_time == 0.1\n"
      "frames 3\nexpect Ticker.frames == 183\n",
      Status::Passed},
@@ -77,10 +81,10 @@ const Case kCases[] = {
      "call Probe.Scale 0.1\nwait 9.5s\nexpect active Target\nwait-until inactive Target max 1s\n"
      "expect Ticker.game_time >= 0.999\n",
      Status::Passed},
-    {"WaitUntilFailsAfterItsLimit", "load MainMenu\nwait-until Probe.count == 1 max 0.5s\n", Status::Failed, "t.scn:2",
-     "not met within 0.5s: expected Probe.count == 1, saw 0"},
-    {"WaitUntilWaitsSixtySecondsByDefault", "load MainMenu\nwait-until scene Gameplay\n", Status::Failed, "t.scn:2",
-     "not met within 60s: expected scene Gameplay, saw scene MainMenu"},
+    {"WaitUntilFailsAfterItsLimit", "load MainMenu\nwait-until Probe.count == 1 max 0.5s\n", Status::Failed,
+     "t.scn:2", "not met within 0.5s: expected Probe.count == 1, saw 0"},
+    {"WaitUntilWaitsSixtySecondsByDefault", "load MainMenu\nwait-until scene Gameplay\n", Status::Failed,
+     "t.scn:2", "not met within 60s: expected scene Gameplay, saw scene MainMenu"},
     {"WaitUntilReportsANameThatNeverResolves", "boot\nwait-until active ProbeObj max 0.1s\n", Status::Failed,
      "t.scn:2", "not met within 0.1s: no object named \"ProbeObj\" in the loaded scenes"},
 
@@ -102,14 +106,16 @@ const Case kCases[] = {
      "expect Environment.secondary_interstitial == \"fill\"\n",
      Status::Passed},
     {"TheDeviceAndTheWorldSurviveARestart",
-     "load MainMenu\nmemory 1024\nplatform desktop\nads viewer skip\nclock set \"2027-01-01 00:00:00\"\nwait 10s\n"
+     "load MainMenu\nmemory 1024\nplatform desktop\nads viewer skip\nclock set \"2027-01-01 00:00:00\"\nwait "
+     "10s\n"
      "restart\nload MainMenu\nexpect Environment.memory == 1024\nexpect Environment.platform == \"desktop\"\n"
      "expect Environment.viewer_skips == true\nexpect Environment.clock == \"2027-01-01 00:00:10\"\n",
      Status::Passed},
     {"FpsSetsTheFrameTime", "load MainMenu\nfps 30\nframes 1\nexpect Environment.frame_time == 0.033333\n",
      Status::Passed},
     {"RemoteValuesAndFailingFetches",
-     "load MainMenu\nremote set live 1.6\ncall Environment.FetchRemote\nwait 0.1s\nexpect Environment.live == 1.6\n"
+     "load MainMenu\nremote set live 1.6\ncall Environment.FetchRemote\nwait 0.1s\nexpect Environment.live "
+     "== 1.6\n"
      "remote fail\ncall Environment.FetchRemote\nwait 0.1s\nexpect Environment.fetch_failed == true\n"
      "remote ok\ncall Environment.FetchRemote\nwait 0.1s\nexpect Environment.fetch_failed == false\n",
      Status::Passed},
@@ -120,7 +126,8 @@ const Case kCases[] = {
     // ---- restart
     {"RestartKeepsStoredKeysAndLosesMemory",
      "load MainMenu\npref set kept int 5\nset Probe.count 3\nset SaveData.CurrentLevel 7\nrestart\n"
-     "expect scene Splash\nexpect pref kept == 5\nexpect pref quit_seen == 1\nexpect SaveData.CurrentLevel == 1\n"
+     "expect scene Splash\nexpect pref kept == 5\nexpect pref quit_seen == 1\nexpect SaveData.CurrentLevel "
+     "== 1\n"
      "load MainMenu\nexpect Probe.count == 0\n",
      Status::Passed},
     {"LoadBuildsTheLastingObjectsFirst", "load MainMenu\nexpect exists Keeper\nexpect scene MainMenu\n",
@@ -132,28 +139,34 @@ const Case kCases[] = {
      "call Probe.Advert \"rewarded\"\ncall Probe.Open \"https://example.com/x\"\ncall Probe.Wifi\n"
      "expect event A\nexpect log hello count 1\nexpect sound ding\nexpect ad shown rewarded count 1\n"
      "expect url https://example.com/x\nexpect intent android.settings.WIFI_SETTINGS\n"
-     "mark\nexpect no-event A\nexpect no-log hello\nexpect sound ding count 0\nexpect ad shown rewarded count 0\n"
+     "mark\nexpect no-event A\nexpect no-log hello\nexpect sound ding count 0\nexpect ad shown rewarded "
+     "count 0\n"
      "call Probe.Send \"B\"\ncall Probe.Send \"A\"\nexpect events B A\nexpect event A count 1\n",
      Status::Passed},
-    {"AnEventBeforeTheMarkIsNotSeen", "load MainMenu\ncall Probe.Send \"A\"\nmark\ncall Probe.Send \"B\"\nexpect event A\n",
-     Status::Failed, "t.scn:5", "expected event \"A\", saw it 0 times (\"B\")"},
-    {"EventsOutOfOrderFail", "load MainMenu\ncall Probe.Send \"B\"\ncall Probe.Send \"A\"\nexpect events A B\n",
-     Status::Failed, "t.scn:4", "expected events \"A\" \"B\" in this order, saw no \"B\" after \"A\" (\"B\", \"A\")"},
-    {"ACountIsExact", "load MainMenu\ncall Probe.Play \"ding\"\ncall Probe.Play \"ding\"\nexpect sound ding count 1\n",
+    {"AnEventBeforeTheMarkIsNotSeen",
+     "load MainMenu\ncall Probe.Send \"A\"\nmark\ncall Probe.Send \"B\"\nexpect event A\n", Status::Failed,
+     "t.scn:5", "expected event \"A\", saw it 0 times (\"B\")"},
+    {"EventsOutOfOrderFail",
+     "load MainMenu\ncall Probe.Send \"B\"\ncall Probe.Send \"A\"\nexpect events A B\n", Status::Failed,
+     "t.scn:4", "expected events \"A\" \"B\" in this order, saw no \"B\" after \"A\" (\"B\", \"A\")"},
+    {"ACountIsExact",
+     "load MainMenu\ncall Probe.Play \"ding\"\ncall Probe.Play \"ding\"\nexpect sound ding count 1\n",
      Status::Failed, "t.scn:4", "expected sound \"ding\" 1 time, saw it 2 times"},
-    {"NoLogFailsOnAMatchingLine", "load MainMenu\ncall Probe.Write \"it broke\"\nexpect no-log broke\n", Status::Failed,
-     "t.scn:3", "expected no log line containing \"broke\", saw it 1 time"},
+    {"NoLogFailsOnAMatchingLine", "load MainMenu\ncall Probe.Write \"it broke\"\nexpect no-log broke\n",
+     Status::Failed, "t.scn:3", "expected no log line containing \"broke\", saw it 1 time"},
 
     // ---- conditions on widgets and values
     {"WidgetConditions",
-     "load MainMenu\nexpect text Title == \"Hello world\"\nexpect text Title contains world\nexpect text Title != Bye\n"
+     "load MainMenu\nexpect text Title == \"Hello world\"\nexpect text Title contains world\nexpect text "
+     "Title != Bye\n"
      "expect fill Bar == 0.25\nexpect fill Bar < 0.3\nexpect alpha Group == 0.5\nexpect value Volume >= 0.5\n"
      "expect color Title == 1 0 0 1\nexpect interactable ActiveBtn\nexpect not-interactable LockedBtn\n"
      "expect inactive HiddenBtn\nexpect active Canvas/ActiveBtn\nexpect gone Nothing\nexpect exists A/Dup\n"
-     "expect timescale == 1\nexpect pref never absent\nexpect Probe.label == \"\"\nexpect Probe.flag == false\n",
+     "expect timescale == 1\nexpect pref never absent\nexpect Probe.label == \"\"\nexpect Probe.flag == "
+     "false\n",
      Status::Passed},
-    {"TextMismatchSaysWhatWasSeen", "load MainMenu\nexpect text Title == \"Hello\"\n", Status::Failed, "t.scn:2",
-     "expected text \"Hello\", saw \"Hello world\""},
+    {"TextMismatchSaysWhatWasSeen", "load MainMenu\nexpect text Title == \"Hello\"\n", Status::Failed,
+     "t.scn:2", "expected text \"Hello\", saw \"Hello world\""},
     {"FillMismatch", "load MainMenu\nexpect fill Bar >= 0.5\n", Status::Failed, "t.scn:2",
      "expected fill >= 0.5, saw 0.25"},
     {"ColourMismatch", "load MainMenu\nexpect color Title == 1 1 1 1\n", Status::Failed, "t.scn:2",
@@ -164,32 +177,37 @@ const Case kCases[] = {
      "pref set coins int 500\npref set volume float 0.5\npref set name string Ann\nexpect pref coins >= 500\n"
      "expect pref volume == 0.5\nexpect pref name == \"Ann\"\npref delete coins\nexpect pref coins absent\n",
      Status::Passed},
-    {"APrefOfAnotherTypeDoesNotMatch", "pref set coins float 5\nexpect pref coins == 5.5\n", Status::Failed, "t.scn:2",
-     "expected pref \"coins\" == 5.5, saw 5"},
-    {"AStringPrefIsNotANumber", "pref set coins string 5\nexpect pref coins == 5\n", Status::Failed, "t.scn:2",
-     "expected pref \"coins\" == 5, saw the text \"5\""},
-    {"AnAbsentPref", "expect pref coins == 0\n", Status::Failed, "t.scn:1", "expected pref \"coins\" == 0, saw it absent"},
+    {"APrefOfAnotherTypeDoesNotMatch", "pref set coins float 5\nexpect pref coins == 5.5\n", Status::Failed,
+     "t.scn:2", "expected pref \"coins\" == 5.5, saw 5"},
+    {"AStringPrefIsNotANumber", "pref set coins string 5\nexpect pref coins == 5\n", Status::Failed,
+     "t.scn:2", "expected pref \"coins\" == 5, saw the text \"5\""},
+    {"AnAbsentPref", "expect pref coins == 0\n", Status::Failed, "t.scn:1",
+     "expected pref \"coins\" == 0, saw it absent"},
 
     // ---- acting
     {"SetCallSlideAndActivate",
      "load MainMenu\nset Probe.ratio 2\nexpect Probe.ratio == 2.0\nset Probe.label \"two words\"\n"
-     "call Probe.Add 4\nexpect Probe.count == 4\nslide Volume 0.75\nexpect value Volume == 0.75\nexpect Probe.count == 5\n"
+     "call Probe.Add 4\nexpect Probe.count == 4\nslide Volume 0.75\nexpect value Volume == 0.75\nexpect "
+     "Probe.count == 5\n"
      "deactivate Target\nexpect inactive Target\nactivate Target\nexpect active World/Target\n"
      "call ProbeObj:Probe.Bump\nexpect @Probe:Probe.count == 6\n",
      Status::Passed},
     {"KeysAxesAndTilt",
      "load MainMenu\nkey down back\nexpect Ticker.back == true\nkey up back\nexpect Ticker.back == false\n"
-     "axis Horizontal 0.5\ntilt 0 0 -0.5\nframes 1\nexpect Ticker.horizontal == 0.5\nexpect Ticker.tilt_z == -0.5\n",
+     "axis Horizontal 0.5\ntilt 0 0 -0.5\nframes 1\nexpect Ticker.horizontal == 0.5\nexpect Ticker.tilt_z == "
+     "-0.5\n",
      Status::Passed},
     {"TeleportPlacesAnObject", "load MainMenu\nteleport ProbeObj 3 0 1 90\nframes 1\nexpect Ticker.x == 3\n",
      Status::Passed},
     {"TriggerAndCollisionEvents",
      "load MainMenu\nenter Zone Ball\nstay Zone Ball\nexit Zone Ball\ncollide Zone Ball 12.5 contacts 2\n"
-     "expect Sensor.entered == 1\nexpect Sensor.stayed == 1\nexpect Sensor.exited == 1\nexpect Sensor.hits == 1\n"
+     "expect Sensor.entered == 1\nexpect Sensor.stayed == 1\nexpect Sensor.exited == 1\nexpect Sensor.hits "
+     "== 1\n"
      "expect Sensor.speed == 12.5\n",
      Status::Passed},
     {"DriveSetsThePlayerVehiclesInputsUntilChanged",
-     "load MainMenu\nexpect gone @player\ncall Probe.TakeCar\nexpect exists @player\ndrive throttle 1 steer -0.5\n"
+     "load MainMenu\nexpect gone @player\ncall Probe.TakeCar\nexpect exists @player\ndrive throttle 1 steer "
+     "-0.5\n"
      "drive steer 0.25\nframes 1\nexpect Ticker.throttle == 1\nexpect Ticker.steer == 0.25\n",
      Status::Passed},
     {"DriveNeedsAPlayerVehicle", "load MainMenu\ndrive throttle 1\n", Status::Broken, "t.scn:2",
@@ -205,7 +223,8 @@ const Case kCases[] = {
     {"AmbiguousNameListsItsCandidates", "load MainMenu\nactivate Dup\n", Status::Broken, "t.scn:2",
      "2 objects match \"Dup\": A/Dup, B/Dup; give a path from the root"},
     {"PathSaysHowFarItGot", "load MainMenu\nactivate Canvas/Nope\n", Status::Broken, "t.scn:2",
-     "no object at the path \"Canvas/Nope\": Canvas has no child \"Nope\" (its children: ActiveBtn, HiddenBtn, "
+     "no object at the path \"Canvas/Nope\": Canvas has no child \"Nope\" (its children: ActiveBtn, "
+     "HiddenBtn, "
      "LockedBtn, Group, Title, Bar, Volume)"},
     {"UnknownType", "load MainMenu\ncall Prob.Bump\n", Status::Broken, "t.scn:2",
      "unknown type \"Prob\" (did you mean \"Probe\"?)"},
@@ -215,17 +234,23 @@ const Case kCases[] = {
      "Probe.count takes an integer, not the number 1.5"},
     {"AnOperationNeedsItsArgument", "load MainMenu\ncall Probe.Add\n", Status::Broken, "t.scn:2",
      "Probe.Add takes an integer"},
-    {"ReadOnlyField", "load MainMenu\nset Probe.clicks 3\n", Status::Broken, "t.scn:2", "Probe.clicks is read-only"},
-    {"NoLiveComponent", "expect Probe.count == 0\n", Status::Broken, "t.scn:1", "no live Probe in the loaded scenes"},
+    {"ReadOnlyField", "load MainMenu\nset Probe.clicks 3\n", Status::Broken, "t.scn:2",
+     "Probe.clicks is read-only"},
+    {"NoLiveComponent", "expect Probe.count == 0\n", Status::Broken, "t.scn:1",
+     "no live Probe in the loaded scenes"},
     {"ManyCarriersOfAType", "load MainMenu\ntap @Button\n", Status::Broken, "t.scn:2",
-     "@Button: 3 objects carry a live Button (Canvas/ActiveBtn, Canvas/LockedBtn, Canvas/Group/GroupBtn); use "
+     "@Button: 3 objects carry a live Button (Canvas/ActiveBtn, Canvas/LockedBtn, Canvas/Group/GroupBtn); "
+     "use "
      "@Button[N] or a name"},
     {"NoSuchIndex", "load MainMenu\ntap @Button[3]\n", Status::Broken, "t.scn:2",
-     "@Button[3]: only 3 objects carry a live Button (Canvas/ActiveBtn, Canvas/LockedBtn, Canvas/Group/GroupBtn)"},
+     "@Button[3]: only 3 objects carry a live Button (Canvas/ActiveBtn, Canvas/LockedBtn, "
+     "Canvas/Group/GroupBtn)"},
     {"AThrowingOperationIsAFailureNotACrash", "load MainMenu\ncall Probe.Throw\n", Status::Broken, "t.scn:2",
      "the game threw an exception: index 7 of 3"},
-    {"AParseErrorStopsTheScriptBeforeItRuns", "load MainMenu\ntap ActiveBtn\nwait 3\n", Status::Broken, "t.scn:3:6",
-     "wait: expected a duration such as 2s, 500ms or 1h30m for DURATION, got \"3\" (a duration needs a unit: ms, s, "
+    {"AParseErrorStopsTheScriptBeforeItRuns", "load MainMenu\ntap ActiveBtn\nwait 3\n", Status::Broken,
+     "t.scn:3:6",
+     "wait: expected a duration such as 2s, 500ms or 1h30m for DURATION, got \"3\" (a duration needs a unit: "
+     "ms, s, "
      "m, h or d)"},
 };
 
@@ -233,17 +258,20 @@ INSTANTIATE_TEST_SUITE_P(Commands, Scripts, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST_F(Runner, SayAndPrintWriteToTheOutput) {
-  ScriptResult r = run("load MainMenu\nsay \"Hello there\"\nset Probe.count 3\nprint Probe.count\nprint Title\n");
+  ScriptResult r =
+      run("load MainMenu\nsay \"Hello there\"\nset Probe.count 3\nprint Probe.count\nprint Title\n");
   ASSERT_EQ(r.status, Status::Passed) << r.message;
-  EXPECT_EQ(out.str(),
-            "Hello there\nProbe.count = 3\nCanvas/Title: active, tag \"Untagged\", layer 0, position (0, 0, 0)\n"
-            "  Text: text=\"Hello world\", color=\"1 0 0 1\"\n");
+  EXPECT_EQ(
+      out.str(),
+      "Hello there\nProbe.count = 3\nCanvas/Title: active, tag \"Untagged\", layer 0, position (0, 0, 0)\n"
+      "  Text: text=\"Hello world\", color=\"1 0 0 1\"\n");
 }
 
 TEST_F(Runner, SeedRestartsTheSharedRandomSequence) {
-  ScriptResult r = run(
-      "load MainMenu\nseed 42\ncall Environment.Roll\nprint Environment.roll\nseed 42\ncall Environment.Roll\n"
-      "print Environment.roll\nseed 7\ncall Environment.Roll\nprint Environment.roll\n");
+  ScriptResult r =
+      run("load MainMenu\nseed 42\ncall Environment.Roll\nprint Environment.roll\nseed 42\ncall "
+          "Environment.Roll\n"
+          "print Environment.roll\nseed 7\ncall Environment.Roll\nprint Environment.roll\n");
   ASSERT_EQ(r.status, Status::Passed) << r.message;
   std::istringstream lines(out.str());
   std::string first, second, third;
@@ -258,9 +286,11 @@ TEST_F(Runner, TracePrintsEachLineWithFrameAndTime) {
   scenario::RunOptions options;
   options.scenes = register_test_scenes;
   options.trace = true;
-  ScriptResult r = scenario::run_script_text("load MainMenu\nwait 0.5s  # half\nmark\n", "t.scn", content, options, out);
+  ScriptResult r =
+      scenario::run_script_text("load MainMenu\nwait 0.5s  # half\nmark\n", "t.scn", content, options, out);
   ASSERT_EQ(r.status, Status::Passed) << r.message;
-  EXPECT_EQ(out.str(), "[frame 0, 0.00s] load MainMenu\n[frame 0, 0.00s] wait 0.5s\n[frame 30, 0.50s] mark\n");
+  EXPECT_EQ(out.str(),
+            "[frame 0, 0.00s] load MainMenu\n[frame 0, 0.00s] wait 0.5s\n[frame 30, 0.50s] mark\n");
 }
 
 TEST_F(Runner, FilesAreReportedOneLineEachWithTheWorstExitCode) {
@@ -283,12 +313,16 @@ TEST_F(Runner, FilesAreReportedOneLineEachWithTheWorstExitCode) {
   };
   const Case cases[] = {
       {{pass}, 0, "PASS " + pass + "\n1 passed, 0 failed\n"},
-      {{pass, fail}, 1,
-       "PASS " + pass + "\nFAIL " + fail + ":3: expected scene Splash, saw scene MainMenu\n1 passed, 1 failed\n"},
-      {{bad, fail}, 2,
+      {{pass, fail},
+       1,
+       "PASS " + pass + "\nFAIL " + fail +
+           ":3: expected scene Splash, saw scene MainMenu\n1 passed, 1 failed\n"},
+      {{bad, fail},
+       2,
        "FAIL " + bad + ":1:1: unknown command \"lod\" (did you mean \"load\"?)\nFAIL " + fail +
            ":3: expected scene Splash, saw scene MainMenu\n0 passed, 2 failed\n"},
-      {{(dir / "missing.scn").string()}, 2,
+      {{(dir / "missing.scn").string()},
+       2,
        "FAIL " + (dir / "missing.scn").string() + ": cannot read the file\n0 passed, 1 failed\n"},
   };
   for (const Case& c : cases) {
@@ -304,8 +338,9 @@ TEST_F(Runner, ASharedSaveFolderKeepsDataAcrossScripts) {
   scenario::RunOptions options;
   options.scenes = register_test_scenes;
   options.save_dir = dir;
-  ASSERT_EQ(scenario::run_script_text("pref set kept int 9\nframes 1\n", "a.scn", content, options, out).status,
-            Status::Passed);
+  ASSERT_EQ(
+      scenario::run_script_text("pref set kept int 9\nframes 1\n", "a.scn", content, options, out).status,
+      Status::Passed);
   ScriptResult r = scenario::run_script_text("expect pref kept == 9\n", "b.scn", content, options, out);
   EXPECT_EQ(r.status, Status::Passed) << r.message;
 }

@@ -5,49 +5,62 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_types.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/sdk/analytics_client.hpp"
+#include "platform/sdk/os_bridge.hpp"
 #include "platform/sdk/remote_config.hpp"
+#include "platform/sdk/shown_ads.hpp"
+#include "platform/services/application.hpp"
 #include "platform/services/clock.hpp"
 #include "platform/services/device.hpp"
 #include "platform/services/network.hpp"
-#include "platform/sdk/os_bridge.hpp"
-#include "platform/sdk/shown_ads.hpp"
-#include "platform/services/application.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_types.hpp"
-#include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "platform/vehicles/vehicle_package_types.hpp"
 
-void Probe::Send(std::string name) { engine().service<stv::AnalyticsClient>().log_event(name); }
-void Probe::Write(std::string text) { engine().log().plain(text); }
+void Probe::Send(std::string name) {
+  engine().service<stv::AnalyticsClient>().log_event(name);
+}
+void Probe::Write(std::string text) {
+  engine().log().plain(text);
+}
 void Probe::Play(std::string clip) {
   engine().service<stv::AudioPlays>().add({clip, object().name(), engine().time().frame_count, true, 1});
 }
 void Probe::Advert(std::string format) {
-  engine().service<stv::ShownAds>().record({*stv::parse_shown_format(format), "unit", engine().time().frame_count});
+  engine().service<stv::ShownAds>().record(
+      {*stv::parse_shown_format(format), "unit", engine().time().frame_count});
 }
-void Probe::Open(std::string url) { engine().service<stv::Application>().open_url(url); }
+void Probe::Open(std::string url) {
+  engine().service<stv::Application>().open_url(url);
+}
 void Probe::Wifi() {
   auto& os = engine().service<stv::OsBridge>();
   os.start_activity(os.current_activity(), {"android.settings.WIFI_SETTINGS"});
 }
-void Probe::Scale(float s) { engine().time().time_scale = s; }
+void Probe::Scale(float s) {
+  engine().time().time_scale = s;
+}
 void Probe::Hide() {
   if (target) target->set_active(false);
 }
-void Probe::Throw() { throw std::out_of_range("index 7 of 3"); }
+void Probe::Throw() {
+  throw std::out_of_range("index 7 of 3");
+}
 void Probe::TakeCar() {
   if (stv::SceneObject* car = engine().find("Car"))
     engine().service<stv::VehicleManager>().register_player(*car->get_component<stv::VehicleController>());
 }
-void Probe::on_application_quit() { prefs().set_int("quit_seen", 1); }
+void Probe::on_application_quit() {
+  prefs().set_int("quit_seen", 1);
+}
 
 void Probe::describe(stv::TypeBuilder<Probe>& t) {
   t.field("count", &Probe::count)
@@ -70,7 +83,9 @@ void Probe::describe(stv::TypeBuilder<Probe>& t) {
       .op("TakeCar", &Probe::TakeCar);
 }
 
-void Environment::Roll() { roll = engine().random().range(0, 1000000); }
+void Environment::Roll() {
+  roll = engine().random().range(0, 1000000);
+}
 
 void Environment::FetchRemote() {
   auto& remote = engine().service<stv::RemoteConfig>();
@@ -84,43 +99,49 @@ void Environment::describe(stv::TypeBuilder<Environment>& t) {
       .field("roll", &E::roll)
       .op("Roll", &E::Roll)
       .op("FetchRemote", &E::FetchRemote)
-      .property<std::string>("platform",
-                             [](const E& e) {
-                               return std::string(e.engine().service<stv::Application>().is_android() ? "android"
-                                                                                                      : "desktop");
-                             })
-      .property<std::string>("version", [](const E& e) { return e.engine().service<stv::Application>().version(); })
-      .property<int>("memory", [](const E& e) { return e.engine().service<stv::Device>().system_memory_mb(); })
+      .property<std::string>(
+          "platform",
+          [](const E& e) {
+            return std::string(e.engine().service<stv::Application>().is_android() ? "android" : "desktop");
+          })
+      .property<std::string>("version",
+                             [](const E& e) { return e.engine().service<stv::Application>().version(); })
+      .property<int>("memory",
+                     [](const E& e) { return e.engine().service<stv::Device>().system_memory_mb(); })
       .property<bool>("online", [](const E& e) { return e.engine().service<stv::Network>().reachable(); })
-      .property<std::string>("clock", [](const E& e) { return e.engine().service<stv::Clock>().now().to_string(); })
+      .property<std::string>("clock",
+                             [](const E& e) { return e.engine().service<stv::Clock>().now().to_string(); })
       .property<float>("frame_time", [](const E& e) { return e.engine().time().unscaled_delta_time; })
-      .property<std::string>("rewarded",
-                             [fill](const E& e) {
-                               return fill(e.engine().service<stv::AdsPolicy>().primary_fill(stv::AdFormat::Rewarded, ""));
-                             })
-      .property<std::string>("banner",
-                             [fill](const E& e) {
-                               return fill(e.engine().service<stv::AdsPolicy>().primary_fill(stv::AdFormat::Banner, ""));
-                             })
+      .property<std::string>(
+          "rewarded",
+          [fill](const E& e) {
+            return fill(e.engine().service<stv::AdsPolicy>().primary_fill(stv::AdFormat::Rewarded, ""));
+          })
+      .property<std::string>(
+          "banner",
+          [fill](const E& e) {
+            return fill(e.engine().service<stv::AdsPolicy>().primary_fill(stv::AdFormat::Banner, ""));
+          })
       .property<std::string>("secondary_interstitial",
                              [fill](const E& e) {
                                return fill(e.engine().service<stv::AdsPolicy>().secondary_fill(
                                    stv::PlacementKind::Interstitial));
                              })
-      .property<std::string>("secondary_rewarded",
-                             [fill](const E& e) {
-                               return fill(
-                                   e.engine().service<stv::AdsPolicy>().secondary_fill(stv::PlacementKind::Rewarded));
-                             })
-      .property<bool>("viewer_skips",
-                      [](const E& e) {
-                        return e.engine().service<stv::AdsPolicy>().viewer() == stv::ViewerAction::Skip;
-                      })
+      .property<std::string>(
+          "secondary_rewarded",
+          [fill](const E& e) {
+            return fill(e.engine().service<stv::AdsPolicy>().secondary_fill(stv::PlacementKind::Rewarded));
+          })
+      .property<bool>(
+          "viewer_skips",
+          [](const E& e) { return e.engine().service<stv::AdsPolicy>().viewer() == stv::ViewerAction::Skip; })
       .property<float>("init_delay",
                        [](const E& e) { return float(e.engine().service<stv::AdsPolicy>().init_delay()); })
       .property<float>("load_delay",
                        [](const E& e) { return float(e.engine().service<stv::AdsPolicy>().load_delay()); })
-      .property<float>("live", [](const E& e) { return float(e.engine().service<stv::RemoteConfig>().get_double("live")); })
+      .property<float>(
+          "live",
+          [](const E& e) { return float(e.engine().service<stv::RemoteConfig>().get_double("live")); })
       .property<bool>("fetch_failed", [](const E& e) {
         return e.engine().service<stv::RemoteConfig>().last_fetch_status() == stv::FetchStatus::Failure;
       });
@@ -221,6 +242,7 @@ void build_menu(stv::Engine& e) {
 }  // namespace
 
 void register_test_scenes(stv::Engine& engine, const GameContent&) {
-  engine.register_scene({"Splash", 0, [](stv::Engine& e) { e.dont_destroy_on_load(e.create_object("Keeper")); }});
+  engine.register_scene(
+      {"Splash", 0, [](stv::Engine& e) { e.dont_destroy_on_load(e.create_object("Keeper")); }});
   engine.register_scene({"MainMenu", 1, build_menu});
 }

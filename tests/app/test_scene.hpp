@@ -1,8 +1,10 @@
 // The runner's own test scene: a handful of objects and components registered for tests.
 //   Splash:   Keeper (survives scene loads)
-//   MainMenu: Environment, Canvas/{ActiveBtn, HiddenBtn (inactive), LockedBtn (not interactable), Group/GroupBtn (group not
-//             interactable), Title (text), Bar (image), Volume (slider)}, World/{ProbeObj (Probe, Ticker), Target,
-//             Zone (trigger, Sensor), Ball (collider), Car (vehicle)}, A/Dup and B/Dup (one name, two objects)
+//   MainMenu: Environment, Canvas/{ActiveBtn, HiddenBtn (inactive), LockedBtn (not interactable),
+//   Group/GroupBtn (group not
+//             interactable), Title (text), Bar (image), Volume (slider)}, World/{ProbeObj (Probe, Ticker),
+//             Target, Zone (trigger, Sensor), Ball (collider), Car (vehicle)}, A/Dup and B/Dup (one name, two
+//             objects)
 #pragma once
 
 #include <string>

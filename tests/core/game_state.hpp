@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/core_types.hpp"
-#include "scenes/game_types.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/pref_store.hpp"
+#include "scenes/game_types.hpp"
 
 struct GameState {
   GameState() {

@@ -181,7 +181,8 @@ TEST(LoadSceneHalfWay, ActivationIsTestedFromTheFrameAfterTheHalfWayStep) {
   l.request("To");
   ASSERT_EQ(l.run(0.25f), 20);
   EXPECT_EQ(l.interstitials, (std::vector<long>{10}));
-  EXPECT_EQ(l.ad_calls(), (Calls{{1, "Show_MB_Ad"}, {1, "SB_Hide_Left"}, {20, "Hide_MB"}, {20, "Show_SB_LeftAd"}}));
+  EXPECT_EQ(l.ad_calls(),
+            (Calls{{1, "Show_MB_Ad"}, {1, "SB_Hide_Left"}, {20, "Hide_MB"}, {20, "Show_SB_LeftAd"}}));
   EXPECT_EQ(l.step(10).text, "50%");
 }
 
@@ -232,9 +233,9 @@ TEST(LoadSceneDisplays, PercentIsRoundedToAWholeNumber) {
   };
   const Case cases[] = {
       {5.0f, 0.25f, "5%", 0.05f},
-      {2.0f, 0.25f, "13%", 0.125f},   // 12.5 rounds up
+      {2.0f, 0.25f, "13%", 0.125f},       // 12.5 rounds up
       {8.0f, 0.3125f, "4%", 0.0390625f},  // 3.90625
-      {0.25f, 0.3125f, "100%", 1.0f},  // clamped
+      {0.25f, 0.3125f, "100%", 1.0f},     // clamped
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -21,9 +21,14 @@ struct PropertyCase {
 
 // The key and absent value of each property, as the saved-data format fixes them.
 const PropertyCase kProperties[] = {
-    {"Coins", "coins", 0},           {"Gems", "gems", 0},           {"finalPlayer", "selectedPlayer", 0},
-    {"Level", "Level", 1},           {"LevelDrift", "LevelDrift", 1}, {"LevelWood", "LevelWood", 1},
-    {"LevelRace", "LevelRace", 1},   {"ModeID", "playMode", 1},
+    {"Coins", "coins", 0},
+    {"Gems", "gems", 0},
+    {"finalPlayer", "selectedPlayer", 0},
+    {"Level", "Level", 1},
+    {"LevelDrift", "LevelDrift", 1},
+    {"LevelWood", "LevelWood", 1},
+    {"LevelRace", "LevelRace", 1},
+    {"ModeID", "playMode", 1},
 };
 
 TEST_F(SaveDataTest, PropertiesReadAndWriteTheirKeysOnEveryAccess) {
@@ -37,7 +42,7 @@ TEST_F(SaveDataTest, PropertiesReadAndWriteTheirKeysOnEveryAccess) {
 
     store.set_int(c.key, 42);  // written behind the object's back: nothing is cached
     EXPECT_EQ(f->get(data), 42);
-    f->set(data, -7);          // any integer is accepted, unclamped
+    f->set(data, -7);  // any integer is accepted, unclamped
     EXPECT_EQ(store.get_int(c.key), -7);
     EXPECT_EQ(store.type_of(c.key), stv::PrefType::Int);
   }
@@ -50,11 +55,16 @@ TEST_F(SaveDataTest, CatalogueKeysReadTheirAbsentValues) {
     int absent;
   };
   const IntCase ints[] = {
-      {SaveKeys::NOS, "NOS", 0},           {SaveKeys::JumpCar, "JumpCar", 0},
-      {SaveKeys::SpinAvail, "SpinAvail", 0}, {SaveKeys::Mode, "Mode", 0},
-      {SaveKeys::cotrolset, "cotrolset", 0}, {SaveKeys::GRAPH, "GRAPH", 0},
-      {SaveKeys::RateUsStatus, "RateUsStatus", 0}, {SaveKeys::COINS_COUNT, "COINS_COUNT", 0},
-      {SaveKeys::Level, "Level", 1},       {SaveKeys::playMode, "playMode", 1},
+      {SaveKeys::NOS, "NOS", 0},
+      {SaveKeys::JumpCar, "JumpCar", 0},
+      {SaveKeys::SpinAvail, "SpinAvail", 0},
+      {SaveKeys::Mode, "Mode", 0},
+      {SaveKeys::cotrolset, "cotrolset", 0},
+      {SaveKeys::GRAPH, "GRAPH", 0},
+      {SaveKeys::RateUsStatus, "RateUsStatus", 0},
+      {SaveKeys::COINS_COUNT, "COINS_COUNT", 0},
+      {SaveKeys::Level, "Level", 1},
+      {SaveKeys::playMode, "playMode", 1},
   };
   for (const auto& c : ints) {
     SCOPED_TRACE(c.name);
@@ -118,7 +128,7 @@ TEST(SaveDataCallbacks, CurrencyCallbacksRunInsideTheWriteAndSeeTheNewValue) {
 
     (data.*c.write)(150);
     EXPECT_EQ(seen, (std::vector<int>{150}));  // already ran when the write returned
-    (data.*c.write)(150);                       // the same value raises again
+    (data.*c.write)(150);                      // the same value raises again
     (data.*c.write)(-20);
     EXPECT_EQ(seen, (std::vector<int>{150, 150, -20}));
     EXPECT_EQ(other_raised, 0);
@@ -193,7 +203,7 @@ TEST_F(SaveDataTest, UnlockedPlayerNeedsExactlyPurchased) {
     bool unlocked;
   };
   const Case cases[] = {
-      {"Purchased", true}, {"purchased", false}, {"PURCHASED", false},
+      {"Purchased", true},   {"purchased", false},  {"PURCHASED", false},
       {"Purchased ", false}, {" Purchased", false}, {"", false},
   };
   for (const auto& c : cases) {

@@ -77,7 +77,8 @@ TEST(SplashFlow, FreshInstallReachesTheMainMenuWithTheFirstLaunchGrantOnly) {
 
   std::vector<std::pair<std::string, int>> stored;
   for (const auto& e : game.store.entries()) stored.emplace_back(e.key, static_cast<int>(e.int_value));
-  EXPECT_EQ(stored, (std::vector<std::pair<std::string, int>>{{"JumpCar", 2}, {"NOS", 2}, {"OnceOne", 1}, {"SpinAvail", 1}}));
+  EXPECT_EQ(stored, (std::vector<std::pair<std::string, int>>{
+                        {"JumpCar", 2}, {"NOS", 2}, {"OnceOne", 1}, {"SpinAvail", 1}}));
 
   const SaveData& data = SaveData::Instance();
   EXPECT_EQ(data.Coins(), 0);

@@ -46,7 +46,9 @@ struct Breakage {
   const char* message;  // after "<dir>/<file>: "
 };
 
-void PrintTo(const Breakage& b, std::ostream* os) { *os << b.file << " " << b.message; }
+void PrintTo(const Breakage& b, std::ostream* os) {
+  *os << b.file << " " << b.message;
+}
 
 class BrokenContent : public testing::TestWithParam<Breakage> {};
 
@@ -73,25 +75,33 @@ TEST_P(BrokenContent, StopsTheLoadNamingFileFieldAndProblem) {
 const Breakage kBreakages[] = {
     {"levels.json", "Beat 3 rivals", "\"Minutes\": 1", "\"Minutes\": \"5\"",
      "/race/2/Minutes: expected an integer, got \"5\""},
-    {"levels.json", "Beat 3 rivals", "\"Seconds\": 30", "\"Seconds\": 60", "/race/2/Seconds: 60 is out of range 0..59"},
-    {"levels.json", "Beat 3 rivals", "\"spawn\"", "\"spwan\"", "/race/2/ai/0/spwan: unknown field (known: spawn)"},
+    {"levels.json", "Beat 3 rivals", "\"Seconds\": 30", "\"Seconds\": 60",
+     "/race/2/Seconds: 60 is out of range 0..59"},
+    {"levels.json", "Beat 3 rivals", "\"spawn\"", "\"spwan\"",
+     "/race/2/ai/0/spwan: unknown field (known: spawn)"},
     {"levels.json", "Clear the gap", "\"Seconds\": 50", "\"Seconds\": 0, \"Minuts\": 1",
-     "/jump/1/Minuts: unknown field (known: Objectives, isTimeBased, Minutes, Seconds, isRewardBase, coinReward, "
+     "/jump/1/Minuts: unknown field (known: Objectives, isTimeBased, Minutes, Seconds, isRewardBase, "
+     "coinReward, "
      "gemReward, SpawnPoint, finish, ramp)"},
-    {"levels.json", "Clear the gap", "\"Seconds\": 50", "\"Seconds\": 0", "/jump/1/Seconds: a timed level needs a time above 0:00"},
+    {"levels.json", "Clear the gap", "\"Seconds\": 50", "\"Seconds\": 0",
+     "/jump/1/Seconds: a timed level needs a time above 0:00"},
     {"levels.json", "Clear the gap", "\"kind\": \"RampCheck\"", "\"kind\": \"RaceLevelComp\"",
-     "/jump/1/finish/kind: \"RaceLevelComp\" is not a finish of this mode (expected RampCheck or RampComplete)"},
+     "/jump/1/finish/kind: \"RaceLevelComp\" is not a finish of this mode (expected RampCheck or "
+     "RampComplete)"},
     {"levels.json", "\"playableLevels\"", "6", "1", "/playableLevels: 1 is out of range 2..19"},
     {"levels.json", "DriftTargetScore", "[200, 300, 400, 500]", "[200, 300, 400]",
      "/DriftTargetScore: expected at least 4 entries, got 3"},
     {"scenes.json", "LevelSelection", "\"PlayableLevels\": 6", "\"PlayableLevels\": 20",
      "/LevelSelection/PlayableLevels: 20 is out of range 1..19"},
     {"scenes.json", "Splash", "\"NextScene\": \"MainMenu\"", "\"NextScene\": \"Garage\"",
-     "/Splash/NextScene: unknown scene \"Garage\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, "
+     "/Splash/NextScene: unknown scene \"Garage\" (scenes: Splash, MainMenu, PlayerSelection, "
+     "LevelSelection, "
      "Gameplay)"},
-    {"scenes.json", "LoadingScreen", "\"waitTime\": 5", "\"waitTime\": 0", "/LoadingScreen/waitTime: 0 is out of range 0.1..60"},
+    {"scenes.json", "LoadingScreen", "\"waitTime\": 5", "\"waitTime\": 0",
+     "/LoadingScreen/waitTime: 0 is out of range 0.1..60"},
     {"scenes.json", "links", "https://stuntville.example/privacy", "javascript:alert(1)",
-     "/MainMenu/links/0/link: \"javascript:alert(1)\" is not an address the game may open (http, https or market, "
+     "/MainMenu/links/0/link: \"javascript:alert(1)\" is not an address the game may open (http, https or "
+     "market, "
      "without blanks)"},
     {"scenes.json", "Cam_Far", "[300, 500, 800, 1500]", "[300, 500, 800]",
      "/Gameplay/Cam_Far: expected 4 far-clip distances, one per memory tier, got 3"},
@@ -99,19 +109,24 @@ const Breakage kBreakages[] = {
      "/gameplay/2/playerID: expected 2, the playerID of /showroom/2 (both lists are in the same order)"},
     {"vehicles.json", "showroom", "\"playerID\": 1", "\"playerID\": 0",
      "/showroom/1/playerID: playerID 0 is used twice (also /showroom/0)"},
-    {"vehicles.json", "showroom", "\"Locked\": false", "\"Locked\": true", "/showroom/0/Locked: the first vehicle must be unlocked"},
-    {"vehicles.json", "\"playerID\": 4", "\"UnlockThroughWatchVideo\": true", "\"UnlockThroughWatchVideo\": false",
+    {"vehicles.json", "showroom", "\"Locked\": false", "\"Locked\": true",
+     "/showroom/0/Locked: the first vehicle must be unlocked"},
+    {"vehicles.json", "\"playerID\": 4", "\"UnlockThroughWatchVideo\": true",
+     "\"UnlockThroughWatchVideo\": false",
      "/showroom/4: a vehicle after the first needs a way to unlock it (coins, gems or a video)"},
-    {"vehicles.json", "showroom", "\"Speed\": 45", "\"Speed\": 101", "/showroom/0/Speed: 101 is out of range 0..100"},
+    {"vehicles.json", "showroom", "\"Speed\": 45", "\"Speed\": 101",
+     "/showroom/0/Speed: 101 is out of range 0..100"},
     {"vehicles.json", "phone", "[0, 1, 2, 3, 4, 5]", "[0, 9]", "/phone/1: no vehicle has playerID 9"},
     {"wheel.json", "prizes", "[0, 500, 0, 300", "[0, 50, 0, 300",
      "/prizes/1: segment 1 is captioned \"500\", so its prize must be 500"},
     {"wheel.json", "prizes", "0, 500]", "0]", "/prizes: expected 10 prizes, one per segment, got 9"},
     {"pets.json", "companion", "0", "8", "/companion: 8 is out of range 0..7"},
-    {"world.json", "speedCameras", "\"ReqSpeed\": 60", "\"ReqSpeed\": 0", "/speedCameras/0/ReqSpeed: 0 is out of range 1..1000"},
+    {"world.json", "speedCameras", "\"ReqSpeed\": 60", "\"ReqSpeed\": 0",
+     "/speedCameras/0/ReqSpeed: 0 is out of range 1..1000"},
     {"world.json", "parkingSpots", "\"size\": [3, 2, 6]", "\"size\": [3, 0, 6]",
      "/parkingSpots/0/size: each size must be above 0 and at most 10000"},
-    {"world.json", "pickups", "\"kind\": \"fuel\"", "\"kind\": \"gold\"", "/pickups/0/kind: \"gold\" is not a pickup kind (fuel, coin or nos)"},
+    {"world.json", "pickups", "\"kind\": \"fuel\"", "\"kind\": \"gold\"",
+     "/pickups/0/kind: \"gold\" is not a pickup kind (fuel, coin or nos)"},
     {"ads.json", "release", "ca-app-pub-5710382964017253/6102938401", "ca-app-pub-57103829640/6102938401",
      "/release/_IAD_ID: \"ca-app-pub-57103829640/6102938401\" is not a primary SDK unit id "
      "(ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN)"},
@@ -119,10 +134,12 @@ const Breakage kBreakages[] = {
      "/release/_SB_RIGHT_ID/0: \"ca-app-pub-5710382964017253/610293842\" is not a primary SDK unit id "
      "(ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN)"},
     {"app.json", "gameLink", "market://details?id=com.stuntville.game", "file:///etc/passwd",
-     "/gameLink: \"file:///etc/passwd\" is not an address the game may open (http, https or market, without blanks)"},
+     "/gameLink: \"file:///etc/passwd\" is not an address the game may open (http, https or market, without "
+     "blanks)"},
     {"app.json", "version", "\"1.5\"", "1.5", "/version: expected a text, got 1.5"},
-    {"app.json", "remoteConfig", "\"liveVersionKey\"", "\"liveVersion\"", "/remoteConfig/liveVersion: unknown field "
-                                                                           "(known: versionCheckConfigKey, liveVersionKey)"},
+    {"app.json", "remoteConfig", "\"liveVersionKey\"", "\"liveVersion\"",
+     "/remoteConfig/liveVersion: unknown field "
+     "(known: versionCheckConfigKey, liveVersionKey)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, testing::ValuesIn(kBreakages));

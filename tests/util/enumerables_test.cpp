@@ -60,7 +60,9 @@ TEST_F(EnumerablesTest, FindGivesFirstMatchOrTheDefault) {
   stv::SceneObject& a = engine.create_object("a");
   stv::SceneObject& b = engine.create_object("b");
   const std::vector<stv::Ref<stv::SceneObject>> objects{a, b};
-  auto named = [](std::string name) { return [name](const stv::Ref<stv::SceneObject>& o) { return o->name() == name; }; };
+  auto named = [](std::string name) {
+    return [name](const stv::Ref<stv::SceneObject>& o) { return o->name() == name; };
+  };
   EXPECT_EQ(Enumerables::Find(objects, named("b")).get(), &b);
   EXPECT_FALSE(Enumerables::Find(objects, named("nobody")));
 }

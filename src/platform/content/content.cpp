@@ -19,7 +19,7 @@ struct ContentValue {
   int64_t integer = 0;
   bool beyond_int64 = false;  // an unsigned literal too large for int64; `text` holds it
   double number = 0;
-  std::string text;  // a string's value, or a number's literal
+  std::string text;                 // a string's value, or a number's literal
   std::vector<ContentValue> items;  // an array's elements, or an object's member values
   std::vector<std::string> keys;    // an object's member keys, matching `items`
 };
@@ -37,9 +37,12 @@ constexpr size_t kMaxDepth = 64;
 std::string escape_pointer_token(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -98,8 +101,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     ContentValue c;
     c.kind = ContentValue::Int;
     c.text = std::to_string(v);
-    if (v > static_cast<number_unsigned_t>(INT64_MAX)) c.beyond_int64 = true;
-    else c.integer = static_cast<int64_t>(v);
+    if (v > static_cast<number_unsigned_t>(INT64_MAX))
+      c.beyond_int64 = true;
+    else
+      c.integer = static_cast<int64_t>(v);
     return add(std::move(c));
   }
   bool number_float(number_float_t v, const string_t& literal) override {
@@ -191,13 +196,20 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 
 const char* kind_words(int kind) {
   switch (kind) {
-    case ContentValue::Null: return "null";
-    case ContentValue::Bool: return "true or false";
-    case ContentValue::Int: return "an integer";
-    case ContentValue::Float: return "a number";
-    case ContentValue::String: return "a text";
-    case ContentValue::Array: return "an array";
-    case ContentValue::Object: return "an object";
+    case ContentValue::Null:
+      return "null";
+    case ContentValue::Bool:
+      return "true or false";
+    case ContentValue::Int:
+      return "an integer";
+    case ContentValue::Float:
+      return "a number";
+    case ContentValue::String:
+      return "a text";
+    case ContentValue::Array:
+      return "an array";
+    case ContentValue::Object:
+      return "an object";
   }
   return "?";
 }
@@ -227,10 +239,18 @@ ContentNode read_content_file(const std::filesystem::path& file, std::string sou
 
 // ---------------------------------------------------------------- nodes
 
-const std::string& ContentNode::source() const { return tree_->source; }
-bool ContentNode::is_null() const { return value_->kind == ContentValue::Null; }
-bool ContentNode::is_object() const { return value_->kind == ContentValue::Object; }
-bool ContentNode::is_array() const { return value_->kind == ContentValue::Array; }
+const std::string& ContentNode::source() const {
+  return tree_->source;
+}
+bool ContentNode::is_null() const {
+  return value_->kind == ContentValue::Null;
+}
+bool ContentNode::is_object() const {
+  return value_->kind == ContentValue::Object;
+}
+bool ContentNode::is_array() const {
+  return value_->kind == ContentValue::Array;
+}
 
 void ContentNode::fail(std::string_view problem) const {
   throw ContentError(tree_->source + ": " + (pointer_.empty() ? std::string("top level") : pointer_) + ": " +
@@ -240,13 +260,19 @@ void ContentNode::fail(std::string_view problem) const {
 std::string ContentNode::describe() const {
   const ContentValue& v = *value_;
   switch (v.kind) {
-    case ContentValue::Null: return "null";
-    case ContentValue::Bool: return v.boolean ? "true" : "false";
+    case ContentValue::Null:
+      return "null";
+    case ContentValue::Bool:
+      return v.boolean ? "true" : "false";
     case ContentValue::Int:
-    case ContentValue::Float: return v.text;
-    case ContentValue::String: return quote(v.text, 40);
-    case ContentValue::Array: return "an array";
-    case ContentValue::Object: return "an object";
+    case ContentValue::Float:
+      return v.text;
+    case ContentValue::String:
+      return quote(v.text, 40);
+    case ContentValue::Array:
+      return "an array";
+    case ContentValue::Object:
+      return "an object";
   }
   return "?";
 }
@@ -263,7 +289,9 @@ const ContentValue* ContentNode::member(std::string_view key) const {
   return nullptr;
 }
 
-bool ContentNode::has(std::string_view key) const { return member(key) != nullptr; }
+bool ContentNode::has(std::string_view key) const {
+  return member(key) != nullptr;
+}
 
 ContentNode ContentNode::at(std::string_view key) const {
   const ContentValue* v = member(key);
@@ -289,13 +317,16 @@ void ContentNode::allow_only(std::initializer_list<std::string_view> keys) const
   }
 }
 
-size_t ContentNode::size() const { return expect_kind(ContentValue::Array, "an array").items.size(); }
+size_t ContentNode::size() const {
+  return expect_kind(ContentValue::Array, "an array").items.size();
+}
 
 ContentNode ContentNode::at(size_t index) const {
   const ContentValue& arr = expect_kind(ContentValue::Array, "an array");
   std::string child = pointer_ + "/" + std::to_string(index);
   if (index >= arr.items.size())
-    ContentNode(tree_, value_, child).fail("no such entry (the array has " + std::to_string(arr.items.size()) + ")");
+    ContentNode(tree_, value_, child)
+        .fail("no such entry (the array has " + std::to_string(arr.items.size()) + ")");
   return ContentNode(tree_, &arr.items[index], child);
 }
 
@@ -329,9 +360,12 @@ int ContentNode::to_int(int min, int max) const {
 float ContentNode::to_float(float min, float max) const {
   const ContentValue& v = *value_;
   double d;
-  if (v.kind == ContentValue::Float) d = v.number;
-  else if (v.kind == ContentValue::Int) d = v.beyond_int64 ? std::strtod(v.text.c_str(), nullptr) : double(v.integer);
-  else fail("expected a number, got " + describe());
+  if (v.kind == ContentValue::Float)
+    d = v.number;
+  else if (v.kind == ContentValue::Int)
+    d = v.beyond_int64 ? std::strtod(v.text.c_str(), nullptr) : double(v.integer);
+  else
+    fail("expected a number, got " + describe());
   if (!(d >= min && d <= max)) {
     if (min == -std::numeric_limits<float>::max() && max == std::numeric_limits<float>::max())
       fail(v.text + " does not fit a 32-bit float");
@@ -340,7 +374,9 @@ float ContentNode::to_float(float min, float max) const {
   return static_cast<float>(d);
 }
 
-bool ContentNode::to_bool() const { return expect_kind(ContentValue::Bool, kind_words(ContentValue::Bool)).boolean; }
+bool ContentNode::to_bool() const {
+  return expect_kind(ContentValue::Bool, kind_words(ContentValue::Bool)).boolean;
+}
 
 std::string ContentNode::to_string() const {
   return expect_kind(ContentValue::String, kind_words(ContentValue::String)).text;

@@ -4,23 +4,47 @@
 
 namespace stv {
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+const std::string& Component::name() const {
+  return object_->name();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
-void Component::set_enabled(bool on) { engine().set_component_enabled(*this, on); }
+void Component::set_enabled(bool on) {
+  engine().set_component_enabled(*this, on);
+}
 
-void Component::invoke(std::string_view op, double delay) { engine().invoke(*this, op, delay, -1); }
+void Component::invoke(std::string_view op, double delay) {
+  engine().invoke(*this, op, delay, -1);
+}
 void Component::invoke_repeating(std::string_view op, double delay, double period) {
   engine().invoke(*this, op, delay, period);
 }
-void Component::cancel_invoke(std::string_view op) { engine().cancel_invoke(*this, op, false); }
-void Component::cancel_invoke() { engine().cancel_invoke(*this, {}, true); }
-bool Component::is_invoking(std::string_view op) const { return engine().is_invoking(*this, op, false); }
-bool Component::is_invoking() const { return engine().is_invoking(*this, {}, true); }
+void Component::cancel_invoke(std::string_view op) {
+  engine().cancel_invoke(*this, op, false);
+}
+void Component::cancel_invoke() {
+  engine().cancel_invoke(*this, {}, true);
+}
+bool Component::is_invoking(std::string_view op) const {
+  return engine().is_invoking(*this, op, false);
+}
+bool Component::is_invoking() const {
+  return engine().is_invoking(*this, {}, true);
+}
 
-RoutineId Component::start_routine(Routine routine) { return engine().start_routine(*this, std::move(routine)); }
-void Component::stop_routine(RoutineId id) { engine().stop_routine(id); }
-void Component::stop_all_routines() { engine().stop_routines_of(*this); }
+RoutineId Component::start_routine(Routine routine) {
+  return engine().start_routine(*this, std::move(routine));
+}
+void Component::stop_routine(RoutineId id) {
+  engine().stop_routine(id);
+}
+void Component::stop_all_routines() {
+  engine().stop_routines_of(*this);
+}
 
 }  // namespace stv

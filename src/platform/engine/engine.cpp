@@ -15,7 +15,9 @@ uint32_t next_generation() {
   return ++g;
 }
 
-bool heap_later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+bool heap_later(const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 }  // namespace
 
 namespace detail {
@@ -29,7 +31,9 @@ Component* resolve_component(uint32_t slot, uint32_t generation) {
 }
 }  // namespace detail
 
-Engine::Engine() { current_ = this; }
+Engine::Engine() {
+  current_ = this;
+}
 
 Engine::~Engine() {
   current_ = this;
@@ -99,7 +103,9 @@ void Engine::attach(Component& c) {
   refresh(c);
 }
 
-void Engine::begin_build() { ++build_depth_; }
+void Engine::begin_build() {
+  ++build_depth_;
+}
 
 void Engine::end_build() {
   assert(build_depth_ > 0);
@@ -378,9 +384,12 @@ void Engine::run_list() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = items[i];
     if (!c) continue;
-    if constexpr (Which == 0) c->update();
-    else if constexpr (Which == 1) c->fixed_update();
-    else c->late_update();
+    if constexpr (Which == 0)
+      c->update();
+    else if constexpr (Which == 1)
+      c->fixed_update();
+    else
+      c->late_update();
     items = list.data();  // a hook may add components, which can move the list
   }
   flush_destroyed();
@@ -413,7 +422,8 @@ void Engine::frame(float dt_real) {
   t.delta_time = dt_real * t.time_scale;
   t.unscaled_time += dt_real;
   t.time += t.delta_time;
-  t.smooth_delta_time = t.frame_count == 1 ? t.delta_time : t.smooth_delta_time + (t.delta_time - t.smooth_delta_time) * 0.2f;
+  t.smooth_delta_time =
+      t.frame_count == 1 ? t.delta_time : t.smooth_delta_time + (t.delta_time - t.smooth_delta_time) * 0.2f;
 
   run_systems(Phase::FrameStart);
   flush_destroyed();
@@ -436,7 +446,8 @@ void Engine::frame(float dt_real) {
     t.in_fixed_step = false;
     t.delta_time = frame_delta;
   }
-  if (steps == Time::kMaxFixedStepsPerFrame && accumulator_ >= t.fixed_delta_time) accumulator_ = 0;  // drop the backlog
+  if (steps == Time::kMaxFixedStepsPerFrame && accumulator_ >= t.fixed_delta_time)
+    accumulator_ = 0;  // drop the backlog
 
   run_systems(Phase::Input);
   flush_destroyed();
@@ -488,7 +499,8 @@ void Engine::invoke(Component& c, std::string_view op_name, double delay, double
 
 void Engine::drop_invocation(uint32_t index) {
   Invocation& inv = invocation_pool_[index];
-  auto it = resolve_component(inv.target) ? invocations_by_slot_.find(inv.target.slot) : invocations_by_slot_.end();
+  auto it =
+      resolve_component(inv.target) ? invocations_by_slot_.find(inv.target.slot) : invocations_by_slot_.end();
   if (it != invocations_by_slot_.end()) {
     auto& owned = it->second;
     if (inv.owner_pos < owned.size() && owned[inv.owner_pos] == index) {
@@ -557,14 +569,16 @@ void Engine::run_invocations() {
 size_t Engine::routine_index(uint64_t id) const {
   auto it = std::lower_bound(routine_info_.begin(), routine_info_.end(), id,
                              [](const RoutineInfo& e, uint64_t v) { return e.id < v; });
-  return it != routine_info_.end() && it->id == id ? static_cast<size_t>(it - routine_info_.begin()) : SIZE_MAX;
+  return it != routine_info_.end() && it->id == id ? static_cast<size_t>(it - routine_info_.begin())
+                                                   : SIZE_MAX;
 }
 
 RoutineId Engine::start_routine(Component& c, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return {};
   if (!c.object().active_in_hierarchy_ || !resolve_component(c.id_)) {
-    log_.error("Coroutine couldn't be started because the game object '" + c.object().name() + "' is inactive!");
+    log_.error("Coroutine couldn't be started because the game object '" + c.object().name() +
+               "' is inactive!");
     h.destroy();
     return {};
   }
@@ -603,13 +617,20 @@ void Engine::after_resume(size_t i) {
   e.wait = wait.kind;
   e.stamp = time_.frame_count;
   switch (wait.kind) {
-    case WaitKind::Seconds: e.due = time_.time + wait.amount; break;
-    case WaitKind::RealtimeSeconds: e.due = time_.unscaled_time + wait.amount; break;
-    case WaitKind::FixedStep: e.stamp = time_.fixed_step_count; break;
+    case WaitKind::Seconds:
+      e.due = time_.time + wait.amount;
+      break;
+    case WaitKind::RealtimeSeconds:
+      e.due = time_.unscaled_time + wait.amount;
+      break;
+    case WaitKind::FixedStep:
+      e.stamp = time_.fixed_step_count;
+      break;
     case WaitKind::Until:
       if (!*wait.predicate) e.wait = WaitKind::NextFrame;
       break;
-    default: break;
+    default:
+      break;
   }
   if (Routine* pending = h.promise().pending_child) {
     h.promise().pending_child = nullptr;
@@ -645,7 +666,8 @@ void Engine::finish_routine(size_t i) {
       if (routine_info_[k].parent == id) finish_routine(k);
   if (parent) {
     size_t p = routine_index(parent);
-    if (p != SIZE_MAX && routines_[p].state == RoutineState::Waiting && routines_[p].wait == WaitKind::Routine)
+    if (p != SIZE_MAX && routines_[p].state == RoutineState::Waiting &&
+        routines_[p].wait == WaitKind::Routine)
       resume_at(p);
   }
 }
@@ -689,11 +711,21 @@ void Engine::run_routines() {
     bool ready;
     switch (e.wait) {
       case WaitKind::None:
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Seconds: ready = time_.time >= e.due; break;
-      case WaitKind::RealtimeSeconds: ready = time_.unscaled_time >= e.due; break;
-      case WaitKind::Until: ready = (*e.handle.promise().wait.predicate)(); break;
-      default: ready = false; break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::Seconds:
+        ready = time_.time >= e.due;
+        break;
+      case WaitKind::RealtimeSeconds:
+        ready = time_.unscaled_time >= e.due;
+        break;
+      case WaitKind::Until:
+        ready = (*e.handle.promise().wait.predicate)();
+        break;
+      default:
+        ready = false;
+        break;
     }
     if (!ready) continue;
     Routine::Handle h = e.handle;
@@ -719,7 +751,8 @@ void Engine::run_fixed_step_routines() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineEntry& e = routines_[i];
-    if (e.state != RoutineState::Waiting || e.wait != WaitKind::FixedStep || e.stamp >= time_.fixed_step_count)
+    if (e.state != RoutineState::Waiting || e.wait != WaitKind::FixedStep ||
+        e.stamp >= time_.fixed_step_count)
       continue;
     resume_at(i);
   }

@@ -133,8 +133,10 @@ class Engine {
     auto it = services_.find(typeid(S));
     if (it != services_.end()) return *static_cast<S*>(it->second.get());
     S* made;
-    if constexpr (std::is_constructible_v<S, Engine&>) made = new S(*this);
-    else made = new S();
+    if constexpr (std::is_constructible_v<S, Engine&>)
+      made = new S(*this);
+    else
+      made = new S();
     services_.emplace(typeid(S), ServicePtr(made, [](void* p) { delete static_cast<S*>(p); }));
     service_order_.push_back(typeid(S));
     return *made;

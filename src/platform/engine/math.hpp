@@ -29,9 +29,18 @@ struct Vec3 {
   static constexpr Vec3 right() { return {1, 0, 0}; }
   static constexpr Vec3 left() { return {-1, 0, 0}; }
 
-  Vec3& operator+=(Vec3 o) { x += o.x, y += o.y, z += o.z; return *this; }
-  Vec3& operator-=(Vec3 o) { x -= o.x, y -= o.y, z -= o.z; return *this; }
-  Vec3& operator*=(float s) { x *= s, y *= s, z *= s; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x, y += o.y, z += o.z;
+    return *this;
+  }
+  Vec3& operator-=(Vec3 o) {
+    x -= o.x, y -= o.y, z -= o.z;
+    return *this;
+  }
+  Vec3& operator*=(float s) {
+    x *= s, y *= s, z *= s;
+    return *this;
+  }
   friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
   friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
   friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
@@ -48,20 +57,32 @@ struct Vec3 {
   }
 };
 
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-inline float distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline Vec3 scale(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+inline float distance(Vec3 a, Vec3 b) {
+  return (a - b).magnitude();
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
 // Unsigned angle in degrees between two directions.
 float angle(Vec3 from, Vec3 to);
 Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
 Vec3 project_on_plane(Vec3 v, Vec3 normal);
 
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float lerpf(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+inline float clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float lerpf(float a, float b, float t) {
+  return a + (b - a) * clamp01(t);
+}
 float move_towards(float current, float target, float max_delta);
 
 struct Quat {
@@ -95,7 +116,9 @@ struct Quat {
   friend bool operator==(Quat, Quat) = default;
 };
 
-inline float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+inline float dot(Quat a, Quat b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 // Angle in degrees between two rotations.
 float angle(Quat a, Quat b);
 

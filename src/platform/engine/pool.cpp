@@ -7,8 +7,12 @@ namespace stv::pool {
 
 #ifdef STV_SANITIZE
 
-void* allocate(std::size_t size) { return ::operator new(size); }
-void release(void* p, std::size_t) noexcept { ::operator delete(p); }
+void* allocate(std::size_t size) {
+  return ::operator new(size);
+}
+void release(void* p, std::size_t) noexcept {
+  ::operator delete(p);
+}
 
 #else
 
@@ -41,7 +45,7 @@ void* allocate(std::size_t size) {
   SizeClass& sc = size_class(index);
   if (!sc.free) {
     // Line-aligned chunks keep a 64-byte object on one cache line.
-    char* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t{64}));
+    char* chunk = static_cast<char*>(::operator new (kChunkBytes, std::align_val_t{64}));
     sc.chunks.push_back(chunk);
     // Thread the chunk's slots in address order, so fresh objects come out side by side.
     const std::size_t count = kChunkBytes / slot;

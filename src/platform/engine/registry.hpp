@@ -50,25 +50,23 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   TypeBuilder& op(std::string name, void (T::*fn)()) {
-    info_.ops.push_back({std::move(name), ValueKind::None,
-                         [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+    info_.ops.push_back(
+        {std::move(name), ValueKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   template <class A>
   TypeBuilder& op(std::string name, void (T::*fn)(A)) {
     using U = std::remove_cvref_t<A>;
-    info_.ops.push_back({std::move(name), kind_for<U>(), [fn](Component& c, const Value& v) {
-                           (static_cast<T&>(c).*fn)(std::get<U>(v));
-                         }});
+    info_.ops.push_back({std::move(name), kind_for<U>(),
+                         [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<U>(v)); }});
     return *this;
   }
   // Any callable taking (T&) or (T&, A) where A is a value type.
   template <class A, class F>
   TypeBuilder& op_with(std::string name, F fn) {
     using U = std::remove_cvref_t<A>;
-    info_.ops.push_back({std::move(name), kind_for<U>(), [fn](Component& c, const Value& v) {
-                           fn(static_cast<T&>(c), std::get<U>(v));
-                         }});
+    info_.ops.push_back({std::move(name), kind_for<U>(),
+                         [fn](Component& c, const Value& v) { fn(static_cast<T&>(c), std::get<U>(v)); }});
     return *this;
   }
   template <class F>
@@ -80,17 +78,18 @@ class TypeBuilder {
 
   template <class M>
   TypeBuilder& field(std::string name, M T::*member) {
-    info_.fields.push_back({std::move(name), kind_for<M>(),
-                            [member](const Component& c) { return Value(static_cast<const T&>(c).*member); },
-                            [member](Component& c, const Value& v) { static_cast<T&>(c).*member = std::get<M>(v); }});
+    info_.fields.push_back(
+        {std::move(name), kind_for<M>(),
+         [member](const Component& c) { return Value(static_cast<const T&>(c).*member); },
+         [member](Component& c, const Value& v) { static_cast<T&>(c).*member = std::get<M>(v); }});
     return *this;
   }
   // A field computed by a getter, with an optional setter.
   template <class V>
   TypeBuilder& property(std::string name, std::function<V(const T&)> get,
                         std::function<void(T&, V)> set = nullptr) {
-    FieldInfo f{std::move(name), kind_for<V>(), [get](const Component& c) { return Value(get(static_cast<const T&>(c))); },
-                nullptr};
+    FieldInfo f{std::move(name), kind_for<V>(),
+                [get](const Component& c) { return Value(get(static_cast<const T&>(c))); }, nullptr};
     if (set) f.set = [set](Component& c, const Value& v) { set(static_cast<T&>(c), std::get<V>(v)); };
     info_.fields.push_back(std::move(f));
     return *this;

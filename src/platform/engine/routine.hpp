@@ -21,7 +21,7 @@ enum class WaitKind { None, NextFrame, Seconds, RealtimeSeconds, Until, FixedSte
 
 struct WaitSpec {
   WaitKind kind = WaitKind::None;
-  double amount = 0;                // seconds for the timed waits
+  double amount = 0;                                 // seconds for the timed waits
   const std::function<bool()>* predicate = nullptr;  // for Until: lives in the waiting frame's awaiter
 };
 
@@ -88,7 +88,9 @@ class Routine {
   Handle handle_;
 };
 
-inline Routine detail::RoutinePromise::get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
+inline Routine detail::RoutinePromise::get_return_object() {
+  return Routine(Routine::Handle::from_promise(*this));
+}
 
 // The plain waits carry a kind and an amount; only `until` carries a predicate.
 struct WaitAwaiter {
@@ -118,11 +120,21 @@ struct NextFrameAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline NextFrameAwaiter next_frame() { return {}; }
-inline WaitAwaiter seconds(double t) { return {WaitKind::Seconds, t}; }
-inline WaitAwaiter realtime_seconds(double t) { return {WaitKind::RealtimeSeconds, t}; }
-inline UntilAwaiter until(std::function<bool()> pred) { return {std::move(pred)}; }
-inline WaitAwaiter fixed_step() { return {WaitKind::FixedStep, 0}; }
+inline NextFrameAwaiter next_frame() {
+  return {};
+}
+inline WaitAwaiter seconds(double t) {
+  return {WaitKind::Seconds, t};
+}
+inline WaitAwaiter realtime_seconds(double t) {
+  return {WaitKind::RealtimeSeconds, t};
+}
+inline UntilAwaiter until(std::function<bool()> pred) {
+  return {std::move(pred)};
+}
+inline WaitAwaiter fixed_step() {
+  return {WaitKind::FixedStep, 0};
+}
 
 // Names a started routine so it can be stopped; 0 is none.
 struct RoutineId {

@@ -6,7 +6,9 @@ namespace stv {
 
 // ---------------------------------------------------------------- transform
 
-Transform* Transform::parent() const { return owner_.parent() ? &owner_.parent()->transform() : nullptr; }
+Transform* Transform::parent() const {
+  return owner_.parent() ? &owner_.parent()->transform() : nullptr;
+}
 
 void Transform::touch() {
   static uint64_t counter = 0;
@@ -47,7 +49,9 @@ Vec3 Transform::lossy_scale() const {
   return p ? scale(p->lossy_scale(), local_scale_) : local_scale_;
 }
 
-Vec3 Transform::transform_point(Vec3 local) const { return position() + rotation() * scale(lossy_scale(), local); }
+Vec3 Transform::transform_point(Vec3 local) const {
+  return position() + rotation() * scale(lossy_scale(), local);
+}
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
   Vec3 s = lossy_scale();
@@ -86,9 +90,13 @@ SceneObject::SceneObject(Engine& engine, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::set_layer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void SceneObject::set_layer(int layer) {
+  layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+}
 
-void SceneObject::set_active(bool active) { engine_.set_object_active(*this, active); }
+void SceneObject::set_active(bool active) {
+  engine_.set_object_active(*this, active);
+}
 
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
   Vec3 p = transform_.position();

@@ -34,32 +34,41 @@ TEST(Content, TypedReadsReportSourcePointerAndValue) {
     std::string message;
   };
   const Case cases[] = {
-      {[&] { row.at("Minutes").to_int(); }, "content/levels.json: /race/2/Minutes: expected an integer, got \"5\""},
-      {[&] { row.at("Seconds").to_int(0, 59); }, "content/levels.json: /race/2/Seconds: 75 is out of range 0..59"},
-      {[&] { row.at("Big").to_int(); }, "content/levels.json: /race/2/Big: 99999999999 does not fit a 32-bit integer"},
+      {[&] { row.at("Minutes").to_int(); },
+       "content/levels.json: /race/2/Minutes: expected an integer, got \"5\""},
+      {[&] { row.at("Seconds").to_int(0, 59); },
+       "content/levels.json: /race/2/Seconds: 75 is out of range 0..59"},
+      {[&] { row.at("Big").to_int(); },
+       "content/levels.json: /race/2/Big: 99999999999 does not fit a 32-bit integer"},
       {[&] { row.at("Huge").to_int(); },
        "content/levels.json: /race/2/Huge: 18446744073709551615 does not fit a 32-bit integer"},
       {[&] { row.at("Whole").to_int(); }, "content/levels.json: /race/2/Whole: expected an integer, got 5.0"},
       {[&] { row.at("Name").to_text(); }, "content/levels.json: /race/2/Name: expected a non-empty text"},
-      {[&] { row.at("Ratio").to_float(0, 1); }, "content/levels.json: /race/2/Ratio: 1.5 is out of range 0..1"},
+      {[&] { row.at("Ratio").to_float(0, 1); },
+       "content/levels.json: /race/2/Ratio: 1.5 is out of range 0..1"},
       {[&] { row.at("Flag").to_bool(); }, "content/levels.json: /race/2/Flag: expected true or false, got 1"},
       {[&] { row.at("Pos").to_vec3(); },
        "content/levels.json: /race/2/Pos: expected an array of 3 numbers [x, y, z], got an array"},
       {[&] { row.at("Coins"); }, "content/levels.json: /race/2/Coins: required field is missing"},
-      {[&] { row.at("Seconds").at("x"); }, "content/levels.json: /race/2/Seconds: expected an object, got 75"},
-      {[&] { doc.at("race").items_at_least(4); }, "content/levels.json: /race: expected at least 4 entries, got 3"},
+      {[&] { row.at("Seconds").at("x"); },
+       "content/levels.json: /race/2/Seconds: expected an object, got 75"},
+      {[&] { doc.at("race").items_at_least(4); },
+       "content/levels.json: /race: expected at least 4 entries, got 3"},
       {[&] { doc.at("race").to_string(); }, "content/levels.json: /race: expected a text, got an array"},
-      {[&] { doc.at("a/b").at("c~d").to_int(); }, "content/levels.json: /a~1b/c~0d: expected an integer, got null"},
+      {[&] { doc.at("a/b").at("c~d").to_int(); },
+       "content/levels.json: /a~1b/c~0d: expected an integer, got null"},
       {[&] { doc.size(); }, "content/levels.json: top level: expected an array, got an object"},
-      {[&] { row.allow_only({"Minutes", "Seconds"}); },
+      {[&] {
+         row.allow_only({"Minutes", "Seconds"});
+       },
        "content/levels.json: /race/2/Big: unknown field (known: Minutes, Seconds)"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.read), c.message);
 }
 
 TEST(Content, GoodValuesReadBack) {
-  const ContentNode doc =
-      parse_content(R"({"i": -7, "f": 2, "g": 0.25, "b": true, "s": "x", "v": [1, 2.5, -3], "n": null})", "t");
+  const ContentNode doc = parse_content(
+      R"({"i": -7, "f": 2, "g": 0.25, "b": true, "s": "x", "v": [1, 2.5, -3], "n": null})", "t");
   EXPECT_EQ(doc.at("i").to_int(-10, 10), -7);
   EXPECT_FLOAT_EQ(doc.at("f").to_float(), 2.0f);  // an integer literal is a number too
   EXPECT_FLOAT_EQ(doc.at("g").to_float(0, 1), 0.25f);
@@ -81,20 +90,26 @@ TEST(Content, BadDocumentsAreRejectedWithTheirPlace) {
   };
   const std::string deep = std::string(70, '[') + std::string(70, ']');
   const Case cases[] = {
-      {"{\n  \"a\": 1,\n  \"b\": }", "f.json: line 3, column 8: syntax error while parsing value - unexpected '}'; "
-                                      "expected '[', '{', or a literal"},
+      {"{\n  \"a\": 1,\n  \"b\": }",
+       "f.json: line 3, column 8: syntax error while parsing value - unexpected '}'; "
+       "expected '[', '{', or a literal"},
       {"{\"a\": 1, \"a\": 2}", "f.json: /a: duplicate field"},
       {"{\"x\": {\"a\": [1, {\"k\": 1, \"k\": 2}]}}", "f.json: /x/a/1/k: duplicate field"},
-      {deep, "f.json: " + [] {
-         std::string p;
-         for (int i = 0; i < 64; ++i) p += "/0";
-         return p;
-       }() + ": nested deeper than 64 levels"},
-      {"", "f.json: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
-           "'{', or a literal"},
-      {"{} {}", "f.json: line 1, column 4: syntax error while parsing value - unexpected '{'; expected end of input"},
+      {deep, "f.json: " +
+                 [] {
+                   std::string p;
+                   for (int i = 0; i < 64; ++i) p += "/0";
+                   return p;
+                 }() +
+                 ": nested deeper than 64 levels"},
+      {"",
+       "f.json: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
+       "'{', or a literal"},
+      {"{} {}",
+       "f.json: line 1, column 4: syntax error while parsing value - unexpected '{'; expected end of input"},
   };
-  for (const Case& c : cases) EXPECT_EQ(error_of([&] { parse_content(c.text, "f.json"); }), c.message) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(error_of([&] { parse_content(c.text, "f.json"); }), c.message) << c.text;
 }
 
 TEST(Content, FilesAreNamedBySourceLabel) {

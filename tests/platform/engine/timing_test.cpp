@@ -23,7 +23,7 @@ TEST_F(Timing, FixedStepsPerFrame) {
     long steps;
   };
   const Case cases[] = {
-      {0.02f, 1.0f, 10, 10},  {0.01f, 1.0f, 10, 5},   {0.05f, 1.0f, 4, 10}, {0.2f, 1.0f, 1, 8},
+      {0.02f, 1.0f, 10, 10},     {0.01f, 1.0f, 10, 5},   {0.05f, 1.0f, 4, 10}, {0.2f, 1.0f, 1, 8},
       {1.0f / 60, 1.0f, 60, 50}, {0.02f, 0.1f, 100, 10}, {0.1f, 0.0f, 50, 0},  {1.0f, 1.0f, 1, 8},
   };
   for (const Case& c : cases) {
@@ -158,7 +158,9 @@ TEST_F(Timing, RoutineWaitsUnderTimeScales) {
     bool scaled_done;
     bool real_done;
   };
-  const Case cases[] = {{1.0f, 1.05, true, true}, {0.1f, 1.05, false, true}, {0.1f, 10.05, true, true},
+  const Case cases[] = {{1.0f, 1.05, true, true},
+                        {0.1f, 1.05, false, true},
+                        {0.1f, 10.05, true, true},
                         {0.0f, 30.0, false, true}};
   for (const Case& c : cases) {
     stv::Engine e;
