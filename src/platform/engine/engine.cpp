@@ -327,20 +327,25 @@ std::vector<Component*> Engine::all_components() const {
 // ---------------------------------------------------------------- frame
 
 int Engine::add_system(Phase phase, std::function<void()> fn) {
-  systems_.push_back({next_system_id_, phase, std::move(fn)});
+  systems_.push_back(std::make_unique<System>(System{next_system_id_, phase, std::move(fn)}));
   return next_system_id_++;
 }
 
+// A system may add or remove systems while it runs: additions never move a running one (each lives
+// on its own), and removals during a walk only mark it, to be erased after the walk.
 void Engine::remove_system(int id) {
-  std::erase_if(systems_, [id](const System& s) { return s.id == id; });
+  for (auto& s : systems_)
+    if (s->id == id) s->removed = true;
+  if (systems_running_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 void Engine::run_systems(Phase phase) {
+  ++systems_running_;
   for (size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].phase != phase) continue;
-    auto fn = systems_[i].fn;  // a system may add or remove systems
-    fn();
+    System* s = systems_[i].get();
+    if (s->phase == phase && !s->removed) s->fn();
   }
+  if (--systems_running_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 void Engine::run_starts() {

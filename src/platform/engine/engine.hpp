@@ -298,8 +298,10 @@ class Engine {
     int id;
     Phase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
-  std::vector<System> systems_;
+  std::vector<std::unique_ptr<System>> systems_;
+  int systems_running_ = 0;
   int next_system_id_ = 1;
 
   std::unordered_map<std::type_index, ServicePtr> services_;
