@@ -14,6 +14,7 @@
 #include "core/scenes.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/event_list.hpp"
+#include "platform/physics/freeze_hold.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/slider.hpp"
@@ -195,6 +196,8 @@ class GameController : public stv::Component {
   void activate_level(std::vector<Level_Data>& table, int index, const Level_Data* timer_row);
   void place_at_spawn(std::vector<Level_Data>& table, int index, std::string_view table_name);
   void show_drift_target(int index);
+  // The start countdown's own hold on the vehicle it froze.
+  stv::FreezeHold start_hold_{"start countdown"};
   void freeze_and_count_down(const char* release_op);
   void release();
   void start_level_timer();

@@ -113,7 +113,7 @@ void GameController::AcceptMissionWoodRamp() {
 }
 
 void GameController::freeze_and_count_down(const char* release_op) {
-  set_player_vehicle_frozen(true);
+  freeze_player_vehicle(start_hold_);
   show(StartTimer);
   invoke(release_op, kStartCountdown);
 }
@@ -128,7 +128,7 @@ void GameController::hide_free_roam_world() {
 
 void GameController::release() {
   hide(StartTimer);
-  set_player_vehicle_frozen(false);
+  start_hold_.release();
   start_level_timer();
 }
 

@@ -1,6 +1,7 @@
 #include "core/vehicle_package.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/freeze_hold.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
@@ -22,9 +23,9 @@ void transport_player_vehicle(const stv::Transform& to) {
   manager().transport(to.position(), to.rotation(), false);
 }
 
-void set_player_vehicle_frozen(bool frozen) {
-  if (stv::VehicleController* vehicle = manager().active_player())
-    if (stv::RigidBody* body = vehicle->rigid_body()) body->set_kinematic(frozen);
+void freeze_player_vehicle(stv::FreezeHold& hold) {
+  stv::VehicleController* vehicle = manager().active_player();
+  hold.take(vehicle ? vehicle->rigid_body() : nullptr);
 }
 
 void set_driving_behaviour(int preset) {

@@ -6,15 +6,17 @@
 #include "platform/engine/scene_object.hpp"
 
 namespace stv {
+class FreezeHold;
 class VehicleController;
-}
+}  // namespace stv
 
 // The object of the active player vehicle, or null.
 stv::SceneObject* player_vehicle_object();
 // Moves it to `to`'s world position and rotation, at rest.
 void transport_player_vehicle(const stv::Transform& to);
-// A frozen vehicle's body is kinematic: it stops dead and only code moves it.
-void set_player_vehicle_frozen(bool frozen);
+// Freezes the active player vehicle under `hold` (a frozen body is kinematic: it stops dead and only
+// code moves it); `hold.release()` lets go of that hold only. Without a vehicle the hold stays empty.
+void freeze_player_vehicle(stv::FreezeHold& hold);
 
 // The package's driving-behaviour preset and mobile controller type (0 touch buttons, 1 steering
 // wheel, 2 tilt) for whichever vehicle the player drives.

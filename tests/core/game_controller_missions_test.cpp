@@ -105,6 +105,23 @@ TEST_F(Missions, CountdownHoldsTheVehicleForFiveSecondsOfGameTime) {
   EXPECT_FALSE(frozen());
 }
 
+TEST_F(Missions, CountdownReleaseLetsGoOfItsOwnHoldOnly) {
+  stv::RigidBody& body = *vehicle->rigid_body();
+  gc->AcceptMissionJump();
+  body.hold_freeze("offer");  // another freezer holds the vehicle during the countdown
+  seconds(5.1);
+  EXPECT_TRUE(frozen());
+  EXPECT_EQ(body.freeze_holds(), std::vector<std::string>{"offer"});
+  body.release_freeze("offer");
+  EXPECT_FALSE(frozen());
+
+  // The release reaches the vehicle that was frozen even if the player changed vehicles meanwhile.
+  gc->AcceptMissionWoodRamp();
+  manager().deregister_player();
+  seconds(5.1);
+  EXPECT_FALSE(frozen());
+}
+
 TEST_F(Missions, RaceHidesTrafficAndHudPlacesTheVehicleAndStartsItsRivalsAtTheRelease) {
   int activations = 0;
   gc->race_level_activated.subscribe([&] { ++activations; });

@@ -1,5 +1,6 @@
 #include "platform/physics/rigid_body.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/world_impl.hpp"
@@ -40,7 +41,7 @@ void RigidBody::apply_mass() {
   btRigidBody& b = *native_->body;
   const int flags =
       b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-  if (kinematic_) {
+  if (is_kinematic()) {
     b.setMassProps(0, btVector3(0, 0, 0));
     b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.setLinearVelocity(btVector3(0, 0, 0));
@@ -55,7 +56,7 @@ void RigidBody::apply_mass() {
     b.setDeactivationTime(0);
   }
   b.updateInertiaTensor();
-  const bool gravity = use_gravity_ && !kinematic_;
+  const bool gravity = use_gravity_ && !is_kinematic();
   b.setFlags(gravity ? b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   PhysicsWorld* w = world();
   b.setGravity(gravity && w ? to_bt(w->gravity()) : btVector3(0, 0, 0));
@@ -78,15 +79,39 @@ void RigidBody::set_use_gravity(bool on) {
   apply_mass();
 }
 
-void RigidBody::set_kinematic(bool on) {
-  if (kinematic_ == on) return;
+void RigidBody::refile(bool was_kinematic) {
+  if (was_kinematic == is_kinematic()) return;
   PhysicsWorld* w = world();
   const bool was_in = w && native_->in_world;
   // Re-entering the world lets Bullet file the body under its new kind.
   if (was_in) w->impl().remove_from_world(*this);
-  kinematic_ = on;
   apply_mass();
   if (was_in) w->impl().add_to_world(*this);
+}
+
+void RigidBody::set_kinematic(bool on) {
+  const bool was = is_kinematic();
+  kinematic_ = on;
+  refile(was);
+}
+
+void RigidBody::hold_freeze(std::string_view holder) {
+  if (has_freeze_hold(holder)) return;
+  const bool was = is_kinematic();
+  freeze_holds_.emplace_back(holder);
+  refile(was);
+}
+
+void RigidBody::release_freeze(std::string_view holder) {
+  auto it = std::find(freeze_holds_.begin(), freeze_holds_.end(), holder);
+  if (it == freeze_holds_.end()) return;
+  const bool was = is_kinematic();
+  freeze_holds_.erase(it);
+  refile(was);
+}
+
+bool RigidBody::has_freeze_hold(std::string_view holder) const {
+  return std::find(freeze_holds_.begin(), freeze_holds_.end(), holder) != freeze_holds_.end();
 }
 
 void RigidBody::set_constraints(int bits) {
@@ -108,7 +133,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::set_velocity(Vec3 v) {
-  if (kinematic_) return;
+  if (is_kinematic()) return;
   // Frozen axes keep no speed.
   native_->body->setLinearVelocity(to_bt(v) * native_->body->getLinearFactor());
   native_->body->activate(true);
@@ -119,13 +144,13 @@ Vec3 RigidBody::angular_velocity() const {
 }
 
 void RigidBody::set_angular_velocity(Vec3 w) {
-  if (kinematic_) return;
+  if (is_kinematic()) return;
   native_->body->setAngularVelocity(to_bt(w) * native_->body->getAngularFactor());
   native_->body->activate(true);
 }
 
 void RigidBody::add_force(Vec3 force, ForceMode mode) {
-  if (kinematic_) return;
+  if (is_kinematic()) return;
   btRigidBody& b = *native_->body;
   switch (mode) {
     case ForceMode::Force:
@@ -145,7 +170,7 @@ void RigidBody::add_force(Vec3 force, ForceMode mode) {
 }
 
 void RigidBody::add_torque(Vec3 torque, ForceMode mode) {
-  if (kinematic_) return;
+  if (is_kinematic()) return;
   btRigidBody& b = *native_->body;
   const btVector3 t = to_bt(torque);
   switch (mode) {
@@ -174,7 +199,7 @@ Quat RigidBody::rotation() const {
 
 void RigidBody::move_position(Vec3 p) {
   transform().set_position(p);
-  if (!kinematic_) return;
+  if (!is_kinematic()) return;
   // A kinematic body travels to its new pose during the step, pushing what it meets.
   native_->body->setWorldTransform(to_bt(p + rotation() * center_of_mass_, rotation()));
   native_->synced_stamp = transform().change_stamp();
@@ -182,7 +207,7 @@ void RigidBody::move_position(Vec3 p) {
 
 void RigidBody::move_rotation(Quat q) {
   transform().set_rotation(q);
-  if (!kinematic_) return;
+  if (!is_kinematic()) return;
   native_->body->setWorldTransform(to_bt(position() + rotation() * center_of_mass_, rotation()));
   native_->synced_stamp = transform().change_stamp();
 }
@@ -200,11 +225,11 @@ void RigidBody::teleport(Vec3 p, Quat q, bool keep_velocity) {
     b.clearForces();
   }
   if (PhysicsWorld* w = world(); w && native_->in_world) w->impl().world.updateSingleAabb(&b);
-  if (!kinematic_) b.activate(true);
+  if (!is_kinematic()) b.activate(true);
 }
 
 void RigidBody::sleep() {
-  if (kinematic_) return;
+  if (is_kinematic()) return;
   btRigidBody& b = *native_->body;
   b.setLinearVelocity(btVector3(0, 0, 0));
   b.setAngularVelocity(btVector3(0, 0, 0));
@@ -212,11 +237,11 @@ void RigidBody::sleep() {
 }
 
 void RigidBody::wake_up() {
-  if (!kinematic_) native_->body->activate(true);
+  if (!is_kinematic()) native_->body->activate(true);
 }
 
 bool RigidBody::is_sleeping() const {
-  return !kinematic_ && native_->body->getActivationState() == ISLAND_SLEEPING;
+  return !is_kinematic() && native_->body->getActivationState() == ISLAND_SLEEPING;
 }
 
 // ---------------------------------------------------------------- wheels
@@ -310,6 +335,10 @@ void RigidBody::describe(TypeBuilder<RigidBody>& t) {
       .property<bool>(
           "is_kinematic", [](const RigidBody& b) { return b.is_kinematic(); },
           [](RigidBody& b, bool on) { b.set_kinematic(on); })
+      .op_with<std::string>("hold_freeze",
+                            [](RigidBody& b, const std::string& holder) { b.hold_freeze(holder); })
+      .op_with<std::string>("release_freeze",
+                            [](RigidBody& b, const std::string& holder) { b.release_freeze(holder); })
       .property<int>(
           "constraints", [](const RigidBody& b) { return b.constraints(); },
           [](RigidBody& b, int bits) { b.set_constraints(bits); })

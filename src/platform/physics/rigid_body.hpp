@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/component.hpp"
@@ -45,9 +47,19 @@ class RigidBody : public Component {
   void set_mass(float mass);
   bool use_gravity() const { return use_gravity_; }
   void set_use_gravity(bool on);
-  // A kinematic body stops dead and is moved only by code.
-  bool is_kinematic() const { return kinematic_; }
+  // A kinematic body stops dead and is moved only by code. It is kinematic while its own setting says
+  // so or while any freeze hold exists.
+  bool is_kinematic() const { return kinematic_ || !freeze_holds_.empty(); }
+  // The body's own setting, as its scene gives it; freeze holds do not change it.
+  bool kinematic_setting() const { return kinematic_; }
   void set_kinematic(bool on);
+
+  // Freeze holds: each freezer takes its own, named after it, and releases only that one, so one
+  // freezer's release never lets go of a body another still holds. Taking a held name again is a no-op.
+  void hold_freeze(std::string_view holder);
+  void release_freeze(std::string_view holder);
+  bool has_freeze_hold(std::string_view holder) const;
+  const std::vector<std::string>& freeze_holds() const { return freeze_holds_; }
   int constraints() const { return constraints_; }
   void set_constraints(int bits);
   // The centre of mass in the object's local frame.
@@ -101,11 +113,14 @@ class RigidBody : public Component {
   struct Native;
   std::unique_ptr<Native> native_;
   void apply_mass();
+  // Files the body under its kind (dynamic or kinematic) after the effective kind changed.
+  void refile(bool was_kinematic);
   PhysicsWorld* world() const;
 
   float mass_ = 1.0f;
   bool use_gravity_ = true;
   bool kinematic_ = false;
+  std::vector<std::string> freeze_holds_;
   int constraints_ = kFreezeNone;
   Vec3 center_of_mass_;
 };

@@ -1,4 +1,5 @@
 #include "physics_fixture.hpp"
+#include "platform/physics/freeze_hold.hpp"
 
 namespace physics_test {
 namespace {
@@ -42,6 +43,57 @@ TEST_F(RigidBodyTest, KinematicBodyStopsDeadAndFallsAgainWhenReleased) {
   steps(10);
   EXPECT_LT(crate.transform().position().y, 15 - 0.1f);
   EXPECT_LT(crate.velocity().y, -1);
+}
+
+TEST_F(RigidBodyTest, FreezeHoldsKeepTheBodyKinematicUntilTheLastOneIsReleased) {
+  stv::RigidBody& crate = falling_crate({0, 20, 0});
+  steps(20);
+  crate.hold_freeze("countdown");
+  crate.hold_freeze("offer");
+  crate.hold_freeze("offer");  // a second take of one hold is still one hold
+  const Vec3 frozen = crate.transform().position();
+  EXPECT_EQ(crate.velocity(), Vec3{});
+
+  // Each release lets go of its own hold only; an unknown name changes nothing.
+  crate.release_freeze("offer");
+  crate.release_freeze("water");
+  steps(20);
+  EXPECT_TRUE(crate.is_kinematic());
+  EXPECT_EQ(crate.transform().position(), frozen);
+  EXPECT_EQ(crate.freeze_holds(), std::vector<std::string>{"countdown"});
+
+  // The body's own setting is a separate say: releasing every hold leaves a kinematic body kinematic.
+  crate.set_kinematic(true);
+  crate.release_freeze("countdown");
+  steps(5);
+  EXPECT_TRUE(crate.is_kinematic());
+  crate.hold_freeze("finish");
+  crate.set_kinematic(false);
+  EXPECT_TRUE(crate.is_kinematic());
+  crate.release_freeze("finish");
+  EXPECT_FALSE(crate.is_kinematic());
+  steps(10);
+  EXPECT_LT(crate.transform().position().y, frozen.y - 0.1f);
+}
+
+TEST_F(RigidBodyTest, FreezeHoldReleasesTheBodyItFrozeAndSurvivesItsDestruction) {
+  stv::RigidBody& first = falling_crate({0, 20, 0});
+  stv::RigidBody& second = falling_crate({5, 20, 0});
+  stv::FreezeHold hold("parking");
+  hold.take(&first);
+  EXPECT_TRUE(first.has_freeze_hold("parking"));
+  // Taking another body moves the hold; the first is free again.
+  hold.take(&second);
+  EXPECT_FALSE(first.is_kinematic());
+  EXPECT_TRUE(second.is_kinematic());
+  EXPECT_EQ(hold.body(), &second);
+
+  engine.destroy(second.object());
+  steps(1);
+  EXPECT_EQ(hold.body(), nullptr);
+  hold.release();  // nothing left to release
+  hold.take(nullptr);
+  EXPECT_EQ(hold.body(), nullptr);
 }
 
 TEST_F(RigidBodyTest, TransformMovedByCodeTeleportsTheBodyKeepingItsVelocity) {
