@@ -11,6 +11,10 @@ void InternetChecker::start() {
   start_routine(CheckInternetConnectionRoutine());
 }
 
+void InternetChecker::on_destroy() {
+  engine().release_time(kConnectivityHold);
+}
+
 stv::Routine InternetChecker::CheckInternetConnectionRoutine() {
   while (true) {
     co_await stv::realtime_seconds(checkInterval);
@@ -19,24 +23,12 @@ stv::Routine InternetChecker::CheckInternetConnectionRoutine() {
 }
 
 void InternetChecker::check() {
-  float& time_scale = engine().time().time_scale;
-  stv::SceneObject* panel = noInternetPanel.get();
-  if (engine().service<stv::Network>().reachable()) {
-    // Only a clock this watch stopped is restarted: a pause, a failure freeze or a slow motion set
-    // while online stays as it is.
-    if (stopped_clock_) {
-      time_scale = found_time_scale_;
-      stopped_clock_ = false;
-    }
-    if (panel) panel->set_active(false);
-  } else {
-    if (!stopped_clock_) {
-      found_time_scale_ = time_scale;
-      stopped_clock_ = true;
-    }
-    time_scale = 0;
-    if (panel) panel->set_active(true);
-  }
+  const bool online = engine().service<stv::Network>().reachable();
+  if (online)
+    engine().release_time(kConnectivityHold);
+  else
+    engine().hold_time(kConnectivityHold);
+  if (stv::SceneObject* panel = noInternetPanel.get()) panel->set_active(!online);
 }
 
 void InternetChecker::OpenWifiSettings() {

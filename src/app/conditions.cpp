@@ -1,4 +1,5 @@
 // The conditions of expect and wait-until: what each asks for and what it saw.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -262,10 +263,34 @@ Verdict Executor::check(const FieldIs& c) {
   }
 }
 
+namespace {
+
+// The effective scale, the game's own and the holds, as a check shows them.
+std::string time_state(const stv::Time& t) {
+  std::string held;
+  for (const std::string& h : t.holds) held += (held.empty() ? "" : ", ") + h;
+  return number(t.effective_time_scale()) + " (game scale " + number(t.time_scale) + ", " +
+         (held.empty() ? "no hold" : "held by " + held) + ")";
+}
+
+}  // namespace
+
 Verdict Executor::check(const TimescaleIs& c) {
-  const double scale = engine().time().time_scale;
-  return {compare(scale, c.op, c.value), std::string("timescale ") + op_text(c.op) + " " + number(c.value),
-          number(scale)};
+  const stv::Time& t = engine().time();
+  const double scale = c.game ? t.time_scale : t.effective_time_scale();
+  return {compare(scale, c.op, c.value),
+          std::string(c.game ? "game-timescale " : "timescale ") + op_text(c.op) + " " + number(c.value),
+          time_state(t)};
+}
+
+Verdict Executor::check(const TimeHoldsAre& c) {
+  std::vector<std::string> want = c.names;
+  std::sort(want.begin(), want.end());
+  want.erase(std::unique(want.begin(), want.end()), want.end());
+  std::string expected = "time-holds";
+  for (const std::string& n : c.names) expected += " " + n;
+  if (c.names.empty()) expected += " (none)";
+  return {want == engine().time().holds, expected, "timescale " + time_state(engine().time())};
 }
 
 Verdict Executor::check(const RecordIs& c) {

@@ -90,6 +90,7 @@ class Executor {
   Verdict check(const PrefAbsent& c);
   Verdict check(const FieldIs& c);
   Verdict check(const TimescaleIs& c);
+  Verdict check(const TimeHoldsAre& c);
   Verdict check(const RecordIs& c);
   Verdict check(const EventsInOrder& c);
 

@@ -89,9 +89,15 @@ struct FieldIs {
   CompareOp op;
   stv::Value value;
 };
+// timescale: the scale time advances by; game-timescale: the scale game code set, under any hold.
 struct TimescaleIs {
+  bool game = false;
   CompareOp op;
   double value;
+};
+// time-holds [NAME...]: exactly these named holds stop the clock (none named: no hold).
+struct TimeHoldsAre {
+  std::vector<std::string> names;
 };
 // event / no-event / log / no-log / sound / ad shown / url / intent, within the window since `mark`.
 struct RecordIs {
@@ -106,7 +112,7 @@ struct EventsInOrder {
 };
 
 using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, PrefIs,
-                               PrefAbsent, FieldIs, TimescaleIs, RecordIs, EventsInOrder>;
+                               PrefAbsent, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder>;
 
 // ---------------------------------------------------------------- commands
 

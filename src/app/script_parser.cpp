@@ -296,9 +296,14 @@ Condition parse_condition(Args& a) {
     CompareOp op = a.op(true, false);
     return PrefIs{std::move(key), op, a.value()};
   }
-  if (w == "timescale") {
+  if (w == "timescale" || w == "game-timescale") {
     CompareOp op = a.op(true, false);
-    return TimescaleIs{op, a.number("X")};
+    return TimescaleIs{w == "game-timescale", op, a.number("X")};
+  }
+  if (w == "time-holds") {
+    TimeHoldsAre h;
+    while (!a.done()) h.names.push_back(a.word("NAME"));
+    return h;
   }
   if (w == "event" || w == "log" || w == "sound") {
     RecordIs r{w == "event" ? RecordIs::Kind::Event
@@ -334,11 +339,11 @@ Condition parse_condition(Args& a) {
   }
   if (w == "url") return RecordIs{RecordIs::Kind::Url, a.word("\"ADDRESS\""), std::nullopt};
   if (w == "intent") return RecordIs{RecordIs::Kind::Intent, a.word("\"ACTION\""), std::nullopt};
-  a.fail(head,
-         a.command() + ": unknown condition " + in_quotes(w) +
-             " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
-             "not-interactable, pref, TARGET.FIELD, timescale, event, no-event, events, log, no-log, sound, "
-             "ad shown, url, intent)");
+  a.fail(head, a.command() + ": unknown condition " + in_quotes(w) +
+                   " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
+                   "not-interactable, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
+                   "no-event, events, log, no-log, sound, "
+                   "ad shown, url, intent)");
 }
 
 // ---------------------------------------------------------------- commands

@@ -24,7 +24,7 @@ std::string two_digits(int v) {
 void GameController::awake() {
   instance = this;
   show(Env);
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
 }
 
 void GameController::start() {
@@ -107,12 +107,12 @@ void GameController::gamePause() {
 }
 
 void GameController::pause() {
-  engine().time().time_scale = 0.0f;
+  engine().set_time_scale(0.0f);
   show(Game_Elements.PauseMenu);
 }
 
 void GameController::resume() {
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   hide(Game_Elements.PauseMenu);
 }
 

@@ -27,7 +27,7 @@ void GameController::activate_level(std::vector<Level_Data>& table, int index, c
     set_shown(Game_Elements.Timer, timer_row->isTimeBased);
     LevelTime = static_cast<float>(timer_row->Seconds + timer_row->Minutes * 60);
   }
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   engine().service<stv::AudioListener>().set_paused(false);
 }
 
@@ -70,7 +70,7 @@ void GameController::show_drift_target(int index) {
 
 void GameController::AcceptMissionJump() {
   ActiveLevel(engine().random().range(0, kJumpLevels));
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel);
   if (stv::SceneObject* anchor = TelePortToJum.get()) transport_player_vehicle(anchor->transform());
   freeze_and_count_down("PlayNow");
@@ -82,7 +82,7 @@ void GameController::AcceptMissionRace() {
   show(Racing_Track);
   x = engine().random().range(0, kRaceLevels);
   ActiveLevelRace(x);
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanelRace);
   place_at_spawn(Race_Levels, x, "Race_Levels");
   freeze_and_count_down("PlayNowRace");
@@ -93,7 +93,7 @@ void GameController::AcceptMissionRace() {
 
 void GameController::AcceptMissionMegaRamp() {
   ActiveLevelMegaRam(engine().random().range(0, kMegaRampLevels));
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel_MegaRamp);
   freeze_and_count_down("PlayNowDrift");
   hide(Traffic_Holder);
@@ -104,7 +104,7 @@ void GameController::AcceptMissionMegaRamp() {
 
 void GameController::AcceptMissionWoodRamp() {
   ActiveLevelWoodRam(engine().random().range(0, kWoodRampLevels));
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel_Woodramp);
   freeze_and_count_down("PlayNowWoodRamp");
   hide(Traffic_Holder);

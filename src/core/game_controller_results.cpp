@@ -50,7 +50,7 @@ void GameController::failedDialogue() {
 
 stv::Routine GameController::failed_dialogue_routine() {
   co_await stv::seconds(3);
-  engine().time().time_scale = 0.0f;
+  engine().set_time_scale(0.0f);
   hide(Game_Elements.levelFailedText);
   show(Game_Elements.LevelFailed);
 }
@@ -79,7 +79,7 @@ void GameController::NextBtn() {
 
 void GameController::restart() {
   click_sound();
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   load_through_loading_screen(engine().active_scene_name());
 }
 

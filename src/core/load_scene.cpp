@@ -13,7 +13,7 @@ std::string percent_text(float progress) {
 }  // namespace
 
 void LoadScene::start() {
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   handler = AdsPackageHandler::find();
   start_routine(loading_routine());
   if (AdsPackageHandler* h = handler.get()) {

@@ -9,7 +9,7 @@
 
 void MissionStartPoint::on_trigger_enter(stv::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
-  engine().time().time_scale = 0.1f;
+  engine().set_time_scale(0.1f);
   TimeRem = 5;
   TimerReset = true;
   show_panel(true);
@@ -22,7 +22,7 @@ void MissionStartPoint::on_trigger_exit(stv::Collider&) {
 void MissionStartPoint::declin() {
   TimeRem = 5;
   TimerReset = false;
-  engine().time().time_scale = 1.0f;
+  engine().set_time_scale(1.0f);
   show_panel(false);
 }
 

@@ -97,7 +97,7 @@ class ShowIntStoppingTheClock : public FacadeTest, public ::testing::WithParamIn
 TEST_P(ShowIntStoppingTheClock, ScreenClosesOnlyWhenTimeScaled) {
   const bool time_scaled = GetParam();
   boot();
-  brain->ShowInt([this] { engine.time().time_scale = 0; }, time_scaled);
+  brain->ShowInt([this] { engine.set_time_scale(0); }, time_scaled);
   run(10);
   EXPECT_EQ(brain->Loading->active_self(), !time_scaled);
 }
@@ -109,12 +109,12 @@ TEST_F(FacadeTest, StoppedClockHoldsTheScreenUntilItRunsAgain) {
   bool done = false;
   brain->ShowInt([&] { done = true; }, false);
   run(1.0);
-  engine.time().time_scale = 0;
+  engine.set_time_scale(0);
   run(20);
   EXPECT_FALSE(done);
   EXPECT_TRUE(brain->Loading->active_self());
   EXPECT_EQ(shown(ShownFormat::Interstitial), 0);
-  engine.time().time_scale = 1;
+  engine.set_time_scale(1);
   EXPECT_GT(game_time_when(done, 2), 0);
   EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
   run(0.3);

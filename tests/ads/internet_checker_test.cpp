@@ -28,52 +28,74 @@ class Connectivity : public ::testing::Test {
     for (double t = 0; t < real_seconds - 1e-9; t += 0.1) engine.frame(0.1f);
   }
   void set_online(bool online) { engine.service<stv::Network>().set_reachable(online); }
-  float time_scale() { return engine.time().time_scale; }
+  float effective() { return engine.time().effective_time_scale(); }
+  float game_scale() { return engine.time().time_scale; }
 };
 
-// The time scale when the network goes: normal play, or the slow motion of an open offer.
-class GoingOffline : public Connectivity, public ::testing::WithParamInterface<float> {};
-
-TEST_P(GoingOffline, StopsTheClockWithinThreeSecondsAndRestoresWhatItFound) {
-  const float found = GetParam();
-  engine.time().time_scale = found;
-  run(3.05);  // a check has passed while online
-  set_online(false);
-  run(2.9);
-  EXPECT_FALSE(panel->active_self()) << "not checked yet";
-  run(0.2);
-  EXPECT_EQ(time_scale(), 0);
-  EXPECT_TRUE(panel->active_self());
-  // Something else restarts the clock meanwhile (a scene start); the next offline check stops it again.
-  engine.time().time_scale = 1;
-  run(3);
-  EXPECT_EQ(time_scale(), 0);
-  set_online(true);
-  run(3);
-  EXPECT_FLOAT_EQ(time_scale(), found);
-  EXPECT_FALSE(panel->active_self());
+// What the game does while the watch holds the clock: the scale it had, then the scale it sets while
+// offline (a resume from a pause, a failure freeze, an offer opening or closing). The last one runs
+// again when the network returns.
+TEST_F(Connectivity, ReturnGivesBackTheScaleTheGameSetLast) {
+  struct Case {
+    float before;
+    float set_offline;
+  };
+  const Case cases[] = {{0, 1}, {1, 0}, {0.1f, 0.1f}, {1, 0.1f}, {0.1f, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " then " << c.set_offline);
+    engine.set_time_scale(c.before);
+    set_online(false);
+    run(3.1);
+    EXPECT_EQ(effective(), 0);
+    EXPECT_TRUE(panel->active_self());
+    engine.set_time_scale(c.set_offline);
+    run(3);
+    EXPECT_EQ(effective(), 0) << "still offline";
+    set_online(true);
+    run(3);
+    EXPECT_FLOAT_EQ(effective(), c.set_offline);
+    EXPECT_FLOAT_EQ(game_scale(), c.set_offline);
+    EXPECT_FALSE(panel->active_self());
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScale, GoingOffline, ::testing::Values(1.0f, 0.1f));
+TEST_F(Connectivity, FirstCheckComesThreeSecondsAfterStart) {
+  set_online(false);
+  run(2.9);
+  EXPECT_FALSE(panel->active_self());
+  EXPECT_EQ(effective(), 1);
+  run(0.2);
+  EXPECT_TRUE(panel->active_self());
+  EXPECT_EQ(effective(), 0);
+}
 
 TEST_F(Connectivity, PausesSetWhileOnlineAreLeftAlone) {
   for (float pause : {0.0f, 0.1f, 0.3f}) {
-    engine.time().time_scale = pause;
+    engine.set_time_scale(pause);
     run(10);
-    EXPECT_EQ(time_scale(), pause);
+    EXPECT_EQ(effective(), pause);
     EXPECT_FALSE(panel->active_self());
   }
 }
 
 TEST_F(Connectivity, ChecksRunOnRealTimeWhileTheClockIsStopped) {
-  engine.time().time_scale = 0;  // paused by the game
+  engine.set_time_scale(0);  // paused by the game
   set_online(false);
   run(3.1);
   EXPECT_TRUE(panel->active_self());
   set_online(true);
   run(3);
   EXPECT_FALSE(panel->active_self());
-  EXPECT_EQ(time_scale(), 0) << "the game's own pause stays";
+  EXPECT_EQ(effective(), 0) << "the game's own pause stays";
+}
+
+TEST_F(Connectivity, DestroyedWatchLeavesNoHoldBehind) {
+  set_online(false);
+  run(3.1);
+  ASSERT_EQ(effective(), 0);
+  engine.destroy(watch->object());
+  run(0.1);
+  EXPECT_EQ(effective(), 1);
 }
 
 TEST_F(Connectivity, WifiSettingsIntent) {

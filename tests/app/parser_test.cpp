@@ -67,7 +67,9 @@ const BadLine kBadLines[] = {
     {"expect scen MainMenu", 8,
      "expect: unknown condition \"scen\" (scene, active, inactive, exists, gone, text, fill, alpha, color, "
      "value, "
-     "interactable, not-interactable, pref, TARGET.FIELD, timescale, event, no-event, events, log, no-log, "
+     "interactable, not-interactable, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
+     "no-event, "
+     "events, log, no-log, "
      "sound, ad "
      "shown, url, intent)"},
     {"expect text Timer_txt < \"01:04\"", 23,

@@ -46,7 +46,7 @@ void Probe::Wifi() {
   os.start_activity(os.current_activity(), {"android.settings.WIFI_SETTINGS"});
 }
 void Probe::Scale(float s) {
-  engine().time().time_scale = s;
+  engine().set_time_scale(s);
 }
 void Probe::Hide() {
   if (target) target->set_active(false);

@@ -65,7 +65,7 @@ TEST_F(Missions, JumpShowsTheDrawnLevelWithTheTimerOfTheCurrentLevelAndKeepsTheM
   current.isTimeBased = true;
   current.Minutes = 1;
   current.Seconds = 30;
-  engine.time().time_scale = 0.1f;
+  engine.set_time_scale(0.1f);
   show(hud().objectivePanel);
 
   gc->AcceptMissionJump();
@@ -97,10 +97,10 @@ TEST_F(Missions, CountdownHoldsTheVehicleForFiveSecondsOfGameTime) {
 
   // Paused, the countdown waits.
   gc->AcceptMissionWoodRamp();
-  engine.time().time_scale = 0;
+  engine.set_time_scale(0);
   frames(600);
   EXPECT_TRUE(frozen());
-  engine.time().time_scale = 1;
+  engine.set_time_scale(1);
   seconds(5.1);
   EXPECT_FALSE(frozen());
 }

@@ -230,7 +230,7 @@ struct StartUp : GameState {
 
 TEST(GameControllerStartUp, CreationThenStartSetsUpBannersSettingsCountersAndTraffic) {
   StartUp s;
-  s.engine.time().time_scale = 0.0f;
+  s.engine.set_time_scale(0.0f);
   s.engine.end_build();
   EXPECT_EQ(GameController::instance.get(), s.gc);
   EXPECT_TRUE(s.gc->Env->active_self());

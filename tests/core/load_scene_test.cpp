@@ -201,7 +201,7 @@ TEST(LoadSceneTimeScale, LoadingRunsAtFullSpeedEvenFromAPausedGame) {
   for (float scale : {0.0f, 0.1f}) {
     SCOPED_TRACE(scale);
     Loading l({});
-    l.engine.time().time_scale = scale;
+    l.engine.set_time_scale(scale);
     l.request("To");
     l.engine.frame(0.25f);  // this frame's time was already scaled when start ran
     EXPECT_EQ(l.engine.time().time_scale, 1.0f);

@@ -109,7 +109,7 @@ TEST(SplashFlow, SplashWaitsItsTimeInGameTime) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.splash_time << " s at scale " << c.time_scale);
     Booted game(content(c.splash_time));
-    game.engine.time().time_scale = c.time_scale;
+    game.engine.set_time_scale(c.time_scale);
     const double real0 = game.engine.time().unscaled_time;
     ASSERT_GE(game.run_until("MainMenu", c.dt), 0);
     EXPECT_NEAR(game.engine.time().unscaled_time - real0, c.real_seconds, 1e-6);

@@ -94,7 +94,7 @@ TEST_F(StartPointTest, OnlyThePlayerOpensTheOfferButAnyBodyLeavingClosesIt) {
 
 TEST_F(StartPointTest, DeclinClosesTheOfferAndIsHarmlessWhenNoneIsOpen) {
   for (const Kind& k : kinds()) {
-    engine.time().time_scale = 0.5f;
+    engine.set_time_scale(0.5f);
     k.point->declin();
     EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f) << k.name;
     EXPECT_FALSE(shown(k.panel)) << k.name;

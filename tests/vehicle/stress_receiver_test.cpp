@@ -83,7 +83,7 @@ TEST_F(StressReceiverTest, PausedGameHoldsTheShake) {
   shake.InduceStress(0.5f);
   engine.frame(1.0f / 60);
   const float trauma = shake._trauma;
-  engine.time().time_scale = 0;
+  engine.set_time_scale(0);
   for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60);
   EXPECT_EQ(shake._trauma, trauma);
 }

@@ -424,7 +424,7 @@ void Engine::frame(float dt_real) {
   ++t.frame_count;
   log_.set_frame(t.frame_count);
   t.unscaled_delta_time = dt_real;
-  t.delta_time = dt_real * t.time_scale;
+  t.delta_time = dt_real * t.effective_time_scale();
   t.unscaled_time += dt_real;
   t.time += t.delta_time;
   t.smooth_delta_time =

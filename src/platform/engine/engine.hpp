@@ -122,8 +122,14 @@ class Engine {
   int add_system(Phase phase, std::function<void()> fn);
   void remove_system(int id);
 
-  Time& time() { return time_; }
+  // Time is read-only; set_time_scale is the one writer of the game's scale. A value that is not a
+  // finite number of at least 0 is refused with an error line and the scale stays as it was.
   const Time& time() const { return time_; }
+  bool set_time_scale(float scale);
+  // A named hold stops the clock on top of the game's scale, until its owner releases that name;
+  // holding or releasing a name twice changes nothing.
+  void hold_time(std::string_view name);
+  void release_time(std::string_view name);
   Log& log() { return log_; }
   Random& random() { return random_; }
 

@@ -35,7 +35,7 @@ class AudioTest : public ::testing::Test {
 
 TEST_F(AudioTest, PlayLastsTheClipLengthOfRealTimeEvenWithTheGamePaused) {
   AudioSource& s = source("Sfx");
-  engine.time().time_scale = 0;
+  engine.set_time_scale(0);
   s.play();
   EXPECT_TRUE(s.is_playing());
   run(0.48);

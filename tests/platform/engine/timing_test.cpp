@@ -28,7 +28,7 @@ TEST_F(Timing, FixedStepsPerFrame) {
   };
   for (const Case& c : cases) {
     stv::Engine e;
-    e.time().time_scale = c.scale;
+    e.set_time_scale(c.scale);
     for (int i = 0; i < c.frames; ++i) e.frame(c.dt);
     EXPECT_EQ(e.time().fixed_step_count, c.steps) << "dt " << c.dt << " scale " << c.scale;
   }
@@ -41,7 +41,7 @@ TEST_F(Timing, DeltaTimeIsScaledAndFixedInsideSteps) {
     void update() override { frame_dt = engine().time().delta_time; }
   };
   auto& p = engine.create_object("p").add_component<Probe>();
-  engine.time().time_scale = 0.5f;
+  engine.set_time_scale(0.5f);
   frames(3, 0.1f);
   EXPECT_FLOAT_EQ(p.fixed_dt, 0.02f);
   EXPECT_FLOAT_EQ(p.frame_dt, 0.05f);
@@ -62,7 +62,7 @@ TEST_F(Timing, InvocationsFollowGameTime) {
   for (const Case& c : cases) {
     stv::Engine e;
     auto& r = e.create_object("r").add_component<Recorder>();
-    e.time().time_scale = c.scale;
+    e.set_time_scale(c.scale);
     r.invoke("Tick", 1.0);
     for (double t = 0; t < c.real_seconds - 1e-9; t += 0.1) e.frame(0.1f);
     EXPECT_EQ(r.ticks, c.ticks) << "scale " << c.scale << " after " << c.real_seconds;
@@ -165,7 +165,7 @@ TEST_F(Timing, RoutineWaitsUnderTimeScales) {
   for (const Case& c : cases) {
     stv::Engine e;
     auto& h = e.create_object("h").add_component<Host>();
-    e.time().time_scale = c.scale;
+    e.set_time_scale(c.scale);
     h.start_routine(h.wait_seconds(1.0));
     EXPECT_EQ(h.steps, (std::vector<std::string>{"begin"})) << "runs synchronously to the first wait";
     h.start_routine(h.wait_real(1.0));

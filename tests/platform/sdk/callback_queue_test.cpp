@@ -36,7 +36,7 @@ TEST_F(CallbackQueueTest, DeliversAtFrameStartsNeverInsideThePost) {
 }
 
 TEST_F(CallbackQueueTest, DelaysAreRealTimeAndKeepOrder) {
-  engine.time().time_scale = 0;  // a stopped game clock does not hold SDK answers back
+  engine.set_time_scale(0);  // a stopped game clock does not hold SDK answers back
   queue.post(0.5, note("late"));
   queue.post(0.2, note("early-a"));
   queue.post(0.2, note("early-b"));

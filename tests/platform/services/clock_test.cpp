@@ -19,7 +19,7 @@ class ClockTest : public ::testing::Test {
 
 TEST_F(ClockTest, SimulatedClockFollowsRealTimeNotGameTime) {
   EXPECT_EQ(now(), "2026-01-01 12:00:00");
-  engine.time().time_scale = 0;
+  engine.set_time_scale(0);
   run_real_seconds(90);
   EXPECT_EQ(now(), "2026-01-01 12:01:30");
 }
