@@ -1,0 +1,31 @@
+// A SQLite VFS that passes every call to the real one, after asking a hook; the hook can fail the call
+// with an error code of its choice (full disk, I/O error, permission, busy) or stop the process there.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace stv::testing_support {
+
+enum class FileOp { Open, Read, Write, Sync, Truncate, Lock };
+// Which of a store's files the call is about.
+enum class FileKind { Main, Wal, Shm, Journal, Other };
+
+// Returns SQLITE_OK to let the call through, or the code the call fails with.
+using FileOpHook = std::function<int(FileOp, FileKind)>;
+
+// While alive, the default VFS of the process; the previous default comes back on destruction.
+// One at a time.
+class FaultVfs {
+ public:
+  explicit FaultVfs(FileOpHook hook);
+  ~FaultVfs();
+  FaultVfs(const FaultVfs&) = delete;
+  FaultVfs& operator=(const FaultVfs&) = delete;
+
+  void set_hook(FileOpHook hook);
+};
+
+std::string_view to_string(FileOp op);
+
+}  // namespace stv::testing_support
