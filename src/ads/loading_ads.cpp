@@ -2,12 +2,12 @@
 
 // Every step is a timed invocation on game time, so the screen holds while the clock is stopped.
 void LoadingAds::on_enable() {
-  invoke("ShowInt", 1.5);
+  invoke(&LoadingAds::ShowInt, 1.5);
 }
 
 void LoadingAds::ShowInt() {
   if (AdsPackageHandler* h = handler.get()) h->Show_iAd();
-  invoke("ShowNextScreen", 0.3);
+  invoke(&LoadingAds::ShowNextScreen, 0.3);
 }
 
 void LoadingAds::ShowNextScreen() {
@@ -15,7 +15,7 @@ void LoadingAds::ShowNextScreen() {
   if (IsTimeScaled)
     object().set_active(false);
   else
-    invoke("DisableLoading", 0.1);
+    invoke(&LoadingAds::DisableLoading, 0.1);
   if (auto& notify = statics().Notify) {
     auto run = notify;  // the callback may start the next ShowInt, which replaces Notify
     run();

@@ -39,7 +39,7 @@ void GameController::start() {
   ChangeNosValue();
   control_Change(SaveKeys::cotrolset.get());
   if (SoundManager* music = SoundManager::instance().get()) music->playMainMenuSound();
-  invoke("TrafficOff", 1.5);
+  invoke(&GameController::TrafficOff, 1.5);
   log_event("Gameplay_Started");
 }
 
@@ -213,11 +213,11 @@ Level_Data* GameController::row(std::vector<Level_Data>& table, int index, std::
 
 void GameController::start_level_timer() {
   stop_level_timer();
-  if (isTimerEnabled) invoke_repeating("GameTimer", 1.0, 1.0);
+  if (isTimerEnabled) invoke_repeating(&GameController::GameTimer, 1.0, 1.0);
 }
 
 void GameController::stop_level_timer() {
-  cancel_invoke("GameTimer");
+  cancel_invoke(&GameController::GameTimer);
 }
 
 void GameController::click_sound() {

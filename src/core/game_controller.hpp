@@ -198,7 +198,7 @@ class GameController : public stv::Component {
   void show_drift_target(int index);
   // The start countdown's own hold on the vehicle it froze.
   stv::FreezeHold start_hold_{"start countdown"};
-  void freeze_and_count_down(const char* release_op);
+  void freeze_and_count_down(void (GameController::*release_op)());
   void release();
   void start_level_timer();
   void stop_level_timer();

@@ -73,7 +73,7 @@ void GameController::AcceptMissionJump() {
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel);
   if (stv::SceneObject* anchor = TelePortToJum.get()) transport_player_vehicle(anchor->transform());
-  freeze_and_count_down("PlayNow");
+  freeze_and_count_down(&GameController::PlayNow);
   hide_free_roam_world();
   log_event("Accept_Jump_Mission");
 }
@@ -85,7 +85,7 @@ void GameController::AcceptMissionRace() {
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanelRace);
   place_at_spawn(Race_Levels, x, "Race_Levels");
-  freeze_and_count_down("PlayNowRace");
+  freeze_and_count_down(&GameController::PlayNowRace);
   hide_free_roam_world();
   SaveKeys::Mode.set(1);
   log_event("Accept_Race_Mission");
@@ -95,7 +95,7 @@ void GameController::AcceptMissionMegaRamp() {
   ActiveLevelMegaRam(engine().random().range(0, kMegaRampLevels));
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel_MegaRamp);
-  freeze_and_count_down("PlayNowDrift");
+  freeze_and_count_down(&GameController::PlayNowDrift);
   hide(Traffic_Holder);
   SaveKeys::Mode.set(2);
   show(StartPoint);
@@ -106,13 +106,13 @@ void GameController::AcceptMissionWoodRamp() {
   ActiveLevelWoodRam(engine().random().range(0, kWoodRampLevels));
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel_Woodramp);
-  freeze_and_count_down("PlayNowWoodRamp");
+  freeze_and_count_down(&GameController::PlayNowWoodRamp);
   hide(Traffic_Holder);
   SaveKeys::Mode.set(3);
   log_event("Accept_WoodenJump_Mission");
 }
 
-void GameController::freeze_and_count_down(const char* release_op) {
+void GameController::freeze_and_count_down(void (GameController::*release_op)()) {
   freeze_player_vehicle(start_hold_);
   show(StartTimer);
   invoke(release_op, kStartCountdown);

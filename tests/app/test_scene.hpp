@@ -31,7 +31,7 @@ struct Probe : stv::Component {
   void Wifi();
   void Scale(float s);
   // Hides the target after one second of game time.
-  void HideLater() { invoke("Hide", 1.0); }
+  void HideLater() { invoke(&Probe::Hide, 1.0); }
   void Hide();
   void Throw();
   // Makes World/Car the player's vehicle.

@@ -37,6 +37,23 @@ bool Component::is_invoking() const {
   return engine().is_invoking(*this, {}, true);
 }
 
+// A member function that is not a registered operation cannot be named in a scene or script either, so it
+// is reported the same way a misspelt name is.
+void Component::invoke_op(const OpInfo* op, double delay, double period) {
+  if (op)
+    engine().invoke(*this, *op, delay, period);
+  else
+    engine().log().error("Trying to Invoke a method of " +
+                         (type_ ? type_->name : std::string("(unregistered)")) +
+                         " that is not a registered operation; it couldn't be called.");
+}
+void Component::cancel_op(const OpInfo* op) {
+  if (op) engine().cancel_invoke(*this, *op);
+}
+bool Component::invoking_op(const OpInfo* op) const {
+  return op && engine().is_invoking(*this, *op);
+}
+
 RoutineId Component::start_routine(Routine routine) {
   return engine().start_routine(*this, std::move(routine));
 }

@@ -81,8 +81,26 @@ class Component {
   template <class T>
   T* get_component_in_children(bool include_inactive = false) const;
 
-  // Timed invocations of a registered operation by name, on scaled time. They keep running while this
-  // component is disabled or inactive, and are dropped when it is destroyed.
+  // Timed invocations of a registered operation, on scaled time. They keep running while this component
+  // is disabled or inactive, and are dropped when it is destroyed. Game code names the operation by its
+  // member function (`invoke(&Door::Close, 2.0)`), resolved through the registry at the call; the forms
+  // taking a name serve scripts and content.
+  template <class T>
+  void invoke(void (T::*op)(), double delay) {
+    invoke_op(typed_op(op), delay, -1);
+  }
+  template <class T>
+  void invoke_repeating(void (T::*op)(), double delay, double period) {
+    invoke_op(typed_op(op), delay, period);
+  }
+  template <class T>
+  void cancel_invoke(void (T::*op)()) {
+    cancel_op(typed_op(op));
+  }
+  template <class T>
+  bool is_invoking(void (T::*op)()) const {
+    return invoking_op(typed_op(op));
+  }
   void invoke(std::string_view op, double delay);
   void invoke_repeating(std::string_view op, double delay, double period);
   void cancel_invoke(std::string_view op);
@@ -98,6 +116,16 @@ class Component {
  private:
   friend class Engine;
   friend class SceneObject;
+
+  // The registered operation of this component's type (or a base) that calls `op`; null when none does.
+  template <class T>
+  const OpInfo* typed_op(void (T::*op)()) const {
+    static_assert(std::is_base_of_v<Component, T>, "invoke names an operation of a component");
+    return type_ ? type_->find_op(op) : nullptr;
+  }
+  void invoke_op(const OpInfo* op, double delay, double period);
+  void cancel_op(const OpInfo* op);
+  bool invoking_op(const OpInfo* op) const;
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -475,9 +475,13 @@ void Engine::invoke(Component& c, std::string_view op_name, double delay, double
                std::string(op_name) + " couldn't be called.");
     return;
   }
+  invoke(c, *op, delay, period);
+}
+
+void Engine::invoke(Component& c, const OpInfo& op, double delay, double period) {
   const bool repeating = period >= 0;
   if (repeating && period <= 1e-5) {
-    log_.error("InvokeRepeating: repeat rate must be greater than zero, for " + std::string(op_name) + ".");
+    log_.error("InvokeRepeating: repeat rate must be greater than zero, for " + op.name + ".");
     return;
   }
   uint32_t index;
@@ -490,7 +494,7 @@ void Engine::invoke(Component& c, std::string_view op_name, double delay, double
   }
   Invocation& inv = invocation_pool_[index];
   inv.target = c.id_;
-  inv.op = op;
+  inv.op = &op;
   inv.due = time_.time + std::max(0.0, delay);
   inv.period = period;
   inv.seq = next_seq_++;
@@ -527,12 +531,28 @@ void Engine::cancel_invoke(Component& c, std::string_view op, bool all) {
     if (all || invocation_pool_[owned[i]].op->name == op) drop_invocation(owned[i]);
 }
 
+void Engine::cancel_invoke(Component& c, const OpInfo& op) {
+  auto it = invocations_by_slot_.find(c.id_.slot);
+  if (it == invocations_by_slot_.end()) return;
+  std::vector<uint32_t> owned = it->second;
+  for (size_t i = owned.size(); i-- > 0;)
+    if (invocation_pool_[owned[i]].op == &op) drop_invocation(owned[i]);
+}
+
 bool Engine::is_invoking(const Component& c, std::string_view op, bool any) const {
   auto it = invocations_by_slot_.find(c.id_.slot);
   if (it == invocations_by_slot_.end()) return false;
   if (any) return !it->second.empty();
   for (uint32_t index : it->second)
     if (invocation_pool_[index].op->name == op) return true;
+  return false;
+}
+
+bool Engine::is_invoking(const Component& c, const OpInfo& op) const {
+  auto it = invocations_by_slot_.find(c.id_.slot);
+  if (it == invocations_by_slot_.end()) return false;
+  for (uint32_t index : it->second)
+    if (invocation_pool_[index].op == &op) return true;
   return false;
 }
 

@@ -175,8 +175,11 @@ class Engine {
 
   // ---- used by Component
   void invoke(Component& c, std::string_view op, double delay, double period);
+  void invoke(Component& c, const OpInfo& op, double delay, double period);
   void cancel_invoke(Component& c, std::string_view op, bool all);
+  void cancel_invoke(Component& c, const OpInfo& op);
   bool is_invoking(const Component& c, std::string_view op, bool any) const;
+  bool is_invoking(const Component& c, const OpInfo& op) const;
   RoutineId start_routine(Component& c, Routine routine);
   void stop_routine(RoutineId id);
   void stop_routines_of(const Component& c);

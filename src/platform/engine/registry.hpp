@@ -2,11 +2,13 @@
 // Scenes bind buttons and event lists to operations through it; scripts and the console reach fields here.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct OpInfo {
   std::string name;
   ValueKind arg;  // None for operations without an argument
   std::function<void(Component&, const Value&)> call;
+  std::any method;  // the member function it calls, when registered from one
 };
 
 struct TypeInfo {
@@ -40,6 +43,15 @@ struct TypeInfo {
 
   // Searched in this type first, then its registered bases.
   const OpInfo* find_op(std::string_view name) const;
+  // The operation registered from this member function.
+  template <class M>
+  requires std::is_member_function_pointer_v<M>
+  const OpInfo* find_op(M method) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+      for (const OpInfo& op : t->ops)
+        if (const M* m = std::any_cast<M>(&op.method); m && *m == method) return &op;
+    return nullptr;
+  }
   const FieldInfo* find_field(std::string_view name) const;
   bool is_a(const TypeInfo& other) const;
 };
@@ -49,30 +61,36 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  TypeBuilder& op(std::string name, void (T::*fn)()) {
-    info_.ops.push_back(
-        {std::move(name), ValueKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }});
+  // The member function may be declared in a base of T; it is kept with its declaring class, which is
+  // the type `&T::Op` has at a typed invoke.
+  template <class C>
+  requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, void (C::*fn)()) {
+    info_.ops.push_back({std::move(name), ValueKind::None,
+                         [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); }, fn});
     return *this;
   }
-  template <class A>
-  TypeBuilder& op(std::string name, void (T::*fn)(A)) {
+  template <class C, class A>
+  requires std::is_base_of_v<C, T> TypeBuilder& op(std::string name, void (C::*fn)(A)) {
     using U = std::remove_cvref_t<A>;
     info_.ops.push_back({std::move(name), kind_for<U>(),
-                         [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<U>(v)); }});
+                         [fn](Component& c, const Value& v) { (static_cast<T&>(c).*fn)(std::get<U>(v)); },
+                         fn});
     return *this;
   }
   // Any callable taking (T&) or (T&, A) where A is a value type.
   template <class A, class F>
   TypeBuilder& op_with(std::string name, F fn) {
     using U = std::remove_cvref_t<A>;
-    info_.ops.push_back({std::move(name), kind_for<U>(),
-                         [fn](Component& c, const Value& v) { fn(static_cast<T&>(c), std::get<U>(v)); }});
+    info_.ops.push_back({std::move(name),
+                         kind_for<U>(),
+                         [fn](Component& c, const Value& v) { fn(static_cast<T&>(c), std::get<U>(v)); },
+                         {}});
     return *this;
   }
   template <class F>
   TypeBuilder& op_fn(std::string name, F fn) {
     info_.ops.push_back(
-        {std::move(name), ValueKind::None, [fn](Component& c, const Value&) { fn(static_cast<T&>(c)); }});
+        {std::move(name), ValueKind::None, [fn](Component& c, const Value&) { fn(static_cast<T&>(c)); }, {}});
     return *this;
   }
 

@@ -31,6 +31,7 @@ class Recorder : public stv::Component {
     ++ticks;
     note("Tick");
   }
+  void Tock() { note("Tock"); }  // not registered
 
   static void describe(stv::TypeBuilder<Recorder>& t) {
     t.op("Tick", &Recorder::Tick).field("ticks", &Recorder::ticks);

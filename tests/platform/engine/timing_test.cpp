@@ -63,7 +63,7 @@ TEST_F(Timing, InvocationsFollowGameTime) {
     stv::Engine e;
     auto& r = e.create_object("r").add_component<Recorder>();
     e.set_time_scale(c.scale);
-    r.invoke("Tick", 1.0);
+    r.invoke(&Recorder::Tick, 1.0);
     for (double t = 0; t < c.real_seconds - 1e-9; t += 0.1) e.frame(0.1f);
     EXPECT_EQ(r.ticks, c.ticks) << "scale " << c.scale << " after " << c.real_seconds;
   }
@@ -72,11 +72,11 @@ TEST_F(Timing, InvocationsFollowGameTime) {
 TEST_F(Timing, InvocationsRunWhileInactiveButNotAfterDestruction) {
   SceneObject& a = engine.create_object("a");
   Recorder& r = recorder(a);
-  r.invoke("Tick", 0.5);
+  r.invoke(&Recorder::Tick, 0.5);
   a.set_active(false);
   run_real(0.6);
   EXPECT_EQ(r.ticks, 1);
-  r.invoke("Tick", 0.5);
+  r.invoke(&Recorder::Tick, 0.5);
   engine.destroy(a);
   run_real(1.0);
   EXPECT_EQ(engine.pending_invocations(), 0u);
@@ -84,15 +84,39 @@ TEST_F(Timing, InvocationsRunWhileInactiveButNotAfterDestruction) {
 
 TEST_F(Timing, RepeatingCancelAndIsInvoking) {
   Recorder& r = recorder(engine.create_object("a"));
-  r.invoke_repeating("Tick", 0.25, 0.5);
-  EXPECT_TRUE(r.is_invoking("Tick"));
-  EXPECT_FALSE(r.is_invoking("Other"));
+  r.invoke_repeating(&Recorder::Tick, 0.25, 0.5);
+  EXPECT_TRUE(r.is_invoking(&Recorder::Tick));
+  EXPECT_FALSE(r.is_invoking(&Recorder::Tock));
   run_real(1.3);  // fires at 0.25, 0.75, 1.25
   EXPECT_EQ(r.ticks, 3);
-  r.cancel_invoke("Tick");
+  r.cancel_invoke(&Recorder::Tick);
   EXPECT_FALSE(r.is_invoking());
   run_real(2.0);
   EXPECT_EQ(r.ticks, 3);
+}
+
+// The typed form and the name form name the same invocation, including an operation a base declares.
+TEST_F(Timing, TypedAndNamedFormsMeetInTheRegistry) {
+  struct Special : Recorder {
+    int bonks = 0;
+    void Bonk() { ++bonks; }
+    static void describe(stv::TypeBuilder<Special>& t) { t.op("Bonk", &Special::Bonk); }
+  };
+  stv::registry().add<Special, Recorder>("Special");
+  Special& s = engine.create_object("s").add_component<Special>();
+
+  s.invoke(&Special::Tick, 0.1);  // declared by the base: &Special::Tick is a Recorder member
+  s.invoke("Bonk", 0.1);
+  EXPECT_TRUE(s.is_invoking("Tick"));
+  EXPECT_TRUE(s.is_invoking(&Special::Bonk));
+  s.cancel_invoke("Tick");
+  EXPECT_FALSE(s.is_invoking(&Recorder::Tick));
+  s.invoke_repeating(&Special::Tick, 0.1, 0.1);
+  s.cancel_invoke(&Special::Bonk);
+  EXPECT_FALSE(s.is_invoking("Bonk"));
+  run_real(0.3);  // fires at 0.1, 0.2, 0.3
+  EXPECT_EQ(s.ticks, 3);
+  EXPECT_EQ(s.bonks, 0);
 }
 
 TEST_F(Timing, UnknownOperationIsLoggedNotScheduled) {
@@ -100,6 +124,13 @@ TEST_F(Timing, UnknownOperationIsLoggedNotScheduled) {
   r.invoke("NoSuchOp", 0.1);
   EXPECT_FALSE(r.is_invoking());
   EXPECT_EQ(engine.log().count("NoSuchOp"), 1);
+  // A member function that was never registered as an operation.
+  r.invoke(&Recorder::Tock, 0.1);
+  r.invoke_repeating(&Recorder::Tock, 0.1, 0.1);
+  EXPECT_FALSE(r.is_invoking());
+  EXPECT_EQ(engine.log().count("a method of Recorder that is not a registered operation"), 2);
+  r.cancel_invoke(&Recorder::Tock);  // nothing to cancel, nothing logged
+  EXPECT_EQ(engine.log().lines().size(), 3u);
 }
 
 TEST_F(Timing, InvocationsRunInDueThenSchedulingOrder) {
@@ -108,9 +139,9 @@ TEST_F(Timing, InvocationsRunInDueThenSchedulingOrder) {
   Recorder& c = recorder(engine.create_object("c"));
   engine.frame(0.0f);
   journal.take();
-  c.invoke("Tick", 0.2);
-  b.invoke("Tick", 0.1);
-  a.invoke("Tick", 0.1);
+  c.invoke(&Recorder::Tick, 0.2);
+  b.invoke(&Recorder::Tick, 0.1);
+  a.invoke(&Recorder::Tick, 0.1);
   engine.frame(0.3f);
   std::vector<std::string> ticks;
   for (auto& l : journal.take())
