@@ -4,6 +4,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +30,21 @@ inline Quat from_bt(const btQuaternion& q) {
 }
 inline btTransform to_bt(Vec3 p, Quat q) {
   return btTransform(to_bt(q), to_bt(p));
+}
+
+inline bool finite(const btVector3& v) {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+inline bool finite(const btTransform& t) {
+  const btQuaternion q = t.getRotation();
+  return finite(t.getOrigin()) && finite(t.getBasis()[0]) && finite(t.getBasis()[1]) &&
+         finite(t.getBasis()[2]) && std::isfinite(q.w());
+}
+inline bool finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool finite(Quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 // Collision object user indices: (slot, generation) of the owning component, and what it is.
@@ -76,6 +92,7 @@ struct RigidBody::Native {
   bool shape_dirty = true;
   uint64_t synced_stamp = UINT64_MAX;
   Vec3 pre_step_velocity;
+  btTransform last_finite = btTransform::getIdentity();  // where a body that went non-finite is put back
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
   int wheel_layers = kDefaultRaycastLayers;

@@ -319,6 +319,10 @@ void PhysicsWorld::Impl::sync_poses() {
     if (stamp == n.synced_stamp) continue;
     n.synced_stamp = stamp;
     const btTransform pose = body_frame(*b);
+    if (!finite(pose)) {
+      put_back(*b, "its pose, moved by code,");
+      continue;
+    }
     n.body->setWorldTransform(pose);
     n.body->setInterpolationWorldTransform(pose);
     if (!b->is_kinematic()) n.body->activate(true);
@@ -330,7 +334,13 @@ void PhysicsWorld::Impl::sync_poses() {
     const uint64_t stamp = c->object().transform().change_stamp();
     if (stamp == n.synced_stamp) continue;
     n.synced_stamp = stamp;
-    n.object->setWorldTransform(collider_pose(*c));
+    const btTransform pose = collider_pose(*c);
+    if (!finite(pose)) {
+      engine.log().error("Collider on '" + c->object().path() +
+                         "': refused a non-finite pose; it stays where it was.");
+      continue;
+    }
+    n.object->setWorldTransform(pose);
     world.updateSingleAabb(n.object.get());
   }
 }
@@ -340,13 +350,50 @@ void PhysicsWorld::Impl::write_poses() {
     RigidBody* b = body(id);
     if (!b || b->is_kinematic()) continue;
     auto& n = *b->native_;
-    if (!n.in_world || !n.body->isActive()) continue;
+    if (!n.in_world) continue;
+    // Bullet takes a body whose box overflows out of the simulation; here that is a body gone wrong too.
+    if (!finite(n.body->getWorldTransform()) || !finite(n.body->getLinearVelocity()) ||
+        !finite(n.body->getAngularVelocity()) || n.body->getActivationState() == DISABLE_SIMULATION) {
+      put_back(*b, "its motion");
+      continue;
+    }
+    if (!n.body->isActive()) continue;
     const btTransform& t = n.body->getWorldTransform();
+    n.last_finite = t;
     const Quat q = from_bt(t.getRotation());
     Transform& tr = b->object().transform();
     tr.set_position_and_rotation(from_bt(t.getOrigin()) - q * b->center_of_mass(), q);
     n.synced_stamp = tr.change_stamp();
   }
+}
+
+void PhysicsWorld::Impl::put_back(RigidBody& b, const char* what) {
+  auto& n = *b.native_;
+  engine.log().error("RigidBody on '" + b.object().path() + "': " + what +
+                     " went non-finite; it is put back at rest at its last finite pose.");
+  btRigidBody& body = *n.body;
+  body.setWorldTransform(n.last_finite);
+  body.setInterpolationWorldTransform(n.last_finite);
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  if (n.vehicle) {
+    for (int w = 0; w < n.vehicle->getNumWheels(); ++w) {
+      btWheelInfo& info = n.vehicle->getWheelInfo(w);
+      info.m_rotation = 0;
+      info.m_deltaRotation = 0;
+    }
+    n.vehicle->resetSuspension();
+  }
+  n.pre_step_velocity = {};
+  b.apply_mass();  // back into the simulation, awake
+  const Quat q = from_bt(n.last_finite.getRotation());
+  Transform& tr = b.object().transform();
+  tr.set_position_and_rotation(from_bt(n.last_finite.getOrigin()) - q * b.center_of_mass(), q);
+  n.synced_stamp = tr.change_stamp();
+  if (n.in_world) world.updateSingleAabb(&body);
 }
 
 // ---------------------------------------------------------------- step
@@ -359,6 +406,12 @@ void PhysicsWorld::step() {
     RigidBody* b = im.body(id);
     if (!b) continue;
     btRigidBody& body = *b->native_->body;
+    // Nothing non-finite enters the step; what is finite now is where a body that goes wrong returns.
+    if (!finite(body.getWorldTransform()) || !finite(body.getLinearVelocity()) ||
+        !finite(body.getAngularVelocity()) || !finite(body.getTotalForce()) || !finite(body.getTotalTorque()))
+      im.put_back(*b, "its state before the step");
+    else
+      b->native_->last_finite = body.getWorldTransform();
     if (!b->is_kinematic() && body.isActive()) {
       if (b->drag > 0) body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + b->drag * dt)));
       if (b->angular_drag > 0)

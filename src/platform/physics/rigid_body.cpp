@@ -8,6 +8,10 @@
 namespace stv {
 
 namespace {
+std::string text(Vec3 v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
 btVector3 factors(int constraints, int x, int y, int z) {
   return {constraints & x ? 0.0f : 1.0f, constraints & y ? 0.0f : 1.0f, constraints & z ? 0.0f : 1.0f};
 }
@@ -24,6 +28,20 @@ RigidBody::Native::Native() {
 
 RigidBody::RigidBody() : native_(std::make_unique<Native>()) {}
 RigidBody::~RigidBody() = default;
+
+bool RigidBody::accepts(const char* what, Vec3 value) const {
+  if (finite(value)) return true;
+  engine().log().error("RigidBody on '" + object().path() + "': refused a non-finite " + what + " " +
+                       text(value) + ".");
+  return false;
+}
+
+bool RigidBody::accepts(const char* what, Quat value) const {
+  if (finite(value)) return true;
+  engine().log().error("RigidBody on '" + object().path() + "': refused a non-finite " + what + " " +
+                       text({value.x, value.y, value.z}) + " w " + std::to_string(value.w) + ".");
+  return false;
+}
 
 PhysicsWorld* RigidBody::world() const {
   return engine().find_service<PhysicsWorld>();
@@ -123,6 +141,7 @@ void RigidBody::set_constraints(int bits) {
 }
 
 void RigidBody::set_center_of_mass(Vec3 local) {
+  if (!accepts("centre of mass", local)) return;
   center_of_mass_ = local;
   native_->shape_dirty = true;
   if (PhysicsWorld* w = world()) w->impl().mark_dirty();
@@ -133,7 +152,7 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::set_velocity(Vec3 v) {
-  if (is_kinematic()) return;
+  if (is_kinematic() || !accepts("velocity", v)) return;
   // Frozen axes keep no speed.
   native_->body->setLinearVelocity(to_bt(v) * native_->body->getLinearFactor());
   native_->body->activate(true);
@@ -144,13 +163,13 @@ Vec3 RigidBody::angular_velocity() const {
 }
 
 void RigidBody::set_angular_velocity(Vec3 w) {
-  if (is_kinematic()) return;
+  if (is_kinematic() || !accepts("angular velocity", w)) return;
   native_->body->setAngularVelocity(to_bt(w) * native_->body->getAngularFactor());
   native_->body->activate(true);
 }
 
 void RigidBody::add_force(Vec3 force, ForceMode mode) {
-  if (is_kinematic()) return;
+  if (is_kinematic() || !accepts("force", force)) return;
   btRigidBody& b = *native_->body;
   switch (mode) {
     case ForceMode::Force:
@@ -170,7 +189,7 @@ void RigidBody::add_force(Vec3 force, ForceMode mode) {
 }
 
 void RigidBody::add_torque(Vec3 torque, ForceMode mode) {
-  if (is_kinematic()) return;
+  if (is_kinematic() || !accepts("torque", torque)) return;
   btRigidBody& b = *native_->body;
   const btVector3 t = to_bt(torque);
   switch (mode) {
@@ -198,6 +217,7 @@ Quat RigidBody::rotation() const {
 }
 
 void RigidBody::move_position(Vec3 p) {
+  if (!accepts("position", p)) return;
   transform().set_position(p);
   if (!is_kinematic()) return;
   // A kinematic body travels to its new pose during the step, pushing what it meets.
@@ -206,6 +226,7 @@ void RigidBody::move_position(Vec3 p) {
 }
 
 void RigidBody::move_rotation(Quat q) {
+  if (!accepts("rotation", q)) return;
   transform().set_rotation(q);
   if (!is_kinematic()) return;
   native_->body->setWorldTransform(to_bt(position() + rotation() * center_of_mass_, rotation()));
@@ -213,11 +234,13 @@ void RigidBody::move_rotation(Quat q) {
 }
 
 void RigidBody::teleport(Vec3 p, Quat q, bool keep_velocity) {
+  if (!accepts("position", p) || !accepts("rotation", q)) return;
   transform().set_position_and_rotation(p, q);
   btRigidBody& b = *native_->body;
   const btTransform pose = to_bt(position() + rotation() * center_of_mass_, rotation());
   b.setWorldTransform(pose);
   b.setInterpolationWorldTransform(pose);
+  native_->last_finite = pose;
   native_->synced_stamp = transform().change_stamp();
   if (!keep_velocity) {
     b.setLinearVelocity(btVector3(0, 0, 0));

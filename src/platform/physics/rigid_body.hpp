@@ -1,6 +1,8 @@
 // A rigid body: moves its object by physics. Its pose stays in step with the object's transform: each
 // physics step writes the body's pose into the transform, and a transform moved by code (or a kinematic
-// body moved by code) moves the body before the next step, keeping its velocity.
+// body moved by code) moves the body before the next step, keeping its velocity. It never takes a
+// non-finite velocity, force or pose: such an input is refused with an error line, and a body that goes
+// non-finite anyway is put back at rest at its last finite pose (see PhysicsWorld).
 #pragma once
 
 #include <memory>
@@ -113,6 +115,9 @@ class RigidBody : public Component {
   struct Native;
   std::unique_ptr<Native> native_;
   void apply_mass();
+  // False, with an error line naming the body, for a value with an infinite or NaN part.
+  bool accepts(const char* what, Vec3 value) const;
+  bool accepts(const char* what, Quat value) const;
   // Files the body under its kind (dynamic or kinematic) after the effective kind changed.
   void refile(bool was_kinematic);
   PhysicsWorld* world() const;

@@ -68,6 +68,8 @@ struct PhysicsWorld::Impl {
   void remove_from_world(RigidBody& b);
   bool build_shape(Collider& c);
   btTransform collider_pose(const Collider& c) const;
+  // Puts a body that went non-finite back at rest at its last finite pose, with an error line naming it.
+  void put_back(RigidBody& b, const char* what);
 
   // ---- events (physics_events.cpp)
   void scan_and_deliver();

@@ -42,7 +42,10 @@ void AeroDynamics::fixed_update() {
   RigidBody* b = c ? c->rigid_body() : nullptr;
   if (b && !b->is_kinematic()) {
     const Vec3 v = b->velocity();
-    if (downforce > 0) b->add_force(c->transform().up() * (-downforce * v.sqr_magnitude()));
+    // Only wheels on the ground can be pressed onto it; in the air the pull would feed on the speed it
+    // adds and run away.
+    if (downforce > 0 && any_wheel_grounded())
+      b->add_force(c->transform().up() * (-downforce * v.sqr_magnitude()));
     if (auto_reset && upside_down() && c->speed() < kResetSpeed) {
       upside_down_time_ += engine().time().delta_time;
       if (upside_down_time_ >= reset_time) set_upright();
@@ -51,6 +54,12 @@ void AeroDynamics::fixed_update() {
     }
   }
   if (const auto& hook = hooks().aero_step) hook(*this);
+}
+
+bool AeroDynamics::any_wheel_grounded() const {
+  for (const Ref<Wheel>& w : Wheels)
+    if (const Wheel* wheel = w.get(); wheel && wheel->grounded()) return true;
+  return false;
 }
 
 void AeroDynamics::set_upright() {

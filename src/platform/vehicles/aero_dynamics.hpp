@@ -1,6 +1,6 @@
-// The aerodynamics component: presses the vehicle down with speed, rights a vehicle that stays upside
-// down, and calls the game's aerodynamics hook every physics step. Its flags are the game's, kept here
-// for the hook to read and write.
+// The aerodynamics component: presses the vehicle down with speed while it is on its wheels, rights a vehicle
+// that stays upside down, and calls the game's aerodynamics hook every physics step. Its flags are the
+// game's, kept here for the hook to read and write.
 #pragma once
 
 #include <vector>
@@ -22,7 +22,7 @@ class AeroDynamics : public VehicleComponent {
   bool temp = false;
   bool CameraShake = false;
 
-  float downforce = 1.0f;  // newtons per (m/s)^2
+  float downforce = 1.0f;  // newtons per (m/s)^2, while a wheel touches the ground
   // The package's own reset: a vehicle that lies on its side or roof (roll strictly between 60 and 300
   // degrees), slower than 5 km/h and not kinematic, for reset_time seconds is set back on its wheels.
   bool auto_reset = true;
@@ -42,6 +42,7 @@ class AeroDynamics : public VehicleComponent {
 
  private:
   void set_upright();
+  bool any_wheel_grounded() const;
   float upside_down_time_ = 0;
 };
 

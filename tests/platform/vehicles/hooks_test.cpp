@@ -125,3 +125,38 @@ TEST_F(UpsideDownTest, RollIsReadBetween60And300Exclusive) {
 
 }  // namespace
 }  // namespace vehicles_test
+
+namespace vehicles_test {
+namespace {
+
+class DownforceTest : public UpsideDownTest {
+ protected:
+  float mean_suspension() {
+    float sum = 0;
+    for (int w = 0; w < body().wheel_count(); ++w) sum += body().wheel_contact(w).suspension_length;
+    return sum / static_cast<float>(body().wheel_count());
+  }
+};
+
+TEST_F(DownforceTest, PressesTheVehicleOnlyWhileAWheelTouchesTheGround) {
+  aero().downforce = 20;
+  const float at_rest = mean_suspension();
+  body().set_velocity(car().transform().forward() * 20.0f);
+  steps(5);
+  ASSERT_EQ(car().grounded_wheels(), 4);
+  // 20 N per (m/s)^2 at 20 m/s is 8 kN on top of the vehicle's weight: the springs give way.
+  EXPECT_LT(mean_suspension(), at_rest - 0.01f);
+
+  // High in the air and fast, it falls as gravity alone pulls, however fast it flies.
+  engine.service<stv::VehicleManager>().transport({0, 400, 0}, stv::Quat::identity(), false);
+  body().drag = 0;
+  steps(1);  // the wheels find no ground from up there
+  body().set_velocity({0, 0, 60});
+  steps(50);
+  ASSERT_EQ(car().grounded_wheels(), 0);
+  EXPECT_NEAR(body().velocity().y, -9.81f * 1.0f, 0.1f);
+  EXPECT_NEAR(body().velocity().z, 60, 0.5f);
+}
+
+}  // namespace
+}  // namespace vehicles_test
