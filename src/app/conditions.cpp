@@ -192,6 +192,15 @@ Verdict Executor::check(const InteractableIs& c) {
           on ? "it interactable" : "it not interactable"};
 }
 
+Verdict Executor::check(const NearIs& c) {
+  const stv::Vec3 a = resolve_object(engine(), c.object).transform().position();
+  const stv::Vec3 b = resolve_object(engine(), c.other).transform().position();
+  const double apart = (a - b).magnitude();
+  return {apart <= c.within,
+          "at most " + stv::to_display(stv::Value(static_cast<float>(c.within))) + " apart",
+          stv::to_display(stv::Value(static_cast<float>(apart))) + " apart"};
+}
+
 Verdict Executor::check(const PrefIs& c) {
   const stv::PrefStore& store = prefs();
   const std::string expected =

@@ -86,6 +86,7 @@ class Executor {
   Verdict check(const NumberIs& c);
   Verdict check(const ColorIs& c);
   Verdict check(const InteractableIs& c);
+  Verdict check(const NearIs& c);
   Verdict check(const PrefIs& c);
   Verdict check(const PrefAbsent& c);
   Verdict check(const FieldIs& c);

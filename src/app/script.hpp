@@ -76,6 +76,12 @@ struct InteractableIs {
   ObjectName object;
   bool interactable;
 };
+// Two objects' world positions no farther apart than `within`.
+struct NearIs {
+  ObjectName object;
+  ObjectName other;
+  double within;
+};
 struct PrefIs {
   std::string key;
   CompareOp op;
@@ -111,8 +117,8 @@ struct EventsInOrder {
   std::vector<std::string> names;
 };
 
-using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, PrefIs,
-                               PrefAbsent, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder>;
+using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs,
+                               PrefIs, PrefAbsent, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder>;
 
 // ---------------------------------------------------------------- commands
 

@@ -287,6 +287,14 @@ Condition parse_condition(Args& a) {
     return c;
   }
   if (w == "interactable" || w == "not-interactable") return InteractableIs{a.object(), w == "interactable"};
+  if (w == "near") {
+    NearIs n{a.object(), a.object(), 0.1};  // within 0.1 unless told
+    if (a.next_is("within")) {
+      a.take("within");
+      n.within = a.number("D", 0);
+    }
+    return n;
+  }
   if (w == "pref") {
     std::string key = a.word("KEY");
     if (a.next_is("absent")) {
@@ -341,7 +349,7 @@ Condition parse_condition(Args& a) {
   if (w == "intent") return RecordIs{RecordIs::Kind::Intent, a.word("\"ACTION\""), std::nullopt};
   a.fail(head, a.command() + ": unknown condition " + in_quotes(w) +
                    " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
-                   "not-interactable, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
+                   "not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
                    "no-event, events, log, no-log, sound, "
                    "ad shown, url, intent)");
 }

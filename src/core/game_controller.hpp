@@ -17,11 +17,13 @@
 #include "platform/physics/freeze_hold.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/indicator_system.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_particles.hpp"
 
 struct IntKey;
+class PlayerStats;
 
 class GameController : public stv::Component {
  public:
@@ -76,10 +78,10 @@ class GameController : public stv::Component {
   stv::Ref<stv::SceneObject> TpsCanvas;
   stv::Ref<stv::SceneObject> CharPlayer;
   stv::Ref<stv::SceneObject> StartTimer;
-  // The drift score component and the indicator system come with their own features; until then
-  // only their enabled state is ours to switch.
+  // The drift score component comes with its own feature; until then only its enabled state is ours
+  // to switch.
   stv::Ref<stv::Component> Manager;
-  stv::Ref<stv::Component> Shyshtem_HUd;
+  stv::Ref<stv::IndicatorSystem> Shyshtem_HUd;
   stv::Ref<stv::SceneObject> Traffic_Holder;
   stv::Ref<stv::SceneObject> Racing_Track;
   stv::Ref<stv::SceneObject> Retry_Cam;
@@ -138,6 +140,27 @@ class GameController : public stv::Component {
   void HIDEMED();
   void CarJumpValue();
   void ChangeNosValue();
+
+  // Getting into and out of vehicles.
+  void EnterCar();
+  void EnterAfterAd();
+  void DeActiveChar();
+  void ExitCar();
+  void ExitAfterAd();
+  void ActiveChar();
+  void OffMesg();
+  void CarPosReset();
+  void iNTRtRUE();
+
+  // Air time, jump boosts and the speed-camera displays.
+  void StartAirTimeCalculation();
+  void UpdateAirTime();
+  void StopAirTimeCalculation();
+  void CarJump();
+  void JumpInteractable();
+  void GiveReward();
+  void CaptureSpeedShow(int Value, int ReqSpeed);
+  void CaptureSlowSpeedShow(int Value, int ReqSpeed);
 
   // Results and rewards.
   void levelCompleted();
@@ -207,4 +230,10 @@ class GameController : public stv::Component {
   void click_sound();
   void log_event(std::string_view name);
   void load_through_loading_screen(std::string_view scene);
+  // The vehicle that the character stands at, or null with an error line naming `step`.
+  PlayerStats* vehicle_at_character(std::string_view step);
+  void show_world_objects(bool shown);
+
+  // The vehicle being driven: the exit acts on the one that was entered.
+  stv::Ref<PlayerStats> driven_;
 };

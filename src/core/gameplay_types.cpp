@@ -1,11 +1,9 @@
 #include "core/gameplay_types.hpp"
 
-#include "core/driver_seat.hpp"
 #include "core/game_controller.hpp"
 #include "core/scene_start_event.hpp"
 
 void register_gameplay_types() {
   stv::registry().add<GameController>("GameController");
   stv::registry().add<SceneStartEvent>("SceneStartEvent");
-  stv::registry().add<DriverSeat>("DriverSeat");
 }

@@ -3,6 +3,7 @@
 #include "core/scene_start_event.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
+#include "vehicle/vehicle_physics_hooks.hpp"
 
 stv::SceneObject& GameplayBuild::object(const std::string& name, stv::SceneObject* parent, bool active) {
   stv::SceneObject& o = engine.create_object(name, parent);
@@ -64,6 +65,8 @@ void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   build_gameplay_world(b);
   build_gameplay_levels(b);
   build_gameplay_vehicles(b);
+  build_gameplay_character(b);
+  install_vehicle_hooks(engine);
 
   // The level starts with the chosen vehicle in place and its objective shown.
   auto& level_start = root.add_component<SceneStartEvent>();

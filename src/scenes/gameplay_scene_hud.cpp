@@ -29,14 +29,16 @@ void build_driving_hud(GameplayBuild& b, stv::SceneObject& canvas) {
   gc.Hud = hud.add_component<stv::CanvasGroup>();
   for (size_t i = 0; i < gc.controls.size(); ++i)
     gc.controls[i] = b.object("controls" + std::to_string(i), &hud);
-  // The jump, NOS and reset buttons are bound by the features that own those operations.
-  gc.JumpBtn = b.object("JumpBtn", &hud).add_component<stv::Button>();
+  gc.JumpBtn = b.button("JumpBtn", hud, {"CarJump"});
   gc.JUMPValue = b.text("JUMPValue", hud);
-  gc.JumpPurBtn = b.object("JumpPurBtn", &hud, false);
-  gc.nos = b.object("nos", &hud).add_component<stv::Button>();
+  // With no jumps left it stands in for the jump button and offers more.
+  gc.JumpPurBtn = b.button("JumpPurBtn", hud, {"CarJump"}).object();
+  gc.JumpPurBtn->set_active(false);
+  gc.nos = b.object("nos", &hud).add_component<stv::Button>();  // the NOS driving button
   gc.NOSValue = b.text("NOSValue", hud);
   gc.NosPurchaseBtn = b.object("NosPurchaseBtn", &hud, false);
-  gc.RESET = b.object("RESET", &hud).add_component<stv::Button>();
+  gc.RESET = b.button("RESET", hud, {"CarPosReset"});
+  b.button("ExitCarBtn", hud, {"ExitCar"});
 
   stv::SceneObject& air = b.object("AirTimeTxtOBj", &driving, false);
   gc.AirTimeTxtOBj = air;
@@ -132,6 +134,7 @@ void build_gameplay_hud(GameplayBuild& b) {
   stv::SceneObject& canvas = b.object("Canvas");
   gc.TpsCanvas = b.object("TpsCanvas", &canvas);
   build_driving_hud(b, canvas);
+  build_drive_controls(b);
 
   stv::SceneObject& timer = b.object("Timer", &canvas, false);
   d.Timer = timer;

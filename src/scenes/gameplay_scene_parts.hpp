@@ -32,3 +32,7 @@ void build_gameplay_levels(GameplayBuild& b);
 void build_gameplay_vehicles(GameplayBuild& b);
 // Every HUD object of the controller and of its dialogues, with their buttons.
 void build_gameplay_hud(GameplayBuild& b);
+// The touch driving buttons, the NOS gauge and the mobile input layer that reads them.
+void build_drive_controls(GameplayBuild& b);
+// The character's trigger and prompts, the pets and the name banner (after the world and the vehicles).
+void build_gameplay_character(GameplayBuild& b);

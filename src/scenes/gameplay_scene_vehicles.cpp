@@ -1,17 +1,17 @@
 // The player's vehicles, hidden until the level start keeps the chosen one, and
 // the AI opponents of each race level, standing on its grid until the race is released.
-#include "core/driver_seat.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/vehicles/ai_driver.hpp"
 #include "platform/vehicles/chase_camera.hpp"
 #include "platform/vehicles/fuel_tank.hpp"
-#include "platform/vehicles/mobile_inputs.hpp"
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/renderer_materials.hpp"
+#include "vehicle/stress_receiver.hpp"
 
 namespace {
 
@@ -45,6 +45,11 @@ void add_player_stats(GameplayBuild& b, stv::SceneObject& vehicle, const Gamepla
   stats.Point1Z = part(b, "Point1Z", vehicle, {0, 0.5f, v.size.z / 2});
   stats.getOutPos = part(b, "getOutPos", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
   stats.BlueEnterZone = part(b, "BlueEnterZone", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
+  stv::SceneObject& label = part(b, "FreeCarCanvas", vehicle, {0, v.size.y + 0.5f, 0});
+  label.add_component<stv::Text>().text = v.CarName;
+  stats.FreeCarCanvas = label;
+  stats.CarUnlockObj = part(b, "CarUnlockObj", vehicle, {0, v.size.y + 1.0f, 0}, v.Lock);
+  stats.Sp = part(b, "Sp", vehicle, {0, 0, -(v.size.z / 2 + 4)});
   stv::SceneObject& sound = part(b, "CarSoundPrefab", vehicle, {}, false);
   auto& engine_sound = sound.add_component<stv::AudioSource>();
   engine_sound.clip = {"Engine", 4.0f};
@@ -74,7 +79,12 @@ void build_players(GameplayBuild& b) {
     tank->capacity = v.fuelCapacity;
     tank->fuel = v.fuelCapacity;
     add_player_stats(b, vehicle, v);
-    vehicle.add_component<DriverSeat>();
+    // Parked until the character gets in: no control, engine off, the game's per-vehicle behaviours idle.
+    auto* controller = vehicle.get_component<stv::VehicleController>();
+    controller->can_control = false;
+    controller->stop_engine();
+    controller->set_enabled(false);
+    vehicle.get_component<PlayerStats>()->set_enabled(false);
     vehicle.set_active(false);  // the level start shows the chosen one
     b.gc.players.push_back(vehicle);
   }
@@ -111,6 +121,6 @@ void build_gameplay_vehicles(GameplayBuild& b) {
   build_players(b);
   build_rivals(b);
   b.gc.Rcc_cam->add_component<stv::ChaseCamera>();
-  // The player's vehicle takes the keyboard on the desktop; the touch controls join with their feature.
-  b.object("MobileInputs").add_component<stv::MobileInputs>();
+  // The shake rides on the camera's pose, below the object that the chase camera places.
+  b.object("StressReceiver1", b.gc.Rcc_cam.get()).add_component<StressReceiver>();
 }

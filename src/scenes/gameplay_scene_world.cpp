@@ -84,6 +84,9 @@ void build_character_and_cameras(GameplayBuild& b) {
   gc.Rcc_cam = b.object("Rcc_cam", nullptr, false);
   gc.CarCam = gc.Rcc_cam;
   gc.Retry_Cam = b.object("Retry_Cam", nullptr, false);
+  // The indicators follow the walking character until it gets into a vehicle.
+  gc.Shyshtem_HUd = b.object("Shyshtem_HUd").add_component<stv::IndicatorSystem>();
+  gc.Shyshtem_HUd->set_player(gc.CharCam, gc.CharPlayer);
 }
 
 }  // namespace

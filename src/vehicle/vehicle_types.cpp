@@ -1,5 +1,8 @@
 #include "vehicle/vehicle_types.hpp"
 
+#include "vehicle/char_stats.hpp"
+#include "vehicle/dog_id.hpp"
+#include "vehicle/drive_button.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/renderer_materials.hpp"
 #include "vehicle/stress_receiver.hpp"
@@ -9,4 +12,7 @@ void register_vehicle_types() {
   r.add<PlayerStats>("PlayerStats");
   r.add<StressReceiver>("StressReceiver");
   r.add<RendererMaterials>("RendererMaterials");
+  r.add<CharStats>("CharStats");
+  r.add<DogId>("DogId");
+  r.add<DriveButton, stv::TouchControl>("DriveButton");
 }

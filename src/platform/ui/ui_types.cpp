@@ -6,6 +6,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/indicator_system.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
@@ -26,6 +27,7 @@ void register_ui_types() {
   r.add<UiParticles>("UiParticles");
   r.add<RectLayout>("RectLayout");
   r.add<EventTrigger>("EventTrigger");
+  r.add<IndicatorSystem>("IndicatorSystem");
 }
 
 }  // namespace stv
