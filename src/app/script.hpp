@@ -117,8 +117,9 @@ struct EventsInOrder {
   std::vector<std::string> names;
 };
 
-using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs,
-                               PrefIs, PrefAbsent, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder>;
+using Condition =
+    std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs, PrefIs,
+                 PrefAbsent, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder>;
 
 // ---------------------------------------------------------------- commands
 

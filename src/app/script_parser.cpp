@@ -347,11 +347,12 @@ Condition parse_condition(Args& a) {
   }
   if (w == "url") return RecordIs{RecordIs::Kind::Url, a.word("\"ADDRESS\""), std::nullopt};
   if (w == "intent") return RecordIs{RecordIs::Kind::Intent, a.word("\"ACTION\""), std::nullopt};
-  a.fail(head, a.command() + ": unknown condition " + in_quotes(w) +
-                   " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
-                   "not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
-                   "no-event, events, log, no-log, sound, "
-                   "ad shown, url, intent)");
+  a.fail(head,
+         a.command() + ": unknown condition " + in_quotes(w) +
+             " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
+             "not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
+             "no-event, events, log, no-log, sound, "
+             "ad shown, url, intent)");
 }
 
 // ---------------------------------------------------------------- commands

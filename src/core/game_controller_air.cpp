@@ -70,7 +70,7 @@ void GameController::CarJump() {
     SaveKeys::JumpCar.set(SaveKeys::JumpCar.get() - 1);
     CarJumpValue();
   }
-  invoke("JumpInteractable", kJumpLockTime);
+  invoke(&GameController::JumpInteractable, kJumpLockTime);
   log_event("GP_Car_Jump_Click");
 }
 

@@ -129,7 +129,7 @@ void GameController::ExitCar() {
     stv::SceneObject* message = CarSpeedExit.get();
     if (message && !message->active_self()) {
       message->set_active(true);
-      invoke("OffMesg", kExitMessageTime);
+      invoke(&GameController::OffMesg, kExitMessageTime);
     }
     return;
   }
@@ -194,7 +194,7 @@ void GameController::CarPosReset() {
   if (stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player())
     if (auto* stats = vehicle->get_component<PlayerStats>()) stats->ResetCar();
   if (stv::Button* reset = RESET.get()) reset->interactable = false;
-  invoke("iNTRtRUE", kResetLockTime);
+  invoke(&GameController::iNTRtRUE, kResetLockTime);
 }
 
 void GameController::iNTRtRUE() {

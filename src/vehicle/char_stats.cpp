@@ -165,7 +165,7 @@ void CharStats::name_banner(int id, const char* event) {
   if (id <= kBannerUpTo) {
     show(PetName);
     if (stv::Text* text = _Name.get()) text->text = name;
-    invoke("PetNAMEoFF", kBannerTime);
+    invoke(&CharStats::PetNAMEoFF, kBannerTime);
   }
   log_event(event + name);
 }

@@ -67,7 +67,8 @@ const BadLine kBadLines[] = {
     {"expect scen MainMenu", 8,
      "expect: unknown condition \"scen\" (scene, active, inactive, exists, gone, text, fill, alpha, color, "
      "value, "
-     "interactable, not-interactable, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
+     "interactable, not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, "
+     "event, "
      "no-event, "
      "events, log, no-log, "
      "sound, ad "
