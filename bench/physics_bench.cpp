@@ -9,11 +9,11 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/vehicles/ai_driver.hpp"
-#include "platform/vehicles/test_world.hpp"
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/wheel.hpp"
 #include "ratio.hpp"
+#include "support/test_world.hpp"
 
 namespace {
 

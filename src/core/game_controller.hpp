@@ -117,6 +117,11 @@ class GameController : public stv::Component {
 
   // Raised when a race level is activated, so its finish judges the new race afresh.
   Multicast race_level_activated;
+  // Raised by the decline operations; the Gameplay builder connects each to its kind of start point.
+  Multicast jump_declined;
+  Multicast mega_ramp_declined;
+  Multicast race_declined;
+  Multicast wood_ramp_declined;
 
   void awake() override;
   void start() override;

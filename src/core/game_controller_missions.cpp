@@ -5,7 +5,6 @@
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
 #include "core/vehicle_package.hpp"
-#include "missions/level_play.hpp"
 #include "platform/audio/audio_listener.hpp"
 
 namespace {
@@ -159,21 +158,21 @@ void GameController::decline(const stv::Ref<stv::SceneObject>& panel, const char
 }
 
 void GameController::DeclineMissionJump() {
-  if (Level_Play* point = Level_Play::Instance.get()) point->declin();
+  jump_declined.raise();
   decline(Game_Elements.objectivePanel, "Decline_Jump_Mission");
 }
 
 void GameController::DeclineMissionMegaRamp() {
-  if (Level_Play_MegaRamp* point = Level_Play_MegaRamp::Instance.get()) point->declin();
+  mega_ramp_declined.raise();
   decline(Game_Elements.objectivePanel_MegaRamp, "Decline_MegaRamp_Mission");
 }
 
 void GameController::DeclineMissionRACE() {
-  if (Level_Play_Race* point = Level_Play_Race::Instance.get()) point->declin();
+  race_declined.raise();
   decline(Game_Elements.objectivePanelRace, "Decline_Race_Mission");
 }
 
 void GameController::DeclineMissionWoodRamp() {
-  if (Level_Play_WoodenRamp* point = Level_Play_WoodenRamp::Instance.get()) point->declin();
+  wood_ramp_declined.raise();
   decline(Game_Elements.objectivePanel_Woodramp, "Decline_WoodenJump_Mission");
 }

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/game_controller.hpp"
-#include "core/shown.hpp"
 #include "platform/physics/collider.hpp"
 
 void MissionStartPoint::on_trigger_enter(stv::Collider& other) {
@@ -33,6 +31,5 @@ void MissionStartPoint::count_down() {
 }
 
 void MissionStartPoint::show_panel(bool shown) const {
-  if (GameController* controller = GameController::instance.get())
-    set_shown(controller->Game_Elements.*panel_, shown);
+  if (stv::SceneObject* o = panel.get()) o->set_active(shown);
 }

@@ -4,15 +4,14 @@
 // and starts again from 5 each time it runs out.
 #pragma once
 
-#include "core/game_dialogues.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/text.hpp"
 
 class MissionStartPoint : public stv::Component {
  public:
-  using Panel = stv::Ref<stv::SceneObject> Game_Dialogues::*;
-
   stv::Ref<stv::Text> Timer;
+  // The offer panel this point opens and closes: one of the controller's dialogues, set by the scene.
+  stv::Ref<stv::SceneObject> panel;
   float TimeRem = 5;
   bool TimerReset = false;
 
@@ -22,15 +21,12 @@ class MissionStartPoint : public stv::Component {
   void declin();
 
  protected:
-  explicit MissionStartPoint(Panel panel) : panel_(panel) {}
   void count_down();
   template <class T>
   static void describe_start_point(stv::TypeBuilder<T>& t);
 
  private:
   void show_panel(bool shown) const;
-
-  Panel panel_;
 };
 
 // The ramp-jump offer.
@@ -38,7 +34,6 @@ class Level_Play : public MissionStartPoint {
  public:
   static inline stv::Ref<Level_Play> Instance;
 
-  Level_Play() : MissionStartPoint(&Game_Dialogues::objectivePanel) {}
   void start() override { Instance = this; }
   void update() override { count_down(); }
 
@@ -50,7 +45,6 @@ class Level_Play_MegaRamp : public MissionStartPoint {
  public:
   static inline stv::Ref<Level_Play_MegaRamp> Instance;
 
-  Level_Play_MegaRamp() : MissionStartPoint(&Game_Dialogues::objectivePanel_MegaRamp) {}
   void start() override { Instance = this; }
   void update() override { count_down(); }
 
@@ -62,7 +56,6 @@ class Level_Play_Race : public MissionStartPoint {
  public:
   static inline stv::Ref<Level_Play_Race> Instance;
 
-  Level_Play_Race() : MissionStartPoint(&Game_Dialogues::objectivePanelRace) {}
   void start() override { Instance = this; }
   void update() override { count_down(); }
 
@@ -74,7 +67,6 @@ class Level_Play_WoodenRamp : public MissionStartPoint {
  public:
   static inline stv::Ref<Level_Play_WoodenRamp> Instance;
 
-  Level_Play_WoodenRamp() : MissionStartPoint(&Game_Dialogues::objectivePanel_Woodramp) {}
   void start() override { Instance = this; }
 
   static void describe(stv::TypeBuilder<Level_Play_WoodenRamp>& t) { describe_start_point(t); }

@@ -26,6 +26,8 @@ struct GameplayBuild {
 
 // Ground, roads, roots of the free-roam world, the mission start points, the character and cameras.
 void build_gameplay_world(GameplayBuild& b);
+// Lets each decline operation of the controller reach the start point of its kind that started last.
+void connect_mission_declines(GameController& gc);
 // The four level tables with their level objects, ramps, finish volumes and race tracks.
 void build_gameplay_levels(GameplayBuild& b);
 // The player vehicles and the AI opponents of the races.

@@ -36,6 +36,7 @@ void start_points(GameplayBuild& b, stv::SceneObject& root, const char* name,
     stv::SceneObject& o = box(b, name + std::to_string(i), &root, v.position, v.size, v.yaw);
     o.get_component<stv::BoxCollider>()->set_trigger(true);
     auto& point = o.add_component<T>();
+    point.panel = panel;
     if (countdown) point.Timer = countdown->get_component<stv::Text>();
   }
 }
@@ -52,6 +53,7 @@ void build_free_roam_roots(GameplayBuild& b) {
   start_points<Level_Play_Race>(b, starters, "Level_Play_Race", world.startPoints.race, d.objectivePanelRace);
   start_points<Level_Play_WoodenRamp>(b, starters, "Level_Play_WoodenRamp", world.startPoints.woodRamp,
                                       d.objectivePanel_Woodramp);
+  connect_mission_declines(gc);
 
   // Pickups, speed cameras, parking spots and traffic join these roots with their own features.
   gc.Collectable = b.object("Collectable");
@@ -89,7 +91,21 @@ void build_character_and_cameras(GameplayBuild& b) {
   gc.Shyshtem_HUd->set_player(gc.CharCam, gc.CharPlayer);
 }
 
+template <class T>
+void decline_reaches(Multicast& declined) {
+  declined.subscribe([] {
+    if (T* point = T::Instance.get()) point->declin();
+  });
+}
+
 }  // namespace
+
+void connect_mission_declines(GameController& gc) {
+  decline_reaches<Level_Play>(gc.jump_declined);
+  decline_reaches<Level_Play_MegaRamp>(gc.mega_ramp_declined);
+  decline_reaches<Level_Play_Race>(gc.race_declined);
+  decline_reaches<Level_Play_WoodenRamp>(gc.wood_ramp_declined);
+}
 
 void build_gameplay_world(GameplayBuild& b) {
   build_ground(b);

@@ -125,12 +125,32 @@ TEST_F(GameplayScene, LevelStartKeepsTheChosenVehicleAtTheCurrentLevelsSpawnPoin
   EXPECT_EQ(gc->Game_Elements.objectiveText->text, content.levels.levels[1].Objectives);
 }
 
-TEST_F(GameplayScene, StartPointsOfEachKindShowTheirPanelsCountdown) {
-  ASSERT_TRUE(Level_Play::Instance && Level_Play_MegaRamp::Instance && Level_Play_Race::Instance &&
-              Level_Play_WoodenRamp::Instance);
-  EXPECT_EQ(Level_Play::Instance->Timer->object().parent(), gc->Game_Elements.objectivePanel.get());
-  EXPECT_EQ(Level_Play_Race::Instance->Timer->object().parent(), gc->Game_Elements.objectivePanelRace.get());
-  EXPECT_TRUE(Level_Play::Instance->object().is_descendant_of(*gc->StarterTriggers));
+TEST_F(GameplayScene, StartPointsOfEachKindOpenTheirPanelAndHearTheirDecline) {
+  const Game_Dialogues& d = gc->Game_Elements;
+  struct Kind {
+    const char* name;
+    MissionStartPoint* point;
+    const stv::Ref<stv::SceneObject>& panel;
+    void (GameController::*decline)();
+  };
+  const Kind kinds[] = {
+      {"jump", Level_Play::Instance.get(), d.objectivePanel, &GameController::DeclineMissionJump},
+      {"mega ramp", Level_Play_MegaRamp::Instance.get(), d.objectivePanel_MegaRamp,
+       &GameController::DeclineMissionMegaRamp},
+      {"race", Level_Play_Race::Instance.get(), d.objectivePanelRace, &GameController::DeclineMissionRACE},
+      {"wooden ramp", Level_Play_WoodenRamp::Instance.get(), d.objectivePanel_Woodramp,
+       &GameController::DeclineMissionWoodRamp},
+  };
+  for (const Kind& k : kinds) {
+    ASSERT_NE(k.point, nullptr) << k.name;
+    EXPECT_TRUE(k.point->object().is_descendant_of(*gc->StarterTriggers)) << k.name;
+    EXPECT_EQ(k.point->panel.get(), k.panel.get()) << k.name;
+    ASSERT_NE(k.point->Timer, nullptr) << k.name;
+    EXPECT_EQ(k.point->Timer->object().parent(), k.panel.get()) << k.name;
+    k.point->TimerReset = true;
+    (gc->*k.decline)();
+    EXPECT_FALSE(k.point->TimerReset) << k.name << ": the decline did not reach the start point";
+  }
 }
 
 TEST_F(GameplayScene, EveryButtonReachesAnOperationThatExists) {

@@ -13,16 +13,18 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "scenes/gameplay_scene_parts.hpp"
 
 namespace {
 
 struct StartPoints : GameplayHub {
   StartPoints() {
     engine.begin_build();
-    jump = &add<Level_Play>("jumpStart", {0, 0, 50});
-    mega = &add<Level_Play_MegaRamp>("megaStart", {50, 0, 50});
-    race = &add<Level_Play_Race>("raceStart", {-50, 0, 50});
-    wood = &add<Level_Play_WoodenRamp>("woodStart", {0, 0, -50});
+    jump = &add<Level_Play>("jumpStart", {0, 0, 50}, hud().objectivePanel);
+    mega = &add<Level_Play_MegaRamp>("megaStart", {50, 0, 50}, hud().objectivePanel_MegaRamp);
+    race = &add<Level_Play_Race>("raceStart", {-50, 0, 50}, hud().objectivePanelRace);
+    wood = &add<Level_Play_WoodenRamp>("woodStart", {0, 0, -50}, hud().objectivePanel_Woodramp);
+    connect_mission_declines(*gc);
     car = &body("car", "Player");
     walker = &body("walker", "Character");
     engine.end_build();
@@ -30,11 +32,12 @@ struct StartPoints : GameplayHub {
   }
 
   template <class T>
-  T& add(const std::string& name, stv::Vec3 at) {
+  T& add(const std::string& name, stv::Vec3 at, const stv::Ref<stv::SceneObject>& panel) {
     stv::SceneObject& o = engine.create_object(name);
     o.transform().set_position(at);
     o.add_component<stv::BoxCollider>().set_trigger(true);
     T& point = o.add_component<T>();
+    point.panel = panel;
     point.Timer = engine.create_object("Timer", &o).add_component<stv::Text>();
     return point;
   }
@@ -157,7 +160,7 @@ TEST_F(StartPointTest, WoodenRampNeverWritesItsCountdown) {
 
 TEST_F(StartPointTest, DeclineReachesTheStartPointThatStartedLast) {
   engine.begin_build();
-  Level_Play& later = add<Level_Play>("secondJumpStart", {0, 0, 80});
+  Level_Play& later = add<Level_Play>("secondJumpStart", {0, 0, 80}, hud().objectivePanel);
   engine.end_build();
   frames(1);
   ASSERT_EQ(Level_Play::Instance.get(), &later);

@@ -6,10 +6,10 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/aero_dynamics.hpp"
 #include "platform/vehicles/chase_camera.hpp"
-#include "platform/vehicles/test_world.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_hooks.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "support/test_world.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/renderer_materials.hpp"
 

@@ -317,6 +317,16 @@ void ContentNode::allow_only(std::initializer_list<std::string_view> keys) const
   }
 }
 
+std::vector<std::pair<std::string, ContentNode>> ContentNode::members() const {
+  const ContentValue& obj = expect_kind(ContentValue::Object, "an object");
+  std::vector<std::pair<std::string, ContentNode>> out;
+  out.reserve(obj.keys.size());
+  for (size_t i = 0; i < obj.keys.size(); ++i)
+    out.emplace_back(obj.keys[i],
+                     ContentNode(tree_, &obj.items[i], pointer_ + "/" + escape_pointer_token(obj.keys[i])));
+  return out;
+}
+
 size_t ContentNode::size() const {
   return expect_kind(ContentValue::Array, "an array").items.size();
 }
@@ -386,6 +396,20 @@ std::string ContentNode::to_text() const {
   std::string s = to_string();
   if (s.empty()) fail("expected a non-empty text");
   return s;
+}
+
+std::string ContentNode::to_scalar_text() const {
+  const ContentValue& v = *value_;
+  switch (v.kind) {
+    case ContentValue::Bool:
+      return v.boolean ? "true" : "false";
+    case ContentValue::Int:
+    case ContentValue::Float:
+    case ContentValue::String:
+      return v.text;
+    default:
+      fail("expected true or false, a number or a text, got " + describe());
+  }
 }
 
 Vec3 ContentNode::to_vec3() const {

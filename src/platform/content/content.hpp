@@ -44,6 +44,8 @@ class ContentNode {
   std::optional<ContentNode> get(std::string_view key) const;
   // Fails on the first member whose key is not listed (a misspelt field must not pass silently).
   void allow_only(std::initializer_list<std::string_view> keys) const;
+  // Every member in document order, with its key.
+  std::vector<std::pair<std::string, ContentNode>> members() const;
 
   // Array elements.
   size_t size() const;
@@ -60,6 +62,8 @@ class ContentNode {
   std::string to_string() const;
   // A text that is not empty.
   std::string to_text() const;
+  // A boolean ("true" / "false"), a number (as written) or a text (as it is).
+  std::string to_scalar_text() const;
   // [x, y, z]
   Vec3 to_vec3() const;
 

@@ -5,22 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/content/content.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/services/network.hpp"
 
 namespace stv {
 
 namespace {
-const char* json_kind(const nlohmann::json& v) {
-  if (v.is_object()) return "an object";
-  if (v.is_array()) return "an array";
-  if (v.is_null()) return "null";
-  return "an unsupported value";
-}
-
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -40,31 +33,14 @@ void RemoteConfig::set_defaults(Values defaults, std::function<void()> done) {
 
 std::optional<std::map<std::string, std::string>> parse_remote_config(std::string_view text,
                                                                       const std::string& source, Log& log) {
-  nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    log.error(source + ": not valid JSON (" + e.what() + "); its values are ignored");
+    std::map<std::string, std::string> out;
+    for (const auto& [key, value] : parse_content(text, source).members()) out[key] = value.to_scalar_text();
+    return out;
+  } catch (const ContentError& e) {
+    log.error(std::string(e.what()) + "; its values are ignored");
     return std::nullopt;
   }
-  if (!doc.is_object()) {
-    log.error(source + ": expected an object of keys and values, got " + json_kind(doc) +
-              "; its values are ignored");
-    return std::nullopt;
-  }
-  std::map<std::string, std::string> out;
-  for (const auto& [key, value] : doc.items()) {
-    if (value.is_boolean() || value.is_number()) {
-      out[key] = value.dump();
-    } else if (value.is_string()) {
-      out[key] = value.get<std::string>();
-    } else {
-      log.error(source + ": \"" + key + "\": expected a boolean, a number or a text, got " +
-                json_kind(value) + "; the file's values are ignored");
-      return std::nullopt;
-    }
-  }
-  return out;
 }
 
 std::optional<RemoteConfig::Entries> RemoteConfig::read_file() const {

@@ -17,8 +17,8 @@ class Engine;
 class Log;
 
 // The values of a remote-config.json text: an object whose values are booleans, numbers or texts,
-// each kept in its text form. None, with one error line naming `source`, the key and the problem, for
-// anything else.
+// each kept in its text form. None, with one error line in the content reader's form (source, place,
+// problem), for anything else.
 std::optional<std::map<std::string, std::string>> parse_remote_config(std::string_view text,
                                                                       const std::string& source, Log& log);
 

@@ -58,6 +58,11 @@ TEST(Content, TypedReadsReportSourcePointerAndValue) {
       {[&] { doc.at("a/b").at("c~d").to_int(); },
        "content/levels.json: /a~1b/c~0d: expected an integer, got null"},
       {[&] { doc.size(); }, "content/levels.json: top level: expected an array, got an object"},
+      {[&] { row.at("Pos").to_scalar_text(); },
+       "content/levels.json: /race/2/Pos: expected true or false, a number or a text, got an array"},
+      {[&] { doc.at("a/b").at("c~d").to_scalar_text(); },
+       "content/levels.json: /a~1b/c~0d: expected true or false, a number or a text, got null"},
+      {[&] { doc.at("race").members(); }, "content/levels.json: /race: expected an object, got an array"},
       {[&] {
          row.allow_only({"Minutes", "Seconds"});
        },
@@ -81,6 +86,17 @@ TEST(Content, GoodValuesReadBack) {
   EXPECT_FALSE(doc.get("missing").has_value());
   EXPECT_EQ(doc.at("v").items().size(), 3u);
   EXPECT_EQ(doc.at("v").at(size_t{1}).pointer(), "/v/1");
+}
+
+TEST(Content, MembersInDocumentOrderWithTheirScalarTexts) {
+  const ContentNode doc =
+      parse_content(R"({"z": 1.50, "a": "x y", "m": false, "e": 2e3, "n": -4, "k/": true})", "t");
+  std::vector<std::string> seen;
+  for (const auto& [key, value] : doc.members())
+    seen.push_back(key + "=" + value.to_scalar_text() + " @" + value.pointer());
+  EXPECT_EQ(seen, (std::vector<std::string>{"z=1.50 @/z", "a=x y @/a", "m=false @/m", "e=2e3 @/e", "n=-4 @/n",
+                                            "k/=true @/k~1"}));
+  EXPECT_TRUE(parse_content("{}", "t").members().empty());
 }
 
 TEST(Content, BadDocumentsAreRejectedWithTheirPlace) {

@@ -1,10 +1,10 @@
 #include "platform/sdk/analytics_client.hpp"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "platform/content/content.hpp"
 #include "platform/services/clock.hpp"
 #include "sdk_fixture.hpp"
 #include "temp_folder.hpp"
@@ -16,10 +16,11 @@ class AnalyticsClientTest : public SdkTest {
   stv::AnalyticsClient& client = engine.service<stv::AnalyticsClient>();
   TempFolder folder;
 
-  std::vector<nlohmann::json> file_lines() const {
-    std::vector<nlohmann::json> out;
+  std::vector<stv::ContentNode> file_lines() const {
+    std::vector<stv::ContentNode> out;
     std::ifstream in(folder.path() / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+      out.push_back(stv::parse_content(line, "analytics.jsonl"));
     return out;
   }
 };
@@ -39,9 +40,9 @@ TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
   EXPECT_EQ(heard.size(), 3u);
   const auto lines = file_lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1]["name"], "CarEnter_Name\"Big\" \\ Truck");
-  EXPECT_EQ(lines[0]["time"], "2026-03-04 05:06:07");
-  EXPECT_EQ(lines[0].size(), 2u);
+  EXPECT_EQ(lines[1].at("name").to_string(), "CarEnter_Name\"Big\" \\ Truck");
+  EXPECT_EQ(lines[0].at("time").to_string(), "2026-03-04 05:06:07");
+  EXPECT_EQ(lines[0].members().size(), 2u);
 
   // A new client on the same folder appends.
   stv::Engine again;

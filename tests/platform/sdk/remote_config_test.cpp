@@ -67,13 +67,14 @@ TEST_F(RemoteConfigTest, BadFilesAreReportedAndIgnored) {
     const char* problem;
   };
   const Case cases[] = {
-      {R"({"live": 1.6,)", "not valid JSON"},
-      {"", "not valid JSON"},
-      {R"([1, 2])", "expected an object of keys and values, got an array"},
+      {R"({"live": 1.6,)", ": line 1, column 14: syntax error"},
+      {"", ": line 1, column 1: syntax error"},
+      {R"([1, 2])", ": top level: expected an object, got an array"},
       {R"({"live": 1.6, "check": [true]})",
-       "\"check\": expected a boolean, a number or a text, got an array"},
-      {R"({"live": 1.6, "check": null})", "\"check\": expected a boolean, a number or a text, got null"},
-      {R"({"live": {"v": 2}})", "\"live\": expected a boolean, a number or a text, got an object"},
+       ": /check: expected true or false, a number or a text, got an array"},
+      {R"({"live": 1.6, "check": null})", ": /check: expected true or false, a number or a text, got null"},
+      {R"({"live": {"v": 2}})", ": /live: expected true or false, a number or a text, got an object"},
+      {R"({"live": 1.6, "live": 1.7})", ": /live: duplicate field"},
   };
   for (const Case& c : cases) {
     stv::Engine e;
@@ -91,8 +92,8 @@ TEST_F(RemoteConfigTest, BadFilesAreReportedAndIgnored) {
     ASSERT_EQ(e.log().lines().size(), 1u) << c.text;
     const std::string& line = e.log().lines()[0].text;
     EXPECT_EQ(e.log().lines()[0].level, stv::LogLevel::Error);
-    EXPECT_NE(line.find((f.path() / "remote-config.json").string()), std::string::npos) << line;
-    EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+    EXPECT_NE(line.find((f.path() / "remote-config.json").string() + c.problem), std::string::npos) << line;
+    EXPECT_NE(line.find("; its values are ignored"), std::string::npos) << line;
   }
 }
 

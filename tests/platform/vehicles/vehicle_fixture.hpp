@@ -9,10 +9,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/vehicles/test_world.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_hooks.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "support/test_world.hpp"
 
 namespace vehicles_test {
 

@@ -1,4 +1,4 @@
-#include "platform/vehicles/test_world.hpp"
+#include "support/test_world.hpp"
 
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"

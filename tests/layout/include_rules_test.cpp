@@ -1,0 +1,117 @@
+// The include rules hold for src/, and the check finds each kind of break in a small tree of its own.
+#include "include_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.hpp"
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;  // file -> text
+
+std::string joined(const std::vector<std::string>& problems) {
+  std::string out;
+  for (const auto& p : problems) out += p + "\n";
+  return out;
+}
+
+std::vector<std::string> check(const Tree& tree) {
+  test_support::TempFolder root;
+  for (const auto& [file, text] : tree) root.write(file, text);
+  return layout::check_includes(layout::read_includes(root.path()));
+}
+
+// A tree that keeps every rule: the game over the platform, the executable over both.
+const Tree kLayered{
+    {"platform/engine/engine.hpp", "#pragma once\n#include <vector>\n"},
+    {"platform/physics/world.cpp",
+     "#include \"platform/engine/engine.hpp\"\n#include <btBulletDynamicsCommon.h>\n"},
+    {"platform/prefs/store.cpp", "#include <sqlite3.h>\n#include \"platform/engine/engine.hpp\"\n"},
+    {"core/controller.hpp",
+     "#pragma once\n#include \"platform/engine/engine.hpp\"\n#include \"ads/facade.hpp\"\n"},
+    {"ads/facade.hpp", "#pragma once\n  #  include \"platform/engine/engine.hpp\"\n"},
+    {"app/main/main.cpp", "#include <CLI/CLI.hpp>\n#include \"core/controller.hpp\"\n"},
+};
+
+TEST(IncludeRules, SourcesKeepTheLayering) {
+  const auto includes = layout::read_includes(STV_SOURCE_DIR "/src");
+  ASSERT_GT(includes.size(), 100u) << "the sources were not found";
+  EXPECT_EQ(joined(layout::check_includes(includes)), "");
+}
+
+TEST(IncludeRules, ReadsEveryIncludeWithItsPlace) {
+  test_support::TempFolder root;
+  root.write("core/a.cpp",
+             "// #include \"nothing.hpp\" in a comment is not read: it does not start the line\n"
+             "#include \"core/a.hpp\"\n\n  #  include <vector>\n");
+  root.write("core/notes.txt", "#include \"core/ignored.hpp\"\n");
+  const auto includes = layout::read_includes(root.path());
+  ASSERT_EQ(includes.size(), 2u);
+  EXPECT_EQ(includes[0].file, "core/a.cpp");
+  EXPECT_EQ(includes[0].line, 2);
+  EXPECT_EQ(includes[0].target, "core/a.hpp");
+  EXPECT_FALSE(includes[0].angled);
+  EXPECT_EQ(includes[1].line, 4);
+  EXPECT_EQ(includes[1].target, "vector");
+  EXPECT_TRUE(includes[1].angled);
+}
+
+TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
+  struct Case {
+    const char* what;
+    Tree extra;
+    std::vector<std::string> expected;  // parts of the one message
+  };
+  const std::vector<Case> cases{
+      {"the layered tree itself", {}, {}},
+      {"platform including the game",
+       {{"platform/ui/text.cpp", "#include <string>\n#include \"core/controller.hpp\"\n"}},
+       {"src/platform/ui/text.cpp:2 includes \"core/controller.hpp\"",
+        "platform/ includes nothing from the game"}},
+      {"a game folder including SQLite",
+       {{"core/save.cpp", "#include <sqlite3.h>\n"}},
+       {"src/core/save.cpp:1 includes <sqlite3.h>", "reaches SQLite only through platform/"}},
+      {"a game folder including Bullet",
+       {{"vehicle/car.cpp", "#include \"platform/engine/engine.hpp\"\n#include <BulletDynamics/btCar.h>\n"}},
+       {"src/vehicle/car.cpp:2", "reaches Bullet"}},
+      {"a game folder including the JSON library",
+       {{"scenes/loader.cpp", "#include <nlohmann/json.hpp>\n"}},
+       {"reaches nlohmann"}},
+      {"a game folder including the command-line library",
+       {{"menus/menu.cpp", "#include <CLI/CLI.hpp>\n"}},
+       {"src/menus/menu.cpp:1", "reaches CLI11"}},
+      {"the executable including SQLite", {{"app/prefs.cpp", "#include <sqlite3.h>\n"}}, {"reaches SQLite"}},
+      {"two game folders including each other",
+       {{"ads/brain.cpp", "#include \"ads/facade.hpp\"\n#include \"core/controller.hpp\"\n"}},
+       {"folders include each other: ads -> core -> ads",
+        "src/ads/brain.cpp:2 includes \"core/controller.hpp\"",
+        "src/core/controller.hpp:3 includes \"ads/facade.hpp\""}},
+      {"three folders in a loop",
+       {{"ads/brain.cpp", "#include \"menus/menu.hpp\"\n"},
+        {"menus/menu.hpp", "#include \"core/controller.hpp\"\n"}},
+       {"folders include each other: ads -> menus -> core -> ads"}},
+      {"two platform folders including each other",
+       {{"platform/engine/log.cpp", "#include \"platform/prefs/store.hpp\"\n"},
+        {"platform/prefs/store.hpp", "#include \"platform/engine/engine.hpp\"\n"}},
+       {"folders include each other: platform/engine -> platform/prefs -> platform/engine"}},
+  };
+  for (const Case& c : cases) {
+    Tree tree = kLayered;
+    for (const auto& [file, text] : c.extra) tree[file] = text;
+    const std::vector<std::string> problems = check(tree);
+    if (c.expected.empty()) {
+      EXPECT_EQ(joined(problems), "") << c.what;
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.what << ":\n" << joined(problems);
+    for (const std::string& part : c.expected)
+      EXPECT_NE(problems[0].find(part), std::string::npos) << c.what << ": no \"" << part << "\" in\n"
+                                                           << problems[0];
+  }
+}
+
+}  // namespace
