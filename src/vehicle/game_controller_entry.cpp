@@ -1,6 +1,7 @@
 // Getting into and out of vehicles: both run behind an interstitial, and the switch moves control,
 // cameras, HUDs, engine state, the indicator system and the free-roam world objects between walking
-// and driving.
+// and driving. These controller operations live beside the vehicle components they drive, so that the
+// controller's own folder never includes the vehicle folder (which calls into the controller).
 #include "core/game_controller.hpp"
 #include "core/shown.hpp"
 #include "platform/physics/rigid_body.hpp"
