@@ -2,8 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "app/monkey.hpp"
 #include "app/prefs_listing.hpp"
 #include "app/runner.hpp"
 #include "app/temp_folder.hpp"
@@ -28,6 +31,11 @@ struct Options {
   bool trace = false;
   bool version = false;
   std::vector<std::string> files;
+  // monkey
+  std::optional<double> minutes;
+  std::optional<long> frames;
+  std::string scene;
+  std::optional<std::string> report;
 };
 
 void add_options(CLI::App& app, Options& o) {
@@ -95,6 +103,40 @@ int print_prefs(const Options& o) {
   return 0;
 }
 
+// The report, and beside it the failing run and its shrunk form as scripts.
+int write_report_files(const scenario::MonkeyResult& result, const scenario::MonkeyOptions& options,
+                       const fs::path& report) {
+  auto write = [](const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "stuntville: cannot write " << file.string() << "\n";
+    return static_cast<bool>(out);
+  };
+  std::ostringstream text;
+  scenario::write_monkey_report(result, options, text);
+  bool ok = write(report, text.str());
+  if (result.failure) {
+    fs::path script = report, shrunk = report;
+    ok = write(script.replace_extension(".scn"), result.script) && ok;
+    ok = write(shrunk.replace_extension(".min.scn"), result.shrunk) && ok;
+  }
+  return ok ? 0 : kBadInput;
+}
+
+int play_monkey(const Options& o, const GameContent& content) {
+  scenario::MonkeyOptions m;
+  m.seed = o.seed;
+  m.ads = o.ads;
+  m.scene = o.scene;
+  if (o.frames) m.frames = *o.frames;
+  if (o.minutes) m.frames = static_cast<long>(*o.minutes * 60 * 60);
+  const scenario::MonkeyResult result = scenario::run_monkey(content, m);
+  scenario::write_monkey_report(result, m, std::cout);
+  if (o.report && write_report_files(result, m, *o.report) != 0) return kBadInput;
+  return result.failure ? 1 : 0;
+}
+
 }  // namespace
 
 int run_cli(int argc, char** argv) {
@@ -106,6 +148,19 @@ int run_cli(int argc, char** argv) {
   run->add_option("FILE", o.files, "Scenario scripts (.scn)")->required();
   CLI::App* tour = app.add_subcommand("tour", "Play the bundled tour headless and narrate it");
   CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value");
+  CLI::App* monkey =
+      app.add_subcommand("monkey", "Play at random and check the game's invariants every frame");
+  auto* minutes = monkey->add_option("--minutes", o.minutes, "Minutes of play (default 1)")
+                      ->check(CLI::Range(0.0, 100000.0));
+  monkey->add_option("--frames", o.frames, "Frames of play, at 60 per second")
+      ->check(CLI::Range(1L, 1000000000L))
+      ->excludes(minutes);
+  monkey->add_option("--scene", o.scene, "Start in this scene instead of the Splash scene")
+      ->check(CLI::IsMember({"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"}));
+  monkey
+      ->add_option("--report", o.report,
+                   "Write the report here and, on a failure, the run as FILE.scn and shrunk as FILE.min.scn")
+      ->type_name("FILE");
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -136,6 +191,7 @@ int run_cli(int argc, char** argv) {
   }
   scenario::RunOptions options = run_options(o);
   if (run->parsed()) return scenario::run_scripts(o.files, content, options, std::cout);
+  if (monkey->parsed()) return play_monkey(o, content);
   if (tour->parsed()) {
     options.narrate = true;
     const fs::path script = fs::path(o.content).parent_path() / "scenarios" / "tour.scn";

@@ -34,6 +34,7 @@ stv::Collider& collider_of(stv::SceneObject& o, bool trigger, const char* role) 
 }  // namespace
 
 void Executor::exec(const Tap& c) {
+  if (c.if_there && match_objects(engine(), c.object).size() != 1) return frame();
   stv::SceneObject& o = resolve_object(engine(), c.object);
   if (c.checked) {
     if (!o.active_in_hierarchy()) check_failed("cannot tap " + o.path() + ": " + why_inactive(o));
@@ -43,7 +44,7 @@ void Executor::exec(const Tap& c) {
   }
   engine().service<stv::Pointer>().tap(o);
   // Input arrives in a frame's input phase.
-  session_.frame();
+  frame();
 }
 
 void Executor::exec(const PointerEdge& c) {
@@ -53,7 +54,7 @@ void Executor::exec(const PointerEdge& c) {
     pointer.press(o);
   else
     pointer.release(o);
-  session_.frame();
+  frame();
 }
 
 void Executor::exec(const Call& c) {
@@ -83,7 +84,7 @@ void Executor::exec(const KeyEdge& c) {
     input.press_key(key);
   else
     input.release_key(key);
-  session_.frame();
+  frame();
 }
 
 void Executor::exec(const AxisSet& c) {

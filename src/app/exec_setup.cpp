@@ -60,6 +60,10 @@ void Executor::exec(const AdsFill& c) {
   }
 }
 
+void Executor::exec(const AdsPolicyIs& c) {
+  engine().service<stv::AdsPolicy>().apply_command_line(c.policy);
+}
+
 void Executor::exec(const AdsViewer& c) {
   engine().service<stv::AdsPolicy>().set_viewer(*stv::parse_viewer_action(c.action));
 }

@@ -17,6 +17,8 @@ namespace scenario {
 Executor::Executor(GameSession& session, std::ostream& out, bool trace)
     : session_(session), out_(out), trace_(trace) {}
 
+Executor::~Executor() = default;
+
 void Executor::run(const Line& line) {
   if (trace_) {
     char when[64];
@@ -26,6 +28,8 @@ void Executor::run(const Line& line) {
   }
   try {
     std::visit([this](const auto& command) { exec(command); }, line.command);
+    // A restart breaks the relaunch invariant without a frame.
+    fail_on_violation();
   } catch (const ScriptFailure&) {
     throw;
   } catch (const std::exception& e) {
@@ -46,9 +50,18 @@ void Executor::mark() {
   window_.intents = e.service<stv::OsBridge>().started_intents().size();
 }
 
+void Executor::frame() {
+  session_.frame();
+  fail_on_violation();
+}
+
+void Executor::fail_on_violation() const {
+  if (watch_ && watch_->violation()) check_failed(describe(*watch_->violation()));
+}
+
 void Executor::run_for(double seconds) {
   const double dt = session_.frame_time();
-  for (double t = 0; t + 1e-9 < seconds; t += dt) session_.frame();
+  for (double t = 0; t + 1e-9 < seconds; t += dt) frame();
 }
 
 // ---------------------------------------------------------------- flow
@@ -67,7 +80,7 @@ void Executor::exec(const Restart&) {
 }
 
 void Executor::exec(const Frames& c) {
-  for (int i = 0; i < c.count; ++i) session_.frame();
+  for (int i = 0; i < c.count; ++i) frame();
 }
 
 void Executor::exec(const Wait& c) {
@@ -78,7 +91,7 @@ void Executor::exec(const WaitUntil& c) {
   const double dt = session_.frame_time();
   double elapsed = 0;
   while (true) {
-    session_.frame();
+    frame();
     elapsed += dt;
     std::string why;
     try {
@@ -131,6 +144,15 @@ void Executor::exec(const PrintObject& c) {
 
 void Executor::exec(const Mark&) {
   mark();
+}
+
+void Executor::exec(const WatchInvariants&) {
+  if (!watch_) watch_ = std::make_unique<InvariantWatch>(session_);
+}
+
+void Executor::exec(const WatchAllow& c) {
+  if (!watch_) cannot_run("watch allow comes after watch invariants");
+  watch_->allow_error(c.text);
 }
 
 void Executor::exec(const Expect& c) {

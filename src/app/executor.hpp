@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "app/game_session.hpp"
+#include "app/invariant_watch.hpp"
 #include "app/script.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 
@@ -22,11 +24,14 @@ struct Verdict {
 class Executor {
  public:
   Executor(GameSession& session, std::ostream& out, bool trace);
+  ~Executor();
 
   void run(const Line& line);
   Verdict evaluate(const Condition& condition);
   // Starts a new window for the event, log, sound, advert, address and intent checks.
   void mark();
+  // The invariant watch that `watch invariants` started; null before.
+  const InvariantWatch* watch() const { return watch_.get(); }
 
  private:
   // Where each record stood at the last mark.
@@ -35,6 +40,9 @@ class Executor {
   };
 
   stv::Engine& engine() { return session_.engine(); }
+  // One frame; a broken invariant fails the line at once.
+  void frame();
+  void fail_on_violation() const;
   // Runs frames until `seconds` of real time have passed.
   void run_for(double seconds);
 
@@ -48,6 +56,7 @@ class Executor {
   void exec(const RemoteSet& c);
   void exec(const RemoteFetch& c);
   void exec(const AdsFill& c);
+  void exec(const AdsPolicyIs& c);
   void exec(const AdsViewer& c);
   void exec(const AdsDelay& c);
   void exec(const NetworkIs& c);
@@ -77,6 +86,8 @@ class Executor {
   void exec(const Teleport& c);
   void exec(const SetActive& c);
   void exec(const Mark& c);
+  void exec(const WatchInvariants& c);
+  void exec(const WatchAllow& c);
   void exec(const Expect& c);
 
   Verdict check(const SceneIs& c);
@@ -100,6 +111,7 @@ class Executor {
   bool trace_;
   Window window_;
   stv::DriveInputs drive_;  // what `drive` set last
+  std::unique_ptr<InvariantWatch> watch_;
 };
 
 }  // namespace scenario

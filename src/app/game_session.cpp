@@ -35,7 +35,10 @@ GameSession::~GameSession() {
 void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy* policy) {
   engine_ = std::make_unique<stv::Engine>();
   stv::Engine& e = *engine_;
-  if (device_.log_sink) e.log().set_sink(device_.log_sink);
+  e.log().set_sink([this](const stv::LogLine& line) {
+    if (device_.log_sink) device_.log_sink(line);
+    if (hooks_.log_line) hooks_.log_line(line);
+  });
   store_ = std::make_unique<stv::PrefStore>(save_dir_ / kStoreFile, e.log());
   use_prefs(*store_);
   e.random().seed(device_.seed);
@@ -62,6 +65,7 @@ void GameSession::stop_engine() {
 
 void GameSession::frame() {
   engine_->frame(frame_time());
+  if (hooks_.after_frame) hooks_.after_frame();
 }
 
 void GameSession::boot() {
@@ -82,16 +86,22 @@ void GameSession::restart() {
   stv::Engine& e = *engine_;
   e.service<stv::Application>().quit();
   store_->flush();
+  if (hooks_.at_quit) hooks_.at_quit(*store_);
   const stv::DateTime clock = e.service<stv::Clock>().now();
   const stv::AdsPolicy policy = e.service<stv::AdsPolicy>();
   stop_engine();
   start_engine(clock, &policy);
+  if (hooks_.at_relaunch) hooks_.at_relaunch(*store_);
   boot();
 }
 
 void GameSession::observe(std::function<void(stv::Engine&)> observer) {
   observer_ = std::move(observer);
   if (observer_) observer_(*engine_);
+}
+
+void GameSession::set_hooks(SessionHooks hooks) {
+  hooks_ = std::move(hooks);
 }
 
 void GameSession::set_seed(uint32_t seed) {

@@ -20,6 +20,15 @@
 #include "platform/services/date_time.hpp"
 #include "scenes/content.hpp"
 
+// What watches a game state from outside (the invariant watch): told after every frame, of every log
+// line, and around a restart with the store as the quit left it and as the relaunch finds it.
+struct SessionHooks {
+  std::function<void()> after_frame;
+  std::function<void(const stv::LogLine&)> log_line;
+  std::function<void(const stv::PrefStore&)> at_quit;
+  std::function<void(const stv::PrefStore&)> at_relaunch;
+};
+
 struct DeviceSettings {
   uint32_t seed = 1;
   int fps = 60;
@@ -60,6 +69,9 @@ class GameSession {
   void restart();
   // Called with the engine now and with every engine a restart starts, before anything runs in it.
   void observe(std::function<void(stv::Engine&)> observer);
+  // One watch at a time; an empty set of hooks removes it.
+  void set_hooks(SessionHooks hooks);
+  const stv::PrefStore& store() const { return *store_; }
 
   // Settings of the device and the outside world; they apply at once and survive a restart.
   void set_seed(uint32_t seed);
@@ -82,6 +94,7 @@ class GameSession {
   std::vector<std::pair<std::string, std::string>> remote_values_;
   bool remote_fetch_fails_ = false;
   std::function<void(stv::Engine&)> observer_;
+  SessionHooks hooks_;
   // The store outlives the engine that commits to it.
   std::unique_ptr<stv::PrefStore> store_;
   std::unique_ptr<stv::Engine> engine_;

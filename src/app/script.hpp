@@ -161,6 +161,10 @@ struct AdsFill {
 struct AdsViewer {
   std::string action;
 };  // complete, skip, fail
+// ads policy fill|nofill|offline: the whole policy, as the command line's --ads sets it.
+struct AdsPolicyIs {
+  std::string policy;
+};
 struct AdsDelay {
   bool init;  // init-delay, else load-delay
   double seconds;
@@ -205,7 +209,8 @@ struct PrintObject {
 // Acting
 struct Tap {
   ObjectName object;
-  bool checked;  // tap, not tap!
+  bool checked;           // tap, not tap! or tap?
+  bool if_there = false;  // tap?: nothing when no single object has the name now
 };
 struct PointerEdge {
   ObjectName object;
@@ -257,6 +262,11 @@ struct SetActive {
   bool active;
 };
 struct Mark {};
+// watch invariants / watch allow "TEXT"
+struct WatchInvariants {};
+struct WatchAllow {
+  std::string text;
+};
 // Checks
 struct Expect {
   Condition condition;
@@ -264,9 +274,10 @@ struct Expect {
 
 using Command =
     std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet, RemoteFetch, AdsFill,
-                 AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart, Frames, Wait,
-                 WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call, SetField, Slide,
-                 KeyEdge, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport, SetActive, Mark, Expect>;
+                 AdsPolicyIs, AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart,
+                 Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call,
+                 SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport, SetActive,
+                 Mark, WatchInvariants, WatchAllow, Expect>;
 
 struct Line {
   int number;

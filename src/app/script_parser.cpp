@@ -392,8 +392,10 @@ const std::map<std::string, Parser, std::less<>>& commands() {
        }},
       {"ads",
        [](Args& a) -> Command {
-         std::string what = a.choice("primary, secondary, viewer, init-delay or load-delay",
-                                     {"primary", "secondary", "viewer", "init-delay", "load-delay"});
+         std::string what =
+             a.choice("primary, secondary, policy, viewer, init-delay or load-delay",
+                      {"primary", "secondary", "policy", "viewer", "init-delay", "load-delay"});
+         if (what == "policy") return AdsPolicyIs{a.choice("POLICY", {"fill", "nofill", "offline"})};
          if (what == "viewer") return AdsViewer{a.choice("ACTION", {"complete", "skip", "fail"})};
          if (what == "init-delay" || what == "load-delay")
            return AdsDelay{what == "init-delay", a.duration("DURATION")};
@@ -441,6 +443,10 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"tap!",
        [](Args& a) -> Command {
          return Tap{a.object(), false};
+       }},
+      {"tap?",
+       [](Args& a) -> Command {
+         return Tap{a.object(), false, true};
        }},
       {"press",
        [](Args& a) -> Command {
@@ -551,6 +557,12 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          return SetActive{a.object(), false};
        }},
       {"mark", [](Args&) -> Command { return Mark{}; }},
+      {"watch",
+       [](Args& a) -> Command {
+         if (a.choice("invariants or allow", {"invariants", "allow"}) == "invariants")
+           return WatchInvariants{};
+         return WatchAllow{a.text("\"TEXT\"")};
+       }},
       {"expect", [](Args& a) -> Command { return Expect{parse_condition(a)}; }},
   };
   return table;

@@ -1,0 +1,79 @@
+// Checks, after every frame of a game state, what must hold however the game is played: numbers stay
+// finite, the player is never stuck, balances stay whole and are changed only by something the game did,
+// no unexpected error line is logged, and a relaunch finds the store as the quit left it. The first
+// breach is kept; the monkey player and `watch invariants` in scripts fail on it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_session.hpp"
+
+namespace scenario {
+
+struct Violation {
+  std::string invariant;  // finite, stuck, balance, coins, error-log, relaunch
+  std::string message;
+  long frame = 0;
+  double game_time = 0;
+  double real_time = 0;  // seconds of frames since the watch began, across restarts
+  std::string dump;      // the game state, for a soft-lock
+};
+
+std::string describe(const Violation& v);
+
+class InvariantWatch {
+ public:
+  // Seconds (both game and real) after which a state the player cannot act in is a soft-lock.
+  static constexpr double kStuckSeconds = 30;
+
+  // Error lines that random play produces by design; each is matched as a part of the line.
+  static const std::vector<std::string>& expected_errors();
+
+  explicit InvariantWatch(GameSession& session);
+  ~InvariantWatch();
+  InvariantWatch(const InvariantWatch&) = delete;
+  InvariantWatch& operator=(const InvariantWatch&) = delete;
+
+  void allow_error(std::string text) { allowed_.push_back(std::move(text)); }
+  const std::optional<Violation>& violation() const { return violation_; }
+  // Frames and real seconds watched, across restarts.
+  long frames() const { return frames_; }
+  double real_time() const { return real_time_; }
+  // The game state as the soft-lock report shows it.
+  std::string dump_state();
+
+ private:
+  struct Balance {
+    std::string key;
+    std::optional<stv::PrefEntry> last;
+  };
+
+  void after_frame();
+  void on_log(const stv::LogLine& line);
+  void at_quit(const stv::PrefStore& store);
+  void at_relaunch(const stv::PrefStore& store);
+  void fail(std::string invariant, std::string message, std::string dump = {});
+
+  void check_finite();
+  void check_stuck();
+  void check_balances();
+  bool player_can_act();
+  // Something the game did since the last look that can explain a change of a balance.
+  size_t count_causes();
+
+  GameSession& session_;
+  std::vector<std::string> allowed_;
+  std::optional<Violation> violation_;
+  long frames_ = 0;
+  double real_time_ = 0;
+  std::optional<double> blocked_real_;  // real and game seconds spent unable to act, while counted
+  double blocked_game_ = 0;
+  std::vector<Balance> balances_;
+  size_t causes_seen_ = 0;  // causes already used to explain a change
+  std::vector<stv::PrefEntry> at_quit_;
+};
+
+}  // namespace scenario

@@ -1,0 +1,186 @@
+#include "app/monkey.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/executor.hpp"
+#include "app/monkey_hands.hpp"
+#include "app/script_failure.hpp"
+#include "app/script_parser.hpp"
+#include "app/temp_folder.hpp"
+
+namespace scenario {
+
+namespace {
+
+constexpr size_t kLastActions = 50;
+// Shrinking replays the run again and again; past this many it keeps what it has.
+constexpr int kMaxReplays = 48;
+
+using Action = std::vector<std::string>;
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+std::vector<std::string> header(const MonkeyOptions& o) {
+  std::vector<std::string> lines = {
+      "# The monkey's run with seed " + std::to_string(o.seed) + "; replay it with `stuntville run FILE`.",
+      "seed " + std::to_string(o.seed)};
+  if (!o.ads.empty()) lines.push_back("ads policy " + o.ads);
+  lines.push_back("watch invariants");
+  for (const std::string& text : o.allowed_errors) lines.push_back("watch allow \"" + text + "\"");
+  lines.push_back(o.scene.empty() ? "boot" : "load " + o.scene);
+  return lines;
+}
+
+// Runs script lines in one game state, one at a time, as the monkey chooses them or as a replay reads them.
+class Player {
+ public:
+  Player(const GameContent& content, const GameSession::SceneSetup& scenes)
+      : session_(content, folder_.path(), DeviceSettings{}, scenes), executor_(session_, out_, false) {}
+
+  // False once the game failed; `failure` says how.
+  bool run(const std::string& text, int number) {
+    ParseResult parsed = parse_script(text, "monkey");
+    if (parsed.error) {
+      failure_ =
+          MonkeyFailure{"script", "cannot parse \"" + text + "\": " + parsed.error->message, {}, number};
+      return false;
+    }
+    for (Line& line : parsed.script.lines) {
+      line.number = number;
+      try {
+        executor_.run(line);
+      } catch (const ScriptFailure& f) {
+        const InvariantWatch* watch = executor_.watch();
+        if (watch && watch->violation())
+          failure_ = MonkeyFailure{watch->violation()->invariant, f.what(), watch->violation()->dump, number};
+        else
+          failure_ = MonkeyFailure{"script", f.what(), {}, number};
+        return false;
+      }
+    }
+    return true;
+  }
+
+  GameSession& session() { return session_; }
+  const InvariantWatch* watch() const { return executor_.watch(); }
+  const std::optional<MonkeyFailure>& failure() const { return failure_; }
+
+ private:
+  TempFolder folder_;
+  GameSession session_;
+  std::ostringstream out_;
+  Executor executor_;
+  std::optional<MonkeyFailure> failure_;
+};
+
+bool same_failure(const MonkeyFailure& a, const MonkeyFailure& b) {
+  return a.kind == b.kind && (a.kind != "script" || a.message == b.message);
+}
+
+std::optional<MonkeyFailure> replay(const std::vector<std::string>& head, const std::vector<Action>& actions,
+                                    const GameContent& content, const GameSession::SceneSetup& scenes) {
+  std::vector<std::string> lines = head;
+  for (const Action& a : actions) lines.insert(lines.end(), a.begin(), a.end());
+  return replay_monkey_script(join(lines), content, scenes);
+}
+
+// Drops runs of actions while the script still fails the same way: halves first, then ever smaller runs.
+std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Action> actions,
+                           const MonkeyFailure& failure, const GameContent& content,
+                           const GameSession::SceneSetup& scenes, int& replays) {
+  size_t parts = 2;
+  while (!actions.empty() && replays < kMaxReplays) {
+    const size_t chunk = std::max<size_t>(1, (actions.size() + parts - 1) / parts);
+    bool dropped = false;
+    for (size_t start = 0; start < actions.size() && replays < kMaxReplays; start += chunk) {
+      std::vector<Action> fewer(actions.begin(), actions.begin() + static_cast<long>(start));
+      fewer.insert(fewer.end(), actions.begin() + static_cast<long>(std::min(actions.size(), start + chunk)),
+                   actions.end());
+      ++replays;
+      const std::optional<MonkeyFailure> f = replay(head, fewer, content, scenes);
+      if (f && same_failure(*f, failure)) {
+        actions = std::move(fewer);
+        parts = std::max<size_t>(2, parts - 1);
+        dropped = true;
+        break;
+      }
+    }
+    if (dropped) continue;
+    if (chunk == 1) break;
+    parts = std::min(parts * 2, actions.size());
+  }
+  return actions;
+}
+
+}  // namespace
+
+std::optional<MonkeyFailure> replay_monkey_script(const std::string& script, const GameContent& content,
+                                                  const GameSession::SceneSetup& scenes) {
+  Player player(content, scenes);
+  std::istringstream in(script);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number)
+    if (!player.run(line, number)) return player.failure();
+  return std::nullopt;
+}
+
+MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options) {
+  MonkeyResult result;
+  const std::vector<std::string> head = header(options);
+  std::vector<std::string> lines;
+  std::vector<Action> actions;
+  Player player(content, options.scenes);
+  MonkeyHands hands(options.seed, options.scene);
+
+  auto play = [&](const std::string& text) {
+    lines.push_back(text);
+    return player.run(text, static_cast<int>(lines.size()));
+  };
+  bool going = std::all_of(head.begin(), head.end(), play);
+  while (going && player.watch()->frames() < options.frames) {
+    stv::Engine& engine = player.session().engine();
+    Action action = hands.next(engine, player.session().device().online, player.watch()->real_time());
+    ++result.actions;
+    // The lines after a failing one never ran: the script ends with the failure.
+    size_t played = 0;
+    while (going && played < action.size()) going = play(action[played++]);
+    action.resize(played);
+    actions.push_back(std::move(action));
+  }
+  result.frames = player.watch() ? player.watch()->frames() : 0;
+  result.script = join(lines);
+  result.failure = player.failure();
+  if (!result.failure) return result;
+
+  const size_t keep = std::min(lines.size(), kLastActions);
+  result.last_actions.assign(lines.end() - static_cast<long>(keep), lines.end());
+  result.shrunk = result.script;
+  if (options.shrink) {
+    const std::vector<Action> few =
+        shrink(head, actions, *result.failure, content, options.scenes, result.replays);
+    std::vector<std::string> shrunk = head;
+    for (const Action& a : few) shrunk.insert(shrunk.end(), a.begin(), a.end());
+    result.shrunk = join(shrunk);
+  }
+  return result;
+}
+
+void write_monkey_report(const MonkeyResult& r, const MonkeyOptions& options, std::ostream& out) {
+  out << "monkey seed " << options.seed << ": " << r.frames << " frames, " << r.actions << " actions, ";
+  if (!r.failure) {
+    out << "every invariant held\n";
+    return;
+  }
+  out << "FAILED\n" << r.failure->message << "\n";
+  if (!r.failure->dump.empty()) out << "\nthe game at the failure:\n" << r.failure->dump;
+  out << "\nthe last " << r.last_actions.size() << " lines played, the failing one last:\n";
+  for (const std::string& l : r.last_actions) out << "  " << l << "\n";
+  out << "\na shorter script that fails the same way (" << r.replays << " replays to find it):\n" << r.shrunk;
+}
+
+}  // namespace scenario

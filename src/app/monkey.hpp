@@ -1,0 +1,54 @@
+// The monkey player: plays the game at random, as a restless player would, under the invariant watch.
+// Every action is a scenario-script line, so a failing run is a script that `stuntville run` replays;
+// the failing script is then shrunk to the few actions that still fail the same way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "app/invariant_watch.hpp"
+#include "scenes/content.hpp"
+
+namespace scenario {
+
+struct MonkeyOptions {
+  uint32_t seed = 1;
+  long frames = 60 * 60;  // the budget, in frames at 60 per second
+  std::string scene;      // empty: from the Splash scene, as a player launching the game
+  std::string ads;        // the starting advert policy: fill, nofill, offline; empty: filled
+  std::vector<std::string> allowed_errors;  // beyond the watch's own list
+  bool shrink = true;
+  GameSession::SceneSetup scenes;  // the game's scenes when empty
+};
+
+// What went wrong: a broken invariant, or a line the game could not run (it threw).
+struct MonkeyFailure {
+  std::string kind;  // the invariant, or "script"
+  std::string message;
+  std::string dump;
+  int line = 0;  // of the failing line in `script`
+};
+
+struct MonkeyResult {
+  long frames = 0;
+  long actions = 0;
+  std::optional<MonkeyFailure> failure;
+  std::vector<std::string> last_actions;  // the last 50 lines before the failure, oldest first
+  std::string script;                     // the whole run as a script
+  std::string shrunk;                     // a shorter script that fails the same way
+  int replays = 0;                        // runs the shrinking made
+};
+
+MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options);
+
+// Runs a monkey script headless; the failure it ends with, if any.
+std::optional<MonkeyFailure> replay_monkey_script(const std::string& script, const GameContent& content,
+                                                  const GameSession::SceneSetup& scenes);
+
+void write_monkey_report(const MonkeyResult& result, const MonkeyOptions& options, std::ostream& out);
+
+}  // namespace scenario

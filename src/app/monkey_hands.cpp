@@ -1,0 +1,145 @@
+#include "app/monkey_hands.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
+#include "app/names.hpp"
+#include "app/player_object.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/pointer.hpp"
+
+namespace scenario {
+
+namespace {
+
+// Buttons a player presses most: they lead on through the game.
+constexpr std::array<std::string_view, 20> kLeadingWords = {
+    "accept", "enter", "exit",  "claim", "spin",    "play",     "next",   "retry",  "resume", "ok",
+    "yes",    "start", "close", "back",  "collect", "continue", "select", "unlock", "skip",   "done"};
+
+bool leads_on(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::any_of(kLeadingWords.begin(), kLeadingWords.end(),
+                     [&](std::string_view w) { return lower.find(w) != std::string::npos; });
+}
+
+// A name a script can carry as one bare word.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name[0] != '@' && name[0] != '#' &&
+         std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) || c == '"'; });
+}
+
+ObjectName path_name(const std::string& text) {
+  ObjectName o;
+  o.text = text;
+  size_t from = 0;
+  while (true) {
+    const size_t slash = text.find('/', from);
+    o.path.push_back(text.substr(from, slash - from));
+    if (slash == std::string::npos) break;
+    from = slash + 1;
+  }
+  return o;
+}
+
+std::string number(double v) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.2f", v);
+  return s;
+}
+
+}  // namespace
+
+double MonkeyHands::uniform(double lo, double hi) {
+  return std::uniform_real_distribution<double>(lo, hi)(random_);
+}
+
+std::string MonkeyHands::wait(double lo, double hi) {
+  return "wait " + number(uniform(lo, hi)) + "s";
+}
+
+std::vector<MonkeyHands::Candidate> MonkeyHands::buttons(stv::Engine& engine) {
+  std::vector<Candidate> out;
+  for (stv::Button* b : engine.find_objects_of_type<stv::Button>()) {
+    stv::SceneObject& o = b->object();
+    if (stv::Pointer::click_refusal(o) != stv::ClickRefusal::None || !plain_name(o.name())) continue;
+    // The bare name when it names this object alone, else the path from its root.
+    std::string name = o.name();
+    std::vector<stv::SceneObject*> found = match_objects(engine, path_name(name));
+    if (found.size() != 1) {
+      name = o.path();
+      found = match_objects(engine, path_name(name));
+      if (found.size() != 1 || !plain_name(name)) continue;
+    }
+    out.push_back({std::move(name), leads_on(o.name()) ? 6.0 : 1.0});
+  }
+  return out;
+}
+
+std::vector<std::string> MonkeyHands::drive() {
+  std::vector<std::string> lines;
+  std::string line = "drive throttle " + number(chance(0.8) ? uniform(0.3, 1) : 0) + " steer " +
+                     number(chance(0.5) ? uniform(-1, 1) : 0) + " brake " + number(chance(0.15) ? 1 : 0) +
+                     " handbrake " + number(chance(0.1) ? 1 : 0) + " nos " + number(chance(0.1) ? 1 : 0);
+  lines.push_back(std::move(line));
+  lines.push_back(wait(0.3, 4));
+  return lines;
+}
+
+std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, double now) {
+  if (online) offline_since_.reset();
+  if (!online && !offline_since_) offline_since_ = now;
+  if (offline_since_ && now - *offline_since_ >= kMaxOfflineSeconds) return {"network online"};
+
+  const std::vector<Candidate> taps = buttons(engine);
+  const bool driving = player_object(engine) != nullptr;
+  enum Kind { Tap, Wait, Drive, Back, Viewer, Fill, Network, Background, Relaunch, kKinds };
+  std::array<double, kKinds> weights{};
+  weights[Tap] = taps.empty() ? 0 : 40;
+  weights[Wait] = 12;
+  weights[Drive] = driving ? 25 : 0;
+  weights[Back] = 2;
+  weights[Viewer] = 3;
+  weights[Fill] = 2;
+  weights[Network] = online ? 1.5 : 12;
+  weights[Background] = 1.5;
+  weights[Relaunch] = 0.4;
+  const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
+
+  switch (kind) {
+    case Tap: {
+      std::vector<double> w;
+      for (const Candidate& c : taps) w.push_back(c.weight);
+      const Candidate& c = taps[std::discrete_distribution<size_t>(w.begin(), w.end())(random_)];
+      return {"tap? " + c.name, wait(0, 1.5)};
+    }
+    case Wait:
+      return {wait(0.1, 3)};
+    case Drive:
+      return drive();
+    case Back:
+      return {"key down back", "key up back"};
+    case Viewer: {
+      static constexpr std::array<const char*, 3> actions = {"complete", "skip", "fail"};
+      const int pick = std::discrete_distribution<int>({6, 2, 2})(random_);
+      return {std::string("ads viewer ") + actions[pick]};
+    }
+    case Fill:
+      return {std::string("ads primary ") + (chance(0.75) ? "fill" : "nofill"),
+              std::string("ads secondary ") + (chance(0.75) ? "fill" : "nofill")};
+    case Network:
+      return {online ? "network offline" : "network online"};
+    case Background:
+      return {"pause", wait(0.2, 5), "resume"};
+    default:
+      if (start_scene_.empty()) return {"restart"};
+      return {"restart", "load " + start_scene_};
+  }
+}
+
+}  // namespace scenario

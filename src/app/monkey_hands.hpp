@@ -1,0 +1,45 @@
+// What the monkey does next, chosen at random from what the screen offers: taps on buttons that take a
+// click (mostly the ones a player reaches for), drive inputs held for a while, the back key, the
+// advert viewer and fill, the network, the app in the background, a quit and relaunch. Each action
+// is one or more scenario-script lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+
+namespace scenario {
+
+class MonkeyHands {
+ public:
+  // Offline spans end by this many seconds, so the game is not kept frozen from outside.
+  static constexpr double kMaxOfflineSeconds = 15;
+
+  // A relaunch comes back to `start_scene` (empty: the Splash scene, as a player launching the game).
+  MonkeyHands(uint32_t seed, std::string start_scene) : random_(seed), start_scene_(std::move(start_scene)) {}
+
+  // `now` counts real seconds across restarts.
+  std::vector<std::string> next(stv::Engine& engine, bool online, double now);
+
+ private:
+  struct Candidate {
+    std::string name;  // as a script names it
+    double weight;
+  };
+
+  double uniform(double lo, double hi);
+  bool chance(double p) { return uniform(0, 1) < p; }
+  std::string wait(double lo, double hi);
+  std::vector<Candidate> buttons(stv::Engine& engine);
+  std::vector<std::string> drive();
+
+  std::mt19937 random_;
+  std::string start_scene_;
+  std::optional<double> offline_since_;
+};
+
+}  // namespace scenario

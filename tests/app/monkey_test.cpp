@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "app/monkey.hpp"
+#include "core/game_prefs.hpp"
+#include "core/save_keys.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_types.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/ui_types.hpp"
+
+namespace {
+
+// One fault at a time, planted in a small shop that the monkey plays.
+enum class Fault { None, NanVelocity, PanelNeverCloses, DoublePayout, NegativeBalance };
+Fault planted = Fault::None;
+
+// Canvas/{RewardBtn, UnlockBtn, KickBtn, PauseBtn, Panel/ResumeBtn (inactive)}, Crate (a body without
+// gravity).
+struct Shop : stv::Component {
+  stv::Ref<stv::SceneObject> panel, crate;
+
+  static int coins() { return prefs().get_int(SaveKeys::coins.name); }
+  static void set_coins(int v) { prefs().set_int(SaveKeys::coins.name, v); }
+
+  void Claim() {
+    set_coins(coins() + 100);
+    if (planted == Fault::DoublePayout) invoke("PayAgain", 0.02);
+  }
+  void PayAgain() { set_coins(coins() + 100); }
+  void Buy() {
+    if (coins() >= 50 || planted == Fault::NegativeBalance) set_coins(coins() - 50);
+  }
+  void Kick() {
+    const float up = planted == Fault::NanVelocity ? std::numeric_limits<float>::quiet_NaN() : 3.0f;
+    if (crate) crate->get_component<stv::RigidBody>()->set_velocity({0, up, 0});
+  }
+  void Pause() {
+    engine().time().time_scale = 0;
+    if (panel) panel->set_active(true);
+  }
+  void Resume() {
+    if (planted == Fault::PanelNeverCloses) return;
+    engine().time().time_scale = 1;
+    if (panel) panel->set_active(false);
+  }
+
+  static void describe(stv::TypeBuilder<Shop>& t) {
+    t.op("Claim", &Shop::Claim)
+        .op("PayAgain", &Shop::PayAgain)
+        .op("Buy", &Shop::Buy)
+        .op("Kick", &Shop::Kick)
+        .op("Pause", &Shop::Pause)
+        .op("Resume", &Shop::Resume);
+  }
+};
+
+void build_shop(stv::Engine& e) {
+  auto& shop = e.create_object("Shop").add_component<Shop>();
+  auto& canvas = e.create_object("Canvas");
+  auto button = [&](stv::SceneObject& parent, const char* name, const char* op) {
+    e.create_object(name, &parent)
+        .add_component<stv::Button>()
+        .on_click.add_persistent(stv::Ref<stv::Component>(shop), op);
+  };
+  button(canvas, "RewardBtn", "Claim");
+  button(canvas, "UnlockBtn", "Buy");
+  button(canvas, "KickBtn", "Kick");
+  button(canvas, "PauseBtn", "Pause");
+  auto& panel = e.create_object("Panel", &canvas);
+  button(panel, "ResumeBtn", "Resume");
+  panel.set_active(false);
+  shop.panel = panel;
+  auto& crate = e.create_object("Crate");
+  crate.add_component<stv::BoxCollider>();
+  crate.add_component<stv::RigidBody>().set_use_gravity(false);
+  shop.crate = crate;
+}
+
+void shop_scenes(stv::Engine& engine, const GameContent&) {
+  engine.register_scene({"Splash", 0, build_shop});
+}
+
+class Monkey : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    stv::register_ui_types();
+    stv::register_physics_types();
+    stv::registry().add<Shop>("Shop");
+  }
+  void TearDown() override { planted = Fault::None; }
+
+  scenario::MonkeyResult play(uint32_t seed, long frames) {
+    scenario::MonkeyOptions o;
+    o.seed = seed;
+    o.frames = frames;
+    o.scenes = shop_scenes;
+    return scenario::run_monkey(content, o);
+  }
+
+  GameContent content;
+};
+
+TEST_F(Monkey, PlaysTheShopCleanOverSeveralSeeds) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    const scenario::MonkeyResult r = play(seed, 20 * 60 * 60);
+    EXPECT_FALSE(r.failure) << "seed " << seed << ": " << r.failure->message << "\n" << r.script;
+    EXPECT_GE(r.frames, 20 * 60 * 60);
+    EXPECT_GT(r.actions, 100);
+  }
+}
+
+struct Planted {
+  const char* name;
+  Fault fault;
+  const char* invariant;
+};
+
+void PrintTo(const Planted& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class PlantedFault : public Monkey, public testing::WithParamInterface<Planted> {};
+
+// The monkey finds the fault within its budget, and both the run and its shrunk form replay to it.
+TEST_P(PlantedFault, IsFoundAndReplays) {
+  planted = GetParam().fault;
+  const scenario::MonkeyResult r = play(7, 5 * 60 * 60);
+  ASSERT_TRUE(r.failure) << "not found in " << r.frames << " frames";
+  EXPECT_EQ(r.failure->kind, GetParam().invariant) << r.failure->message;
+  EXPECT_FALSE(r.last_actions.empty());
+
+  for (const std::string* script : {&r.script, &r.shrunk}) {
+    const std::optional<scenario::MonkeyFailure> again =
+        scenario::replay_monkey_script(*script, content, shop_scenes);
+    ASSERT_TRUE(again) << *script;
+    EXPECT_EQ(again->kind, r.failure->kind) << again->message;
+  }
+  EXPECT_LE(r.shrunk.size(), r.script.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkey, PlantedFault,
+                         testing::Values(Planted{"NanVelocity", Fault::NanVelocity, "finite"},
+                                         Planted{"PanelNeverCloses", Fault::PanelNeverCloses, "stuck"},
+                                         Planted{"DoublePayout", Fault::DoublePayout, "coins"},
+                                         Planted{"NegativeBalance", Fault::NegativeBalance, "balance"}),
+                         [](const testing::TestParamInfo<Planted>& i) { return i.param.name; });
+
+TEST_F(Monkey, ASoftLockReportShowsWhatHoldsTheGame) {
+  planted = Fault::PanelNeverCloses;
+  const scenario::MonkeyResult r = play(7, 5 * 60 * 60);
+  ASSERT_TRUE(r.failure);
+  EXPECT_NE(r.failure->dump.find("time scale 0"), std::string::npos) << r.failure->dump;
+  EXPECT_NE(r.failure->dump.find("Canvas/Panel/ResumeBtn"), std::string::npos) << r.failure->dump;
+  std::ostringstream report;
+  scenario::write_monkey_report(r, {}, report);
+  EXPECT_NE(report.str().find("stuck invariant broken"), std::string::npos) << report.str();
+}
+
+// The same seed plays the same game.
+TEST_F(Monkey, ASeedPlaysTheSameRun) {
+  EXPECT_EQ(play(11, 3 * 60 * 60).script, play(11, 3 * 60 * 60).script);
+  EXPECT_NE(play(11, 3 * 60 * 60).script, play(12, 3 * 60 * 60).script);
+}
+
+}  // namespace
