@@ -113,6 +113,8 @@ int write_report_files(const scenario::MonkeyResult& result, const scenario::Mon
     if (!out) std::cerr << "stuntville: cannot write " << file.string() << "\n";
     return static_cast<bool>(out);
   };
+  std::error_code ignored;
+  if (report.has_parent_path()) fs::create_directories(report.parent_path(), ignored);
   std::ostringstream text;
   scenario::write_monkey_report(result, options, text);
   bool ok = write(report, text.str());

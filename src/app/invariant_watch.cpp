@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "app/player_object.hpp"
@@ -65,7 +66,7 @@ std::optional<stv::PrefEntry> entry_of(const stv::PrefStore& store, const std::s
 
 // The scale game time advances by.
 float effective_time_scale(const stv::Engine& engine) {
-  return engine.time().time_scale;
+  return engine.time().effective_time_scale();
 }
 
 bool can_take_click(const stv::SceneObject& o) {
@@ -197,30 +198,49 @@ bool InvariantWatch::player_can_act() {
 
 void InvariantWatch::check_stuck() {
   stv::Engine& e = session_.engine();
-  // Offline or in the background, the outside world holds the game, not the game itself: those spans
-  // do not count.
   if (player_can_act()) {
     blocked_real_.reset();
     blocked_game_ = 0;
     return;
   }
-  if (!blocked_real_) blocked_real_ = 0;
+  if (!blocked_real_) {
+    blocked_real_ = 0;
+    clicks_at_block_ = e.service<stv::Pointer>().clicks().size();
+  }
+  // Offline or in the background, the outside world holds the game, not the game itself: those spans
+  // do not count.
   if (!e.service<stv::Network>().reachable() || e.service<stv::Application>().paused()) return;
   *blocked_real_ += session_.frame_time();
   blocked_game_ += e.time().delta_time;
-  if (*blocked_real_ >= kStuckSeconds || blocked_game_ >= kStuckSeconds) {
-    char s[160];
-    std::snprintf(s, sizeof s, "the player could not act for %.1fs of real time (%.1fs of game time)",
-                  *blocked_real_, blocked_game_);
-    fail("stuck", s, dump_state());
+  if (*blocked_real_ < kStuckSeconds && blocked_game_ < kStuckSeconds) return;
+  // A pause menu holds the game too, until the player leaves it: only when every button on screen was
+  // tried since the game stopped, and none led on, is the player stuck.
+  std::set<std::string> tried;
+  const auto& clicks = e.service<stv::Pointer>().clicks();
+  for (size_t i = std::min(clicks_at_block_, clicks.size()); i < clicks.size(); ++i)
+    if (clicks[i].refusal == stv::ClickRefusal::None) tried.insert(clicks[i].object);
+  std::string buttons;
+  for (stv::Button* b : e.find_objects_of_type<stv::Button>()) {
+    if (!can_take_click(b->object())) continue;
+    if (!tried.count(b->object().path())) return;
+    buttons += (buttons.empty() ? "" : ", ") + b->object().path();
   }
+  char s[160];
+  std::snprintf(s, sizeof s, "the player could not act for %.1fs of real time (%.1fs of game time)",
+                *blocked_real_, blocked_game_);
+  fail("stuck",
+       s + (buttons.empty() ? std::string(" and no button takes a click")
+                            : ", and tapping every button on screen (" + buttons + ") did not lead on"),
+       dump_state());
 }
 
 std::string InvariantWatch::dump_state() {
   stv::Engine& e = session_.engine();
   std::ostringstream out;
-  out << "scene " << e.active_scene_name() << ", time scale " << effective_time_scale(e) << ", online "
-      << (e.service<stv::Network>().reachable() ? "yes" : "no") << ", in the background "
+  out << "scene " << e.active_scene_name() << ", time scale " << effective_time_scale(e) << " (the game's "
+      << e.time().time_scale << ", holds:";
+  for (const std::string& h : e.time().holds) out << " " << h;
+  out << "), online " << (e.service<stv::Network>().reachable() ? "yes" : "no") << ", in the background "
       << (e.service<stv::Application>().paused() ? "yes" : "no") << "\n";
   out << "pending invocations " << e.pending_invocations() << ", running routines " << e.running_routines()
       << "\n";
@@ -246,6 +266,8 @@ void InvariantWatch::at_quit(const stv::PrefStore& store) {
 }
 
 void InvariantWatch::at_relaunch(const stv::PrefStore& store) {
+  blocked_real_.reset();  // the new engine starts over
+  blocked_game_ = 0;
   causes_seen_ = 0;  // the new engine's records start empty
   const std::vector<stv::PrefEntry> now = store.entries();
   auto by_key = [](const stv::PrefEntry& a, const stv::PrefEntry& b) { return a.key < b.key; };

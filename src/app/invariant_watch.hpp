@@ -26,7 +26,8 @@ std::string describe(const Violation& v);
 
 class InvariantWatch {
  public:
-  // Seconds (both game and real) after which a state the player cannot act in is a soft-lock.
+  // Seconds (game or real) after which a state the player cannot act in is a soft-lock, once every
+  // button on screen has been tried.
   static constexpr double kStuckSeconds = 30;
 
   // Error lines that random play produces by design; each is matched as a part of the line.
@@ -71,6 +72,7 @@ class InvariantWatch {
   double real_time_ = 0;
   std::optional<double> blocked_real_;  // real and game seconds spent unable to act, while counted
   double blocked_game_ = 0;
+  size_t clicks_at_block_ = 0;  // the pointer's clicks when the player could no longer act
   std::vector<Balance> balances_;
   size_t causes_seen_ = 0;  // causes already used to explain a change
   std::vector<stv::PrefEntry> at_quit_;

@@ -1,6 +1,7 @@
 #include "app/monkey.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/executor.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr size_t kLastActions = 50;
 // Shrinking replays the run again and again; past this many it keeps what it has.
-constexpr int kMaxReplays = 48;
+constexpr int kMaxReplays = 400;
 
 using Action = std::vector<std::string>;
 
@@ -78,6 +79,17 @@ class Player {
   std::optional<MonkeyFailure> failure_;
 };
 
+bool is_wait(const Action& a) {
+  return a.size() == 1 && a[0].starts_with("wait ") && a[0].ends_with("s") && !a[0].ends_with("ms");
+}
+// The frames a wait runs at the monkey's 60 frames a second, counted as the runner counts them.
+long frames_of_wait(double seconds) {
+  const double dt = 1.0f / 60.0f;  // as the session steps it
+  long n = 0;
+  for (double t = 0; t + 1e-9 < seconds; t += dt) ++n;
+  return n;
+}
+
 bool same_failure(const MonkeyFailure& a, const MonkeyFailure& b) {
   return a.kind == b.kind && (a.kind != "script" || a.message == b.message);
 }
@@ -89,30 +101,40 @@ std::optional<MonkeyFailure> replay(const std::vector<std::string>& head, const 
   return replay_monkey_script(join(lines), content, scenes);
 }
 
-// Drops runs of actions while the script still fails the same way: halves first, then ever smaller runs.
+// Drops runs of actions while the script still fails the same way: halves first, then ever shorter runs.
 std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Action> actions,
                            const MonkeyFailure& failure, const GameContent& content,
                            const GameSession::SceneSetup& scenes, int& replays) {
-  size_t parts = 2;
-  while (!actions.empty() && replays < kMaxReplays) {
-    const size_t chunk = std::max<size_t>(1, (actions.size() + parts - 1) / parts);
-    bool dropped = false;
-    for (size_t start = 0; start < actions.size() && replays < kMaxReplays; start += chunk) {
+  for (size_t chunk = actions.size() / 2; chunk >= 1 && replays < kMaxReplays; chunk /= 2) {
+    for (size_t start = 0; start < actions.size() && replays < kMaxReplays;) {
       std::vector<Action> fewer(actions.begin(), actions.begin() + static_cast<long>(start));
       fewer.insert(fewer.end(), actions.begin() + static_cast<long>(std::min(actions.size(), start + chunk)),
                    actions.end());
       ++replays;
       const std::optional<MonkeyFailure> f = replay(head, fewer, content, scenes);
-      if (f && same_failure(*f, failure)) {
-        actions = std::move(fewer);
-        parts = std::max<size_t>(2, parts - 1);
-        dropped = true;
-        break;
-      }
+      if (f && same_failure(*f, failure))
+        actions = std::move(fewer);  // the next run now starts where this one did
+      else
+        start += chunk;
     }
-    if (dropped) continue;
-    if (chunk == 1) break;
-    parts = std::min(parts * 2, actions.size());
+  }
+  // Neighbouring waits read better as one count of the frames they run.
+  std::vector<Action> merged;
+  long run = 0;
+  for (const Action& a : actions) {
+    if (!is_wait(a)) {
+      if (run > 0) merged.push_back({"frames " + std::to_string(run)});
+      run = 0;
+      merged.push_back(a);
+      continue;
+    }
+    run += frames_of_wait(std::strtod(a[0].c_str() + 5, nullptr));
+  }
+  if (run > 0) merged.push_back({"frames " + std::to_string(run)});
+  if (merged.size() < actions.size() && replays < kMaxReplays) {
+    ++replays;
+    const std::optional<MonkeyFailure> f = replay(head, merged, content, scenes);
+    if (f && same_failure(*f, failure)) return merged;
   }
   return actions;
 }

@@ -39,12 +39,12 @@ struct Shop : stv::Component {
     if (crate) crate->get_component<stv::RigidBody>()->set_velocity({0, up, 0});
   }
   void Pause() {
-    engine().time().time_scale = 0;
+    engine().set_time_scale(0);
     if (panel) panel->set_active(true);
   }
   void Resume() {
     if (planted == Fault::PanelNeverCloses) return;
-    engine().time().time_scale = 1;
+    engine().set_time_scale(1);
     if (panel) panel->set_active(false);
   }
 
