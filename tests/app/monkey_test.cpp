@@ -15,13 +15,13 @@
 namespace {
 
 // One fault at a time, planted in a small shop that the monkey plays.
-enum class Fault { None, NanVelocity, PanelNeverCloses, DoublePayout, NegativeBalance };
+enum class Fault { None, NanPosition, PanelNeverCloses, DoublePayout, NegativeBalance };
 Fault planted = Fault::None;
 
 // Canvas/{RewardBtn, UnlockBtn, KickBtn, PauseBtn, Panel/ResumeBtn (inactive)}, Crate (a body without
 // gravity).
 struct Shop : stv::Component {
-  stv::Ref<stv::SceneObject> panel, crate;
+  stv::Ref<stv::SceneObject> panel, crate, marker;
 
   static int coins() { return prefs().get_int(SaveKeys::coins.name); }
   static void set_coins(int v) { prefs().set_int(SaveKeys::coins.name, v); }
@@ -34,9 +34,11 @@ struct Shop : stv::Component {
   void Buy() {
     if (coins() >= 50 || planted == Fault::NegativeBalance) set_coins(coins() - 50);
   }
+  // The physics refuses a non-finite velocity; game code can still move a plain object anywhere.
   void Kick() {
-    const float up = planted == Fault::NanVelocity ? std::numeric_limits<float>::quiet_NaN() : 3.0f;
-    if (crate) crate->get_component<stv::RigidBody>()->set_velocity({0, up, 0});
+    if (crate) crate->get_component<stv::RigidBody>()->set_velocity({0, 3, 0});
+    if (marker && planted == Fault::NanPosition)
+      marker->transform().set_position({0, std::numeric_limits<float>::quiet_NaN(), 0});
   }
   void Pause() {
     engine().set_time_scale(0);
@@ -78,6 +80,7 @@ void build_shop(stv::Engine& e) {
   crate.add_component<stv::BoxCollider>();
   crate.add_component<stv::RigidBody>().set_use_gravity(false);
   shop.crate = crate;
+  shop.marker = e.create_object("Marker");
 }
 
 void shop_scenes(stv::Engine& engine, const GameContent&) {
@@ -143,7 +146,7 @@ TEST_P(PlantedFault, IsFoundAndReplays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Monkey, PlantedFault,
-                         testing::Values(Planted{"NanVelocity", Fault::NanVelocity, "finite"},
+                         testing::Values(Planted{"NanPosition", Fault::NanPosition, "finite"},
                                          Planted{"PanelNeverCloses", Fault::PanelNeverCloses, "stuck"},
                                          Planted{"DoublePayout", Fault::DoublePayout, "coins"},
                                          Planted{"NegativeBalance", Fault::NegativeBalance, "balance"}),
