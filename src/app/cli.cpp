@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/content_location.hpp"
 #include "app/monkey.hpp"
 #include "app/prefs_listing.hpp"
 #include "app/runner.hpp"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kBadInput = 2;
 
 struct Options {
-  std::string content = "content";
+  std::optional<std::string> content;
   std::optional<std::string> save_dir;
   bool fresh = false;
   uint32_t seed = 1;
@@ -39,7 +40,10 @@ struct Options {
 };
 
 void add_options(CLI::App& app, Options& o) {
-  app.add_option("--content", o.content, "Folder of the game's content files")->type_name("DIR");
+  app.add_option("--content", o.content,
+                 "Folder of the game's content files (default: content/ beside the program, else the "
+                 "installed share/stuntville/content)")
+      ->type_name("DIR");
   app.add_option("--save-dir", o.save_dir,
                  "Save folder to use (default: a fresh one per script; for prefs the "
                  "player's save folder)")
@@ -180,9 +184,16 @@ int run_cli(int argc, char** argv) {
   }
   if (prefs->parsed()) return print_prefs(o);
 
+  const scenario::ContentLocation where =
+      scenario::locate_content(o.content ? std::optional<fs::path>(*o.content) : std::nullopt,
+                               scenario::executable_path(argc > 0 ? argv[0] : nullptr));
+  if (!where.found) {
+    std::cerr << "stuntville: " << where.problem() << "\n";
+    return kBadInput;
+  }
   GameContent content;
   try {
-    content = load_game_content(o.content);
+    content = load_game_content(*where.found);
   } catch (const std::exception& e) {
     std::cerr << "stuntville: " << e.what() << "\n";
     return kBadInput;
@@ -196,7 +207,10 @@ int run_cli(int argc, char** argv) {
   if (monkey->parsed()) return play_monkey(o, content);
   if (tour->parsed()) {
     options.narrate = true;
-    const fs::path script = fs::path(o.content).parent_path() / "scenarios" / "tour.scn";
+    // The tour ships beside the content: <data>/content and <data>/scenarios/tour.scn.
+    fs::path dir = where.found->lexically_normal();
+    if (!dir.has_filename()) dir = dir.parent_path();  // "content/"
+    const fs::path script = dir.parent_path() / "scenarios" / "tour.scn";
     return scenario::run_scripts({script.string()}, content, options, std::cout);
   }
   return 0;

@@ -230,46 +230,37 @@ GameplayVehicle read_gameplay_vehicle(const ContentNode& n) {
 
 // ---------------------------------------------------------------- ads
 
-bool is_digits(std::string_view s) {
-  return all_of_chars(s, [](unsigned char c) { return std::isdigit(c); });
-}
+// Advert ids are the simulated SDKs' own, so any non-empty text of safe characters will do: no blanks,
+// quotes or control characters that could break a log line or a listing.
+constexpr size_t kMaxAdIdLength = 128;
 
-// Primary SDK ids: "ca-app-pub-" + 16 digits + separator ('~' for the application, '/' for a unit) + 10
-// digits.
-std::string read_primary_id(const ContentNode& n, char separator) {
+std::string read_ad_id(const ContentNode& n) {
   std::string s = n.to_text();
-  const std::string_view prefix = "ca-app-pub-";
-  std::string_view v(s);
-  bool ok = v.size() == prefix.size() + 16 + 1 + 10 && v.substr(0, prefix.size()) == prefix &&
-            is_digits(v.substr(prefix.size(), 16)) && v[prefix.size() + 16] == separator &&
-            is_digits(v.substr(prefix.size() + 17));
+  const bool ok =
+      s.size() <= kMaxAdIdLength && all_of_chars(s, [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/' || c == '~' || c == ':';
+      });
   if (!ok)
-    n.fail("\"" + s + "\" is not a primary SDK " + (separator == '~' ? "application" : "unit") +
-           " id (ca-app-pub-" + std::string(16, 'N') + separator + std::string(10, 'N') + ")");
+    n.fail("\"" + s + "\" is not an advert id (letters, digits, '-', '_', '.', '/', '~', ':'; at most " +
+           std::to_string(kMaxAdIdLength) + ")");
   return s;
-}
-
-std::string read_unit_id(const ContentNode& n) {
-  return read_primary_id(n, '/');
 }
 
 AdIdsContent read_ids(const ContentNode& n) {
   n.allow_only({"_APP_ID", "_IAD_ID", "_IRAD_ID", "_RAD_ID", "_SB_Left__ID", "_SB_RIGHT_ID", "_MB_ID",
                 "_Sec_ID", "_Sec_IAD_ID", "_Sec_RAD_ID", "appOpen"});
   AdIdsContent ids;
-  ids._APP_ID = read_primary_id(n.at("_APP_ID"), '~');
-  ids._IAD_ID = read_unit_id(n.at("_IAD_ID"));
-  ids._IRAD_ID = read_unit_id(n.at("_IRAD_ID"));
-  ids._RAD_ID = read_unit_id(n.at("_RAD_ID"));
-  ids._SB_Left__ID = read_list(n.at("_SB_Left__ID"), 1, read_unit_id);
-  ids._SB_RIGHT_ID = read_list(n.at("_SB_RIGHT_ID"), 1, read_unit_id);
-  ids._MB_ID = read_list(n.at("_MB_ID"), 1, read_unit_id);
-  ids._Sec_ID = n.at("_Sec_ID").to_text();
-  if (!is_digits(ids._Sec_ID) || ids._Sec_ID.size() > 10)
-    n.at("_Sec_ID").fail("\"" + ids._Sec_ID + "\" is not a secondary SDK game id (up to 10 digits)");
-  ids._Sec_IAD_ID = read_word(n.at("_Sec_IAD_ID"));
-  ids._Sec_RAD_ID = read_word(n.at("_Sec_RAD_ID"));
-  ids.appOpen = read_unit_id(n.at("appOpen"));
+  ids._APP_ID = read_ad_id(n.at("_APP_ID"));
+  ids._IAD_ID = read_ad_id(n.at("_IAD_ID"));
+  ids._IRAD_ID = read_ad_id(n.at("_IRAD_ID"));
+  ids._RAD_ID = read_ad_id(n.at("_RAD_ID"));
+  ids._SB_Left__ID = read_list(n.at("_SB_Left__ID"), 1, read_ad_id);
+  ids._SB_RIGHT_ID = read_list(n.at("_SB_RIGHT_ID"), 1, read_ad_id);
+  ids._MB_ID = read_list(n.at("_MB_ID"), 1, read_ad_id);
+  ids._Sec_ID = read_ad_id(n.at("_Sec_ID"));
+  ids._Sec_IAD_ID = read_ad_id(n.at("_Sec_IAD_ID"));
+  ids._Sec_RAD_ID = read_ad_id(n.at("_Sec_RAD_ID"));
+  ids.appOpen = read_ad_id(n.at("appOpen"));
   return ids;
 }
 

@@ -127,12 +127,16 @@ const Breakage kBreakages[] = {
      "/parkingSpots/0/size: each size must be above 0 and at most 10000"},
     {"world.json", "pickups", "\"kind\": \"fuel\"", "\"kind\": \"gold\"",
      "/pickups/0/kind: \"gold\" is not a pickup kind (fuel, coin or nos)"},
-    {"ads.json", "release", "ca-app-pub-5710382964017253/6102938401", "ca-app-pub-57103829640/6102938401",
-     "/release/_IAD_ID: \"ca-app-pub-57103829640/6102938401\" is not a primary SDK unit id "
-     "(ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN)"},
-    {"ads.json", "_SB_RIGHT_ID", "6102938420", "610293842",
-     "/release/_SB_RIGHT_ID/0: \"ca-app-pub-5710382964017253/610293842\" is not a primary SDK unit id "
-     "(ca-app-pub-NNNNNNNNNNNNNNNN/NNNNNNNNNN)"},
+    {"ads.json", "release", "stv-primary/unit/interstitial", "stv-primary/unit/inter stitial",
+     "/release/_IAD_ID: \"stv-primary/unit/inter stitial\" is not an advert id "
+     "(letters, digits, '-', '_', '.', '/', '~', ':'; at most 128)"},
+    {"ads.json", "_SB_RIGHT_ID", "banner-right-0", "banner-right-0\\\"",
+     "/release/_SB_RIGHT_ID/0: \"stv-primary/unit/banner-right-0\"\" is not an advert id "
+     "(letters, digits, '-', '_', '.', '/', '~', ':'; at most 128)"},
+    {"ads.json", "test", "\"_Sec_RAD_ID\": \"rewarded\"", "\"_Sec_RAD_ID\": \"\"",
+     "/test/_Sec_RAD_ID: expected a non-empty text"},
+    {"ads.json", "test", "\"_Sec_ID\": \"stuntville-test\"", "\"_Sec_ID\": 5471204",
+     "/test/_Sec_ID: expected a text, got 5471204"},
     {"app.json", "gameLink", "market://details?id=com.stuntville.game", "file:///etc/passwd",
      "/gameLink: \"file:///etc/passwd\" is not an address the game may open (http, https or market, without "
      "blanks)"},
