@@ -5,8 +5,8 @@
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
+#include "core/sound_manager.hpp"
 #include "core/vehicle_package.hpp"
-#include "menus/sound_manager.hpp"
 #include "platform/audio/audio_listener.hpp"
 #include "platform/sdk/analytics_client.hpp"
 
@@ -221,7 +221,7 @@ void GameController::stop_level_timer() {
 }
 
 void GameController::click_sound() {
-  if (SoundManager* music = SoundManager::instance().get()) music->onButtonClickSound(music->buttonMainSound);
+  play_button_click();
 }
 
 void GameController::log_event(std::string_view name) {

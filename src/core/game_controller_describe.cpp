@@ -1,17 +1,5 @@
 #include "core/game_controller.hpp"
-
-namespace {
-
-// A scene setting of type Scenes, read and set by the scene's name.
-void scene_field(stv::TypeBuilder<GameController>& t, std::string name, Scenes GameController::*member) {
-  t.property<std::string>(
-      std::move(name), [member](const GameController& c) { return std::string(scene_name(c.*member)); },
-      [member](GameController& c, std::string v) {
-        if (std::optional<Scenes> s = scene_from_name(v)) c.*member = *s;
-      });
-}
-
-}  // namespace
+#include "core/scene_field.hpp"
 
 void GameController::describe(stv::TypeBuilder<GameController>& t) {
   scene_field(t, "PreviousScene", &GameController::PreviousScene);

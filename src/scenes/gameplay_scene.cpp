@@ -3,6 +3,7 @@
 #include "core/scene_start_event.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
+#include "scenes/scene_setting.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
 
 stv::SceneObject& GameplayBuild::object(const std::string& name, stv::SceneObject* parent, bool active) {
@@ -40,23 +41,13 @@ stv::Button& GameplayBuild::button(const std::string& name, stv::SceneObject& pa
   return button;
 }
 
-namespace {
-
-Scenes scene_setting(stv::Engine& engine, const std::string& name, const char* field, Scenes fallback) {
-  if (std::optional<Scenes> scene = scene_from_name(name)) return *scene;
-  engine.log().error("content/scenes.json: Gameplay." + std::string(field) + ": '" + name +
-                     "' is not a scene; " + std::string(scene_name(fallback)) + " is used.");
-  return fallback;
-}
-
-}  // namespace
-
 void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   stv::SceneObject& root = engine.create_object("GameController");
   GameController& gc = root.add_component<GameController>();
   const ScenesContent::Gameplay& settings = content.scenes.gameplay;
-  gc.PreviousScene = scene_setting(engine, settings.PreviousScene, "PreviousScene", Scenes::LevelSelection);
-  gc.MainMenu = scene_setting(engine, settings.MainMenu, "MainMenu", Scenes::MainMenu);
+  gc.PreviousScene =
+      scene_setting(engine, settings.PreviousScene, "Gameplay.PreviousScene", Scenes::LevelSelection);
+  gc.MainMenu = scene_setting(engine, settings.MainMenu, "Gameplay.MainMenu", Scenes::MainMenu);
   gc.minAirTimeThreshold = settings.minAirTimeThreshold;
   gc.TimerPaused = settings.TimerPaused;
 

@@ -6,14 +6,6 @@
 #include "core/scenes.hpp"
 #include "scenes/gameplay_scene.hpp"
 
-namespace {
-
-void build_named_root(stv::Engine& engine) {
-  engine.create_object(engine.active_scene_name());
-}
-
-}  // namespace
-
 void register_scenes(stv::Engine& engine, const GameContent& content) {
   auto shared = std::make_shared<const GameContent>(content);
   auto with_content = [shared](void (*build)(stv::Engine&, const GameContent&)) {
@@ -24,8 +16,7 @@ void register_scenes(stv::Engine& engine, const GameContent& content) {
   };
   add(Scenes::Splash, with_content(build_splash_scene));
   add(Scenes::MainMenu, with_content(build_main_menu_scene));
+  add(Scenes::PlayerSelection, with_content(build_player_selection_scene));
+  add(Scenes::LevelSelection, with_content(build_level_selection_scene));
   add(Scenes::Gameplay, with_content(build_gameplay_scene));
-  // Not built yet: a root named after the scene.
-  add(Scenes::PlayerSelection, build_named_root);
-  add(Scenes::LevelSelection, build_named_root);
 }

@@ -1,4 +1,4 @@
-// The game's five scenes, registered by name and build index, and the builders written so far.
+// The game's five scenes, registered by name and build index, and their builders.
 #pragma once
 
 #include "platform/engine/engine.hpp"
@@ -9,3 +9,5 @@ void register_scenes(stv::Engine& engine, const GameContent& content);
 
 void build_splash_scene(stv::Engine& engine, const GameContent& content);
 void build_main_menu_scene(stv::Engine& engine, const GameContent& content);
+void build_player_selection_scene(stv::Engine& engine, const GameContent& content);
+void build_level_selection_scene(stv::Engine& engine, const GameContent& content);

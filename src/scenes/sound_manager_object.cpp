@@ -1,6 +1,6 @@
 #include "scenes/sound_manager_object.hpp"
 
-#include "menus/sound_manager.hpp"
+#include "core/sound_manager.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ads/ads_package_handler.hpp"
 #include "core/game_controller.hpp"
 #include "core/shown.hpp"
-#include "menus/sound_manager.hpp"
+#include "core/sound_manager.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/analytics_client.hpp"

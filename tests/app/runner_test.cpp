@@ -165,6 +165,10 @@ const Case kCases[] = {
      "expect timescale == 1\nexpect pref never absent\nexpect Probe.label == \"\"\nexpect Probe.flag == "
      "false\n",
      Status::Passed},
+    {"NearComparesWorldPositions",
+     "load MainMenu\nteleport Title 0 0 0\nteleport Bar 3 4 0\nexpect near Title Bar within 5\n"
+     "expect near Title Bar within 4.9\n",
+     Status::Failed, "t.scn:5", "expected at most 4.9 apart, saw 5 apart"},
     {"TextMismatchSaysWhatWasSeen", "load MainMenu\nexpect text Title == \"Hello\"\n", Status::Failed,
      "t.scn:2", "expected text \"Hello\", saw \"Hello world\""},
     {"FillMismatch", "load MainMenu\nexpect fill Bar >= 0.5\n", Status::Failed, "t.scn:2",

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/ads_package_handler.hpp"
@@ -33,4 +34,21 @@ class FakeAds : public AdsPackageHandler {
 
  private:
   void note(const char* op) { calls.push_back({engine().time().frame_count, op}); }
+};
+
+// A facade whose rewarded advert is watched to the end when the test says so.
+class RewardedAds : public FakeAds {
+ public:
+  void Show_RAD(AfterAd reward) override {
+    FakeAds::Show_RAD(nullptr);
+    pending = std::move(reward);
+  }
+  void Show_IrAd(AfterAd reward) override {
+    FakeAds::Show_IrAd(nullptr);
+    pending = std::move(reward);
+  }
+  void watch() {
+    if (AfterAd reward = std::exchange(pending, nullptr)) reward();
+  }
+  AfterAd pending;
 };

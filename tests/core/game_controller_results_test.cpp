@@ -10,19 +10,6 @@
 
 namespace {
 
-// A facade whose rewarded advert is watched to the end when the test says so.
-class RewardedAds : public FakeAds {
- public:
-  void Show_RAD(AfterAd reward) override {
-    FakeAds::Show_RAD(nullptr);
-    pending = std::move(reward);
-  }
-  void watch() {
-    if (AfterAd reward = std::exchange(pending, nullptr)) reward();
-  }
-  AfterAd pending;
-};
-
 struct Results : GameplayHubTest {
   Results() {
     stv::SceneObject& o = engine.create_object("Ads");

@@ -5,10 +5,10 @@
 
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
+#include "core/sound_manager.hpp"
 #include "core/splash_panel.hpp"
 #include "game_state.hpp"
 #include "menus/menus_types.hpp"
-#include "menus/sound_manager.hpp"
 #include "platform/audio/audio_types.hpp"
 #include "platform/services/application.hpp"
 #include "scenes/content_loader.hpp"
@@ -57,16 +57,15 @@ TEST(SceneList, FiveScenesByNameAndBuildIndex) {
   }
 }
 
-TEST(SceneList, ScenesNotBuiltYetHoldOneNamedRootAndLogNothing) {
-  for (const char* name : {"PlayerSelection", "LevelSelection"}) {
+TEST(SceneList, EveryMenuSceneStartsOnItsOwnWithoutAnErrorLine) {
+  for (const char* name : {"MainMenu", "PlayerSelection", "LevelSelection"}) {
     SCOPED_TRACE(name);
     GameState state;
     register_scenes(state.engine, content());
     ASSERT_TRUE(state.engine.load_scene(name));
     state.frames(2);
-    ASSERT_EQ(state.engine.roots().size(), 1u);
-    EXPECT_EQ(state.engine.roots()[0]->name(), name);
-    EXPECT_TRUE(state.engine.log().lines().empty());
+    EXPECT_EQ(state.engine.active_scene_name(), name);
+    EXPECT_EQ(state.error_text(), "");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/registry.hpp"
 #include "platform/engine/scene_object.hpp"
+#include "platform/ui/active_switch.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_trigger.hpp"
@@ -28,6 +29,7 @@ void register_ui_types() {
   r.add<RectLayout>("RectLayout");
   r.add<EventTrigger>("EventTrigger");
   r.add<IndicatorSystem>("IndicatorSystem");
+  r.add<ActiveSwitch>("ActiveSwitch");
 }
 
 }  // namespace stv

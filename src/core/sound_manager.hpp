@@ -34,3 +34,6 @@ class SoundManager : public stv::Component {
  private:
   void show_music(bool main_menu);
 };
+
+// The menus' click: the singleton's button sound, skipped when there is no singleton.
+void play_button_click();

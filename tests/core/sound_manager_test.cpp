@@ -1,8 +1,8 @@
-#include "menus/sound_manager.hpp"
+#include "core/sound_manager.hpp"
 
 #include <gtest/gtest.h>
 
-#include "menus/menus_types.hpp"
+#include "core/core_types.hpp"
 #include "platform/audio/audio_plays.hpp"
 #include "platform/audio/audio_types.hpp"
 #include "scenes/sound_manager_object.hpp"
@@ -14,7 +14,7 @@ class SoundManagerTest : public ::testing::Test {
  protected:
   SoundManagerTest() {
     stv::register_audio_types();
-    register_menus_types();
+    register_core_types();
     for (const char* name : {"A", "B"})
       engine.register_scene({name, 0, [](stv::Engine& e) {
                                build_sound_manager(e);
@@ -94,7 +94,7 @@ TEST_F(SoundManagerTest, ClickSoundsOverlapOnTheSoundSource) {
 
 TEST(SoundManagerState, EachGameStateStartsWithoutAnInstance) {
   stv::register_audio_types();
-  register_menus_types();
+  register_core_types();
   {
     stv::Engine first;
     build_sound_manager(first);

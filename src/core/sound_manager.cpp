@@ -1,4 +1,4 @@
-#include "menus/sound_manager.hpp"
+#include "core/sound_manager.hpp"
 
 void SoundManager::awake() {
   if (!instance()) {
@@ -27,6 +27,10 @@ void SoundManager::show_music(bool main_menu) {
 
 void SoundManager::onButtonClickSound(const stv::AudioClip& Sound) {
   if (stv::AudioSource* source = soundSource.get()) source->play_one_shot(Sound);
+}
+
+void play_button_click() {
+  if (SoundManager* music = SoundManager::instance().get()) music->onButtonClickSound(music->buttonMainSound);
 }
 
 void SoundManager::describe(stv::TypeBuilder<SoundManager>& t) {
