@@ -58,6 +58,7 @@ void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   build_gameplay_vehicles(b);
   build_gameplay_character(b);
   install_vehicle_hooks(engine);
+  watch_world_bounds(b);
 
   // The level starts with the chosen vehicle in place and its objective shown.
   auto& level_start = root.add_component<SceneStartEvent>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game_controller.hpp"
+#include "core/world_bounds.hpp"
 #include "platform/engine/engine.hpp"
 #include "scenes/content.hpp"
 
@@ -11,6 +12,7 @@ struct GameplayBuild {
   stv::Engine& engine;
   const GameContent& content;
   GameController& gc;
+  WorldBounds* bounds = nullptr;  // made with the ground, told what to watch once everything is built
 
   stv::SceneObject& object(const std::string& name, stv::SceneObject* parent = nullptr, bool active = true);
   stv::SceneObject& posed(const std::string& name, const Pose& pose, stv::SceneObject* parent = nullptr);
@@ -28,6 +30,8 @@ struct GameplayBuild {
 void build_gameplay_world(GameplayBuild& b);
 // Lets each decline operation of the controller reach the start point of its kind that started last.
 void connect_mission_declines(GameController& gc);
+// The vehicles and the character join the world's bounds.
+void watch_world_bounds(GameplayBuild& b);
 // The four level tables with their level objects, ramps, finish volumes and race tracks.
 void build_gameplay_levels(GameplayBuild& b);
 // The player vehicles and the AI opponents of the races.

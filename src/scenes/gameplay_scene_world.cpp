@@ -1,8 +1,11 @@
 // The free-roam world of the Gameplay scene: ground and roads, the roots the missions switch on and
 // off, the mission start points, and the walking character with the cameras.
+#include <tuple>
+
 #include "missions/level_play.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
 namespace {
@@ -22,9 +25,15 @@ void build_ground(GameplayBuild& b) {
   stv::SceneObject& env = b.object("Env", nullptr, false);  // the controller shows it on creation
   b.gc.Env = env;
   b.surface("Ground", &env, kGroundSize, kGroundSize);
+  b.bounds = &b.object("WorldBounds").add_component<WorldBounds>();
+  b.bounds->edge = kGroundSize / 2;
   // Two crossing roads through the middle of the map, flush with the ground.
-  b.surface("Road0", &env, 14, kGroundSize).transform().set_position({0, 0.01f, 0});
-  b.surface("Road1", &env, kGroundSize, 14).transform().set_position({0, 0.01f, 0});
+  for (auto [name, width, length] :
+       {std::tuple{"Road0", 14.0f, kGroundSize}, {"Road1", kGroundSize, 14.0f}}) {
+    stv::SceneObject& road = b.surface(name, &env, width, length);
+    road.transform().set_position({0, 0.01f, 0});
+    b.bounds->roads.push_back({road, width, length});
+  }
 }
 
 template <class T>
@@ -105,6 +114,15 @@ void connect_mission_declines(GameController& gc) {
   decline_reaches<Level_Play_MegaRamp>(gc.mega_ramp_declined);
   decline_reaches<Level_Play_Race>(gc.race_declined);
   decline_reaches<Level_Play_WoodenRamp>(gc.wood_ramp_declined);
+}
+
+void watch_world_bounds(GameplayBuild& b) {
+  std::vector<stv::Ref<stv::RigidBody>>& watched = b.bounds->watched;
+  watched.push_back(b.gc.CharPlayer->get_component<stv::RigidBody>());
+  for (const stv::Ref<stv::SceneObject>& vehicle : b.gc.players)
+    watched.push_back(vehicle->get_component<stv::RigidBody>());
+  for (const RaceLevel& race : b.gc.MyAi)
+    for (const auto& rival : race.RaceAi) watched.push_back(rival->rigid_body());
 }
 
 void build_gameplay_world(GameplayBuild& b) {

@@ -11,6 +11,7 @@
 #include "core/save_keys.hpp"
 #include "game_state.hpp"
 #include "missions/level_play.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/content_loader.hpp"
@@ -162,6 +163,53 @@ TEST_F(GameplayScene, EveryButtonReachesAnOperationThatExists) {
   EXPECT_GT(buttons, 20);
   EXPECT_EQ(engine.log().count("Event call skipped"), 0);
   EXPECT_EQ(error_lines(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameplayScene, WhatLeavesTheWorldIsPutBackAtRestOnTheNearestRoad) {
+  stv::RigidBody& car = *gc->players[2]->get_component<stv::RigidBody>();
+  stv::RigidBody& walker = *gc->CharPlayer->get_component<stv::RigidBody>();
+  struct Case {
+    stv::RigidBody* body;
+    stv::Vec3 out;  // where physics carried it
+    const char* road;
+    stv::Vec3 back;  // on the road, before it drops the last units onto it
+  } cases[] = {
+      {&car, {1010, 1, 3}, "Road1", {980, 3.01f, 3}},        // past the edge along a road, well inside
+      {&car, {200, -60, 300}, "Road0", {5, 3.01f, 300}},     // below the kill height, nearer the other road
+      {&car, {0, 2, -1005}, "Road0", {0, 3.01f, -980}},      // past the far edge
+      {&walker, {-40, -51, -2}, "Road1", {-40, 3.01f, -2}},  // the character falls through the world
+  };
+  for (const Case& c : cases) {
+    c.body->teleport(c.out, stv::Quat::euler(0, 75, 20), false);
+    c.body->set_velocity({0, -40, 30});
+    const size_t before = engine.log().lines().size();
+    frames(2);  // one physics step
+    ASSERT_EQ(engine.log().count("WorldBounds: '" + c.body->object().name() + "' left the world", before), 1)
+        << c.road;
+    EXPECT_EQ(engine.log().count(std::string("put back on '") + c.road + "'", before), 1);
+    const stv::Vec3 at = c.body->transform().position();
+    EXPECT_NEAR(at.x, c.back.x, 1e-3f) << c.road;
+    EXPECT_NEAR(at.z, c.back.z, 1e-3f) << c.road;
+    EXPECT_GT(at.y, c.back.y - 0.2f);
+    EXPECT_LE(at.y, c.back.y);
+    EXPECT_LT(c.body->velocity().magnitude(), 1.0f);  // only what gravity added since
+    // The heading is kept, the rest of the rotation is not.
+    EXPECT_NEAR(c.body->transform().euler_angles().y, 75, 0.5f);
+    EXPECT_NEAR(c.body->transform().euler_angles().z, 0, 0.5f);
+  }
+
+  // Inside the world, high in the air or frozen by code out of it, nothing is moved.
+  car.teleport({500, 80, -500}, stv::Quat::identity(), false);
+  walker.teleport({0, 2, 1500}, stv::Quat::identity(), false);
+  walker.hold_freeze("test");
+  const size_t before = engine.log().lines().size();
+  frames(2);
+  EXPECT_EQ(engine.log().count("WorldBounds", before), 0);
+  EXPECT_EQ(walker.transform().position(), (stv::Vec3{0, 2, 1500}));
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "core/world_bounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/physics/rigid_body.hpp"
+
+namespace {
+
+constexpr float kLift = 3;         // as the reset button lifts a vehicle
+constexpr float kRoadMargin = 2;   // the point lands this far inside the road's edges
+constexpr float kEdgeMargin = 20;  // and this far inside the world's, so it is not out again at once
+
+std::string text(stv::Vec3 v) {
+  char out[96];
+  std::snprintf(out, sizeof out, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+  return out;
+}
+
+}  // namespace
+
+bool WorldBounds::inside(stv::Vec3 p) const {
+  return p.y >= kill_height && std::fabs(p.x) <= edge && std::fabs(p.z) <= edge;
+}
+
+stv::Vec3 WorldBounds::return_point(stv::Vec3 p, std::string& road) const {
+  float best = std::numeric_limits<float>::infinity();
+  // Without a road: straight above the nearest spot of the map.
+  stv::Vec3 at{std::clamp(p.x, -edge, edge), 0, std::clamp(p.z, -edge, edge)};
+  road.clear();
+  for (const BoundsRoad& r : roads) {
+    const stv::SceneObject* o = r.road.get();
+    if (!o) continue;
+    const stv::Transform& t = o->transform();
+    // Into the road's own frame, clamped onto its surface, and back.
+    stv::Vec3 local = t.rotation().inverse() * (p - t.position());
+    const float hx = std::max(0.0f, r.width / 2 - kRoadMargin),
+                hz = std::max(0.0f, r.length / 2 - kRoadMargin);
+    local = {std::clamp(local.x, -hx, hx), 0, std::clamp(local.z, -hz, hz)};
+    stv::Vec3 on_road = t.position() + t.rotation() * local;
+    const float e = std::max(0.0f, edge - kEdgeMargin);
+    on_road.x = std::clamp(on_road.x, -e, e);
+    on_road.z = std::clamp(on_road.z, -e, e);
+    const float d = stv::distance(stv::Vec3{p.x, on_road.y, p.z}, on_road);
+    if (d < best) {
+      best = d;
+      at = on_road;
+      road = o->name();
+    }
+  }
+  return at + stv::Vec3{0, kLift, 0};
+}
+
+void WorldBounds::fixed_update() {
+  for (const stv::Ref<stv::RigidBody>& ref : watched) {
+    stv::RigidBody* body = ref.get();
+    // A kinematic body is placed by code on purpose; only what physics carried away is brought back.
+    if (!body || !body->is_active_and_enabled() || body->is_kinematic()) continue;
+    if (!inside(body->transform().position())) put_back(*body);
+  }
+}
+
+void WorldBounds::put_back(stv::RigidBody& body) {
+  const stv::Vec3 from = body.transform().position();
+  std::string road;
+  const stv::Vec3 to = return_point(from, road);
+  body.teleport(to, stv::Quat::euler(0, body.transform().euler_angles().y, 0), false);
+  engine().log().plain("WorldBounds: '" + body.object().name() + "' left the world at " + text(from) +
+                       "; put back on " + (road.empty() ? std::string("the map") : "'" + road + "'") +
+                       " at " + text(to) + ".");
+}
+
+void WorldBounds::describe(stv::TypeBuilder<WorldBounds>& t) {
+  t.field("edge", &WorldBounds::edge).field("kill_height", &WorldBounds::kill_height);
+}
