@@ -1,18 +1,10 @@
 #include "scenes/gameplay_scene.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "core/scene_start_event.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 #include "scenes/scene_setting.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
-
-namespace {
-constexpr float kSurfaceCell = 50;
-}  // namespace
 
 stv::SceneObject& GameplayBuild::object(const std::string& name, stv::SceneObject* parent, bool active) {
   stv::SceneObject& o = engine.create_object(name, parent);
@@ -30,22 +22,9 @@ stv::SceneObject& GameplayBuild::posed(const std::string& name, const Pose& pose
 stv::SceneObject& GameplayBuild::surface(const std::string& name, stv::SceneObject* parent, float width,
                                          float length) {
   stv::SceneObject& o = object(name, parent);
-  // A grid of cells no larger than kSurfaceCell: contacts against triangles far larger than a vehicle
-  // come out imprecise and can hold a chassis sunk into the ground.
-  const int nx = std::max(1, static_cast<int>(std::ceil(width / kSurfaceCell)));
-  const int nz = std::max(1, static_cast<int>(std::ceil(length / kSurfaceCell)));
-  std::vector<stv::Vec3> vertices;
-  std::vector<int> triangles;
-  for (int j = 0; j <= nz; ++j)
-    for (int i = 0; i <= nx; ++i)
-      vertices.push_back(
-          {width * (static_cast<float>(i) / nx - 0.5f), 0, length * (static_cast<float>(j) / nz - 0.5f)});
-  for (int j = 0; j < nz; ++j)
-    for (int i = 0; i < nx; ++i) {
-      const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
-      triangles.insert(triangles.end(), {a, c, b, b, c, d});
-    }
-  o.add_component<stv::MeshCollider>().set_mesh(std::move(vertices), std::move(triangles));
+  const float x = width / 2, z = length / 2;
+  o.add_component<stv::MeshCollider>().set_mesh({{-x, 0, -z}, {x, 0, -z}, {-x, 0, z}, {x, 0, z}},
+                                                {0, 2, 1, 1, 2, 3});
   return o;
 }
 

@@ -19,8 +19,7 @@ struct GameplayBuild {
   stv::Text& text(const std::string& name, stv::SceneObject& parent, std::string shown = "");
   // A flat drivable rectangle, width along local x and length along local z, its top at the object's
   // origin. A mesh, because wheel rays against a box hundreds of metres across miss by centimetres and
-  // leave a resting vehicle bouncing on and off its wheels; in cells of at most 50 units, because a
-  // chassis against one triangle hundreds of metres across gets contacts that hold it sunk in.
+  // leave a resting vehicle bouncing on and off its wheels.
   stv::SceneObject& surface(const std::string& name, stv::SceneObject* parent, float width, float length);
   // A button bound to operations of the controller, in order.
   stv::Button& button(const std::string& name, stv::SceneObject& parent,
