@@ -472,13 +472,14 @@ Verdict Executor::check(const ConsentIs& c) {
       return {now == c.status, "consent status " + c.status, "status " + now};
     }
     case ConsentIs::What::Loaded:
-      return {sdk.forms_loaded() == c.count, std::to_string(c.count) + " consent forms loaded",
-              std::to_string(sdk.forms_loaded())};
     case ConsentIs::What::Shown:
       break;
   }
-  return {sdk.forms_shown() == c.count, std::to_string(c.count) + " consent forms shown",
-          std::to_string(sdk.forms_shown())};
+  const bool loaded = c.what == ConsentIs::What::Loaded;
+  const int n = loaded ? sdk.forms_loaded() : sdk.forms_shown();
+  const char* what = loaded ? "consent forms loaded " : "consent forms shown ";
+  return {compare(static_cast<long long>(n), c.op, c.count),
+          what + std::string(op_text(c.op)) + " " + std::to_string(c.count), std::to_string(n)};
 }
 
 }  // namespace scenario

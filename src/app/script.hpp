@@ -146,11 +146,12 @@ struct KinematicIs {
   ObjectName object;
   bool kinematic;
 };
-// consent status STATUS / consent loaded N / consent shown N: the consent SDK.
+// consent status STATUS / consent loaded OP N / consent shown OP N: the consent SDK.
 struct ConsentIs {
   enum class What { Status, Loaded, Shown };
   What what;
   std::string status;
+  CompareOp op = CompareOp::Eq;
   int count = 0;
 };
 

@@ -383,9 +383,11 @@ Condition parse_condition(Args& a) {
   if (w == "kinematic" || w == "dynamic") return KinematicIs{a.object(), w == "kinematic"};
   if (w == "consent") {
     const std::string what = a.choice("status, loaded or shown", {"status", "loaded", "shown"});
-    if (what == "status") return ConsentIs{ConsentIs::What::Status, consent_status(a), 0};
-    return ConsentIs{what == "loaded" ? ConsentIs::What::Loaded : ConsentIs::What::Shown, "",
-                     static_cast<int>(a.integer("N", 0, 1000000))};
+    if (what == "status") return ConsentIs{ConsentIs::What::Status, consent_status(a)};
+    ConsentIs c{what == "loaded" ? ConsentIs::What::Loaded : ConsentIs::What::Shown, ""};
+    c.op = a.op(true, false);
+    c.count = static_cast<int>(a.integer("N", 0, 1000000));
+    return c;
   }
   if (w == "ad") {
     a.choice("shown", {"shown"});
