@@ -18,11 +18,15 @@ void AdsPackageHandler::ShowRrewardedVideo() {
 
 void AdsPackageHandler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {
   stv::SceneObject* loading = Loading.get();
-  if (loading)
-    if (auto* screen = loading->get_component<LoadingAds>()) screen->IsTimeScaled = IsTimeScaled;
+  LoadingAds* screen = loading ? loading->get_component<LoadingAds>() : nullptr;
+  if (screen) screen->IsTimeScaled = IsTimeScaled;
   LoadingAds::statics().Notify = std::move(afterLoading);
   // Already up: the running sequence ends with the new callback and asks for no second interstitial.
-  if (loading) loading->set_active(true);
+  // A call from the callback itself (one interstitial after another) comes when that sequence is over.
+  if (screen && loading->active_in_hierarchy() && screen->delivered())
+    screen->run_again();
+  else if (loading)
+    loading->set_active(true);
 }
 
 void AdsPackageHandler::describe(stv::TypeBuilder<AdsPackageHandler>& t) {

@@ -21,6 +21,13 @@ class LoadingAds : public stv::Component {
   void ShowInt();
   void ShowNextScreen();
   void DisableLoading();
+  // The callback has run and the screen is only waiting to close: a ShowInt now needs a sequence of its
+  // own, or its callback would never run.
+  bool delivered() const { return delivered_; }
+  void run_again();
 
   static void describe(stv::TypeBuilder<LoadingAds>& t);
+
+ private:
+  bool delivered_ = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_types.hpp"
 #include "platform/vehicles/vehicle_package_types.hpp"
 #include "vehicle/vehicle_types.hpp"
+#include "wheel/wheel_types.hpp"
 
 void register_game_types() {
   static bool done = false;
@@ -25,4 +26,5 @@ void register_game_types() {
   register_menus_types();
   register_vehicle_types();
   register_ads_types();
+  register_wheel_types();
 }

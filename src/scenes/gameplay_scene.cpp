@@ -3,6 +3,7 @@
 #include "core/scene_start_event.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
+#include "scenes/reward_panels.hpp"
 #include "scenes/scene_setting.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
 
@@ -59,6 +60,7 @@ void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   build_gameplay_character(b);
   install_vehicle_hooks(engine);
   watch_world_bounds(b);
+  build_gameplay_rewards(engine, content, engine.find("gamePauseBtn"));
 
   // The level starts with the chosen vehicle in place and its objective shown.
   auto& level_start = root.add_component<SceneStartEvent>();

@@ -5,6 +5,7 @@
 #include "platform/ui/active_switch.hpp"
 #include "platform/ui/slider.hpp"
 #include "scenes/menu_scene_parts.hpp"
+#include "scenes/reward_panels.hpp"
 #include "scenes/scene_list.hpp"
 #include "scenes/scene_setting.hpp"
 #include "scenes/sound_manager_object.hpp"
@@ -72,4 +73,5 @@ void build_main_menu_scene(stv::Engine& engine, const GameContent& content) {
   build_settings(b, menu, canvas);
   build_exit_dialogue(b, menu, canvas);
   menu.LoadingScreen = b.loading_screen(canvas, true);
+  build_main_menu_rewards(engine, content);
 }

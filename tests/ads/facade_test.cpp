@@ -80,6 +80,21 @@ TEST_F(FacadeTest, SecondShowIntWhileUpReplacesTheCallbackAndShowsOneInterstitia
   EXPECT_FALSE(brain->Loading->active_self());
 }
 
+TEST_F(FacadeTest, AShowIntFromTheCallbackPlaysASecondInterstitialAndRunsItsOwnCallback) {
+  boot();
+  int second = 0;
+  brain->ShowInt([&] { brain->ShowInt([&] { ++second; }, false); }, false);
+  run(2.0);
+  EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
+  EXPECT_TRUE(brain->Loading->active_self()) << "the screen stays up for the second one";
+  run(2.0);
+  // The first advert is still on screen, so the second request falls through to the secondary SDK.
+  EXPECT_EQ(shown(ShownFormat::Interstitial) + shown(ShownFormat::SecondaryInterstitial), 2);
+  EXPECT_EQ(second, 1);
+  run(1.0);
+  EXPECT_FALSE(brain->Loading->active_self());
+}
+
 TEST_F(FacadeTest, EmptyCallbackClearsAPendingOne) {
   boot();
   int first = 0;

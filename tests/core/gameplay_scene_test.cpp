@@ -162,7 +162,7 @@ TEST_F(GameplayScene, EveryButtonReachesAnOperationThatExists) {
   }
   EXPECT_GT(buttons, 20);
   EXPECT_EQ(engine.log().count("Event call skipped"), 0);
-  EXPECT_EQ(error_lines(), 0);
+  EXPECT_EQ(error_lines(), 0) << error_text();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/indicator_system.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/sprite_renderer.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_particles.hpp"
@@ -29,6 +30,7 @@ void register_ui_types() {
   r.add<RectLayout>("RectLayout");
   r.add<EventTrigger>("EventTrigger");
   r.add<IndicatorSystem>("IndicatorSystem");
+  r.add<SpriteRenderer>("SpriteRenderer");
   r.add<ActiveSwitch>("ActiveSwitch");
 }
 
