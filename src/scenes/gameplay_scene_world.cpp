@@ -54,7 +54,8 @@ void build_free_roam_roots(GameplayBuild& b) {
   GameController& gc = b.gc;
   const WorldContent& world = b.content.world;
   const Game_Dialogues& d = gc.Game_Elements;
-  stv::SceneObject& starters = b.object("StarterTriggers");
+  // The player starts on foot: the start points, pickups, speed cameras and parking spots show while driving.
+  stv::SceneObject& starters = b.object("StarterTriggers", nullptr, false);
   gc.StarterTriggers = starters;
   start_points<Level_Play>(b, starters, "Level_Play", world.startPoints.jump, d.objectivePanel);
   start_points<Level_Play_MegaRamp>(b, starters, "Level_Play_MegaRamp", world.startPoints.megaRamp,
@@ -65,9 +66,9 @@ void build_free_roam_roots(GameplayBuild& b) {
   connect_mission_declines(gc);
 
   // Pickups, speed cameras, parking spots and traffic join these roots with their own features.
-  gc.Collectable = b.object("Collectable");
-  gc.SpeedCheck = b.object("SpeedCheck");
-  gc.ParkingPoint = b.object("ParkingPoint");
+  gc.Collectable = b.object("Collectable", nullptr, false);
+  gc.SpeedCheck = b.object("SpeedCheck", nullptr, false);
+  gc.ParkingPoint = b.object("ParkingPoint", nullptr, false);
   b.object("TrafficHolder");  // found by name shortly after start
   gc.TelePortToJum = b.posed("TelePortToJum", world.TelePortToJum);
   gc.StartPoint = b.posed("StartPoint", world.TelePortToJum);

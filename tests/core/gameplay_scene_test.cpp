@@ -127,6 +127,10 @@ TEST_F(GameplayScene, LevelStartKeepsTheChosenVehicleAtTheCurrentLevelsSpawnPoin
 }
 
 TEST_F(GameplayScene, StartPointsOfEachKindOpenTheirPanelAndHearTheirDecline) {
+  // The player starts on foot; the start points show, and register, once a vehicle is driven.
+  EXPECT_FALSE(gc->StarterTriggers->active_self());
+  gc->StarterTriggers->set_active(true);
+  frames(1);
   const Game_Dialogues& d = gc->Game_Elements;
   struct Kind {
     const char* name;
