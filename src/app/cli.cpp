@@ -37,6 +37,7 @@ struct Options {
   std::optional<long> frames;
   std::string scene;
   std::optional<std::string> report;
+  double timeout = 0;
 };
 
 void add_options(CLI::App& app, Options& o) {
@@ -77,6 +78,7 @@ scenario::RunOptions run_options(const Options& o) {
   }
   if (o.save_dir) r.save_dir = *o.save_dir;
   r.trace = o.trace;
+  r.timeout.seconds = o.timeout;
   return r;
 }
 
@@ -152,6 +154,9 @@ int run_cli(int argc, char** argv) {
   add_options(app, o);
   CLI::App* run = app.add_subcommand("run", "Run scenario scripts, each in its own fresh game state");
   run->add_option("FILE", o.files, "Scenario scripts (.scn)")->required();
+  run->add_option("--timeout", o.timeout, "Fail a script that runs longer than this in wall time")
+      ->type_name("SECONDS")
+      ->check(CLI::PositiveNumber);
   CLI::App* tour = app.add_subcommand("tour", "Play the bundled tour headless and narrate it");
   CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value");
   CLI::App* monkey =
@@ -203,14 +208,13 @@ int run_cli(int argc, char** argv) {
     return 0;
   }
   scenario::RunOptions options = run_options(o);
+  options.content_dir = *where.found;
   if (run->parsed()) return scenario::run_scripts(o.files, content, options, std::cout);
   if (monkey->parsed()) return play_monkey(o, content);
   if (tour->parsed()) {
     options.narrate = true;
-    // The tour ships beside the content: <data>/content and <data>/scenarios/tour.scn.
-    fs::path dir = where.found->lexically_normal();
-    if (!dir.has_filename()) dir = dir.parent_path();  // "content/"
-    const fs::path script = dir.parent_path() / "scenarios" / "tour.scn";
+    const fs::path script =
+        scenario::locate_tour(scenario::executable_path(argc > 0 ? argv[0] : nullptr), *where.found);
     return scenario::run_scripts({script.string()}, content, options, std::cout);
   }
   return 0;

@@ -9,8 +9,11 @@
 #include "app/script_failure.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/audio/audio_plays.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/analytics_client.hpp"
+#include "platform/sdk/consent_sdk.hpp"
 #include "platform/sdk/os_bridge.hpp"
+#include "platform/sdk/primary_ads.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/ui/button.hpp"
@@ -19,6 +22,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
 
 namespace scenario {
 
@@ -233,6 +237,16 @@ Verdict Executor::check(const PrefIs& c) {
   return {false, expected, "?"};
 }
 
+Verdict Executor::check(const PrefTypeIs& c) {
+  const auto type = prefs().type_of(c.key);
+  const char* now = !type                           ? "absent"
+                    : *type == stv::PrefType::Int   ? "int"
+                    : *type == stv::PrefType::Float ? "float"
+                                                    : "string";
+  return {type && c.type == now, "pref " + in_quotes(c.key) + " stored as " + c.type,
+          type ? std::string("it stored as ") + now : "it absent"};
+}
+
 Verdict Executor::check(const PrefAbsent& c) {
   const stv::PrefStore& store = prefs();
   const auto type = store.type_of(c.key);
@@ -316,9 +330,11 @@ Verdict Executor::check(const RecordIs& c) {
       break;
     }
     case RecordIs::Kind::Log: {
-      what = "log lines", word = "log line containing";
+      what = c.errors_only ? "error lines" : "log lines";
+      word = c.errors_only ? "error line containing" : "log line containing";
       const auto& all = e.log().lines();
-      for (size_t i = window_.log; i < all.size(); ++i) entries.push_back(all[i].text);
+      for (size_t i = window_.log; i < all.size(); ++i)
+        if (!c.errors_only || all[i].level == stv::LogLevel::Error) entries.push_back(all[i].text);
       for (const std::string& s : entries) n += s.find(c.name) != std::string::npos;
       break;
     }
@@ -365,21 +381,105 @@ Verdict Executor::check(const RecordIs& c) {
 }
 
 Verdict Executor::check(const EventsInOrder& c) {
-  const auto& all = engine().service<stv::AnalyticsClient>().events();
   std::vector<std::string> entries;
-  for (size_t i = window_.events; i < all.size(); ++i) entries.push_back(all[i].name);
+  if (c.log) {
+    const auto& all = engine().log().lines();
+    for (size_t i = window_.log; i < all.size(); ++i) entries.push_back(all[i].text);
+  } else {
+    const auto& all = engine().service<stv::AnalyticsClient>().events();
+    for (size_t i = window_.events; i < all.size(); ++i) entries.push_back(all[i].name);
+  }
+  // Events match by name; log lines by containing the text.
+  const auto matches = [&c](const std::string& entry, const std::string& want) {
+    return c.log ? entry.find(want) != std::string::npos : entry == want;
+  };
   size_t matched = 0;
-  for (const std::string& name : entries)
-    if (matched < c.names.size() && name == c.names[matched]) ++matched;
-  std::string expected = "events";
+  for (const std::string& entry : entries)
+    if (matched < c.names.size() && matches(entry, c.names[matched])) ++matched;
+  const char* what = c.log ? "log lines" : "events";
+  std::string expected = c.log ? "log lines containing" : "events";
   for (const std::string& n : c.names) expected += " " + in_quotes(n);
   expected += " in this order";
   std::string seen = matched == c.names.size()
                          ? "them"
                          : "no " + in_quotes(c.names[matched]) +
                                (matched ? " after " + in_quotes(c.names[matched - 1]) : "") + " (" +
-                               recent(entries, "events") + ")";
+                               recent(entries, what) + ")";
   return {matched == c.names.size(), expected, seen};
+}
+
+Verdict Executor::check(const BannerIs& c) {
+  // The slots by what the SDK sees: medium rectangles, and small banners at a left or a right corner.
+  const auto in_slot = [&c](const stv::BannerView& v) {
+    if (c.slot == "medium") return v.size() == stv::BannerSize::MediumRectangle;
+    if (v.size() != stv::BannerSize::Banner) return false;
+    const stv::AdCorner at = v.position();
+    const bool left = at == stv::AdCorner::TopLeft || at == stv::AdCorner::BottomLeft;
+    const bool right = at == stv::AdCorner::TopRight || at == stv::AdCorner::BottomRight;
+    return c.slot == "left" ? left : right;
+  };
+  int views = 0, visible = 0;
+  for (const auto& view : engine().service<stv::PrimaryAdSdk>().banners())
+    if (in_slot(*view)) {
+      ++views;
+      visible += view->visible();
+    }
+  const std::string seen = views == 0 ? "no " + c.slot + " banner view"
+                                      : std::to_string(visible) + " of " + std::to_string(views) + " " +
+                                            c.slot + " banner view" + (views == 1 ? "" : "s") + " shown";
+  return {(visible > 0) == c.shown, c.slot + " banner " + (c.shown ? "shown" : "hidden"), seen};
+}
+
+Verdict Executor::check(const PositionIs& c) {
+  stv::SceneObject& o = resolve_object(engine(), c.object);
+  const stv::Vec3 p = o.transform().position();
+  const stv::Vec3 d = p - c.position;
+  const double distance = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+  char want[128], seen[128];
+  std::snprintf(want, sizeof want, "%s within %g of (%g, %g, %g)", o.path().c_str(), c.within, c.position.x,
+                c.position.y, c.position.z);
+  std::snprintf(seen, sizeof seen, "it at (%g, %g, %g), %g away", p.x, p.y, p.z, distance);
+  return {distance <= c.within, want, seen};
+}
+
+Verdict Executor::check(const SpeedIs& c) {
+  stv::SceneObject& o = resolve_object(engine(), c.object);
+  double kmh = 0;
+  if (auto* vehicle = o.get_component<stv::VehicleController>()) {
+    kmh = vehicle->speed();
+  } else if (auto* body = o.get_component<stv::RigidBody>()) {
+    const stv::Vec3 v = body->velocity();
+    kmh = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z) * 3.6;
+  } else {
+    cannot_run_for(o, "VehicleController or RigidBody", "speed");
+  }
+  return {compare(kmh, c.op, c.value),
+          "speed " + std::string(op_text(c.op)) + " " + number(c.value) + " km/h", number(kmh) + " km/h"};
+}
+
+Verdict Executor::check(const KinematicIs& c) {
+  stv::SceneObject& o = resolve_object(engine(), c.object);
+  const bool kinematic = require_component<stv::RigidBody>(o, "RigidBody", "body").is_kinematic();
+  const auto word = [](bool k) { return k ? "kinematic" : "dynamic"; };
+  return {kinematic == c.kinematic, o.path() + " " + word(c.kinematic), std::string("it ") + word(kinematic)};
+}
+
+Verdict Executor::check(const ConsentIs& c) {
+  const stv::ConsentSdk& sdk = engine().service<stv::ConsentSdk>();
+  switch (c.what) {
+    case ConsentIs::What::Status: {
+      const std::string now = stv::consent_status_name(sdk.consent_status());
+      return {now == c.status, "consent status " + c.status, "status " + now};
+    }
+    case ConsentIs::What::Loaded:
+    case ConsentIs::What::Shown:
+      break;
+  }
+  const bool loaded = c.what == ConsentIs::What::Loaded;
+  const int n = loaded ? sdk.forms_loaded() : sdk.forms_shown();
+  const char* what = loaded ? "consent forms loaded " : "consent forms shown ";
+  return {compare(static_cast<long long>(n), c.op, c.count),
+          what + std::string(op_text(c.op)) + " " + std::to_string(c.count), std::to_string(n)};
 }
 
 }  // namespace scenario

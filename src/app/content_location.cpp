@@ -29,6 +29,17 @@ std::string ContentLocation::problem() const {
   return "no game content found (looked in " + folders + "); pass --content DIR";
 }
 
+fs::path locate_tour(const fs::path& executable, const fs::path& content) {
+  std::error_code ec;
+  for (const fs::path& dir : content_candidates(executable)) {
+    const fs::path tour = dir.parent_path() / "scenarios" / "tour.scn";
+    if (fs::is_regular_file(tour, ec)) return tour;
+  }
+  fs::path dir = fs::absolute(content, ec).lexically_normal();
+  if (!dir.has_filename()) dir = dir.parent_path();
+  return dir.parent_path() / "scenarios" / "tour.scn";
+}
+
 ContentLocation locate_content(const std::optional<fs::path>& given, const fs::path& executable) {
   ContentLocation out;
   if (given) {

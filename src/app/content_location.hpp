@@ -28,4 +28,9 @@ struct ContentLocation {
 ContentLocation locate_content(const std::optional<std::filesystem::path>& given,
                                const std::filesystem::path& executable);
 
+// The bundled tour: scenarios/tour.scn in the program's own data (beside a candidate content folder of
+// `executable`), else beside `content`, however that folder was written ("content/", ".").
+std::filesystem::path locate_tour(const std::filesystem::path& executable,
+                                  const std::filesystem::path& content);
+
 }  // namespace scenario

@@ -3,6 +3,7 @@
 #include "app/script_failure.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/sdk/ads_policy.hpp"
+#include "platform/sdk/consent_sdk.hpp"
 #include "platform/services/clock.hpp"
 
 namespace scenario {
@@ -40,9 +41,43 @@ void Executor::exec(const PrefDelete& c) {
 void Executor::exec(const RemoteSet& c) {
   session_.set_remote_value(c.key, c.value);
 }
+void Executor::exec(const RemoteUnset& c) {
+  session_.unset_remote_value(c.key);
+}
 void Executor::exec(const RemoteFetch& c) {
   session_.set_remote_fetch_fails(c.fails);
 }
+
+void Executor::exec(const ConsentSet& c) {
+  using What = ConsentSet::What;
+  stv::ConsentPolicy& policy = engine().service<stv::ConsentSdk>().policy();
+  std::optional<stv::FormError> error;
+  if (c.code) error = stv::FormError{*c.code, c.message};
+  switch (c.what) {
+    case What::UpdateError:
+      policy.update_error = error;
+      break;
+    case What::LoadError:
+      policy.load_error = error;
+      break;
+    case What::ShowError:
+      policy.show_error = error;
+      break;
+    case What::FormAvailable:
+      policy.form_available = c.available;
+      break;
+    case What::StatusOnUpdate:
+      policy.status_on_update = *stv::parse_consent_status(c.status);
+      break;
+    case What::StatusAfterDismiss:
+      policy.status_after_dismiss = *stv::parse_consent_status(c.status);
+      break;
+  }
+}
+
+// Both shape the game before it starts; the runner applies them before the first line runs.
+void Executor::exec(const ContentEdit&) {}
+void Executor::exec(const NoAds&) {}
 
 void Executor::exec(const AdsFill& c) {
   auto& policy = engine().service<stv::AdsPolicy>();

@@ -1,5 +1,6 @@
 #include "app/executor.hpp"
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/members.hpp"
@@ -14,8 +15,26 @@
 
 namespace scenario {
 
-Executor::Executor(GameSession& session, std::ostream& out, bool trace)
-    : session_(session), out_(out), trace_(trace) {}
+Executor::Executor(GameSession& session, std::ostream& out, bool trace, WallLimit limit)
+    : session_(session), out_(out), trace_(trace), limit_(std::move(limit)) {
+  if (!limit_.now)
+    limit_.now = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+  started_ = limit_.now();
+}
+
+void Executor::frame() {
+  if (limit_.seconds > 0 && limit_.now() - started_ > limit_.seconds) {
+    char where[96];
+    std::snprintf(where, sizeof where, " (stopped at frame %ld, %.2fs of game time)",
+                  engine().time().frame_count, engine().time().time);
+    check_failed("the script ran longer than the timeout of " + format_seconds(limit_.seconds) +
+                 " of wall time" + where);
+  }
+  session_.frame();
+  fail_on_violation();
+}
 
 Executor::~Executor() = default;
 
@@ -48,11 +67,6 @@ void Executor::mark() {
   window_.ads = e.service<stv::ShownAds>().all().size();
   window_.urls = e.service<stv::Application>().opened_urls().size();
   window_.intents = e.service<stv::OsBridge>().started_intents().size();
-}
-
-void Executor::frame() {
-  session_.frame();
-  fail_on_violation();
 }
 
 void Executor::fail_on_violation() const {

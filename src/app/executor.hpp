@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -14,6 +15,13 @@
 
 namespace scenario {
 
+// A limit on the wall time a script may run; checked before every frame. `now` reads seconds of wall time
+// (a steady clock when empty).
+struct WallLimit {
+  double seconds = 0;  // 0: no limit
+  std::function<double()> now;
+};
+
 // What a condition found: whether it holds, what it asked for and what it saw.
 struct Verdict {
   bool holds;
@@ -23,7 +31,7 @@ struct Verdict {
 
 class Executor {
  public:
-  Executor(GameSession& session, std::ostream& out, bool trace);
+  Executor(GameSession& session, std::ostream& out, bool trace, WallLimit limit = {});
   ~Executor();
 
   void run(const Line& line);
@@ -40,7 +48,7 @@ class Executor {
   };
 
   stv::Engine& engine() { return session_.engine(); }
-  // One frame; a broken invariant fails the line at once.
+  // One frame, unless the script has run out of wall time; a broken invariant fails the line at once.
   void frame();
   void fail_on_violation() const;
   // Runs frames until `seconds` of real time have passed.
@@ -54,7 +62,11 @@ class Executor {
   void exec(const PrefSet& c);
   void exec(const PrefDelete& c);
   void exec(const RemoteSet& c);
+  void exec(const RemoteUnset& c);
   void exec(const RemoteFetch& c);
+  void exec(const ConsentSet& c);
+  void exec(const ContentEdit& c);
+  void exec(const NoAds& c);
   void exec(const AdsFill& c);
   void exec(const AdsPolicyIs& c);
   void exec(const AdsViewer& c);
@@ -100,16 +112,24 @@ class Executor {
   Verdict check(const NearIs& c);
   Verdict check(const PrefIs& c);
   Verdict check(const PrefAbsent& c);
+  Verdict check(const PrefTypeIs& c);
   Verdict check(const FieldIs& c);
   Verdict check(const TimescaleIs& c);
   Verdict check(const TimeHoldsAre& c);
   Verdict check(const RecordIs& c);
   Verdict check(const EventsInOrder& c);
+  Verdict check(const BannerIs& c);
+  Verdict check(const PositionIs& c);
+  Verdict check(const SpeedIs& c);
+  Verdict check(const KinematicIs& c);
+  Verdict check(const ConsentIs& c);
 
   GameSession& session_;
   std::ostream& out_;
   bool trace_;
   Window window_;
+  WallLimit limit_;
+  double started_ = 0;
   stv::DriveInputs drive_;  // what `drive` set last
   std::unique_ptr<InvariantWatch> watch_;
 };

@@ -5,6 +5,7 @@
 #include "core/game_prefs.hpp"
 #include "platform/prefs/save_dir.hpp"
 #include "platform/sdk/analytics_client.hpp"
+#include "platform/sdk/consent_sdk.hpp"
 #include "platform/sdk/remote_config.hpp"
 #include "platform/services/clock.hpp"
 #include "platform/services/device.hpp"
@@ -17,7 +18,9 @@ GameSession::GameSession(const GameContent& content, std::filesystem::path save_
     : content_(content),
       save_dir_(std::move(save_dir)),
       device_(std::move(device)),
-      scenes_(scenes ? std::move(scenes) : SceneSetup(register_scenes)) {
+      scenes_(scenes ? std::move(scenes) : SceneSetup([this](stv::Engine& e, const GameContent& c) {
+        register_scenes(e, c, SceneOptions{.ad_manager = !device_.no_ads});
+      })) {
   if (device_.version.empty()) device_.version = content_.app.version;
   std::string problem;
   if (!stv::ensure_save_dir(save_dir_, problem)) throw std::runtime_error(problem);
@@ -52,7 +55,11 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
   e.service<stv::AnalyticsClient>().set_folder(save_dir_);
   auto& remote = e.service<stv::RemoteConfig>();
   remote.set_folder(save_dir_);
-  for (const auto& [key, value] : remote_values_) remote.set_value(key, value);
+  for (const auto& [key, value] : remote_values_)
+    if (value)
+      remote.set_value(key, *value);
+    else
+      remote.unset_value(key);
   remote.set_fetch_fails(remote_fetch_fails_);
   scenes_(e, content_);
   if (observer_) observer_(e);
@@ -89,8 +96,10 @@ void GameSession::restart() {
   if (hooks_.at_quit) hooks_.at_quit(*store_);
   const stv::DateTime clock = e.service<stv::Clock>().now();
   const stv::AdsPolicy policy = e.service<stv::AdsPolicy>();
+  const stv::ConsentPolicy consent = e.service<stv::ConsentSdk>().policy();
   stop_engine();
   start_engine(clock, &policy);
+  engine_->service<stv::ConsentSdk>().policy() = consent;
   if (hooks_.at_relaunch) hooks_.at_relaunch(*store_);
   boot();
 }
@@ -132,6 +141,11 @@ void GameSession::set_online(bool online) {
 void GameSession::set_remote_value(std::string key, std::string value) {
   engine_->service<stv::RemoteConfig>().set_value(key, value);
   remote_values_.emplace_back(std::move(key), std::move(value));
+}
+
+void GameSession::unset_remote_value(std::string key) {
+  engine_->service<stv::RemoteConfig>().unset_value(key);
+  remote_values_.emplace_back(std::move(key), std::nullopt);
 }
 
 void GameSession::set_remote_fetch_fails(bool fails) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +37,8 @@ struct DeviceSettings {
   int memory_mb = 4096;
   std::string version;  // empty: the version of content/app.json
   bool online = true;
-  std::string ads;  // a command-line advert policy (fill, nofill, offline); empty: adverts filled
+  std::string ads;      // a command-line advert policy (fill, nofill, offline); empty: adverts filled
+  bool no_ads = false;  // the game's scenes without the ad manager and its facade
   std::function<void(const stv::LogLine&)> log_sink;
 };
 
@@ -81,6 +83,7 @@ class GameSession {
   void set_version(std::string version);
   void set_online(bool online);
   void set_remote_value(std::string key, std::string value);
+  void unset_remote_value(std::string key);
   void set_remote_fetch_fails(bool fails);
 
  private:
@@ -91,7 +94,7 @@ class GameSession {
   std::filesystem::path save_dir_;
   DeviceSettings device_;
   SceneSetup scenes_;
-  std::vector<std::pair<std::string, std::string>> remote_values_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> remote_values_;  // none: unset
   bool remote_fetch_fails_ = false;
   std::function<void(stv::Engine&)> observer_;
   SessionHooks hooks_;

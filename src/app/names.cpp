@@ -29,11 +29,19 @@ std::vector<stv::SceneObject*> live_objects(stv::Engine& engine) {
   return out;
 }
 
-std::vector<stv::SceneObject*> by_path(stv::Engine& engine, const std::vector<std::string>& path) {
+// The objects at the path. With `unique_prefix`, also the deepest object that is the only match of a
+// proper prefix of the path (for the message about where a path stops); one walk, linear in the path.
+std::vector<stv::SceneObject*> by_path(stv::Engine& engine, const std::vector<std::string>& path,
+                                       stv::SceneObject** unique_prefix = nullptr,
+                                       size_t* prefix_length = nullptr) {
   std::vector<stv::SceneObject*> level;
   for (stv::SceneObject* r : engine.roots())
     if (!r->destroy_pending() && r->name() == path[0]) level.push_back(r);
-  for (size_t i = 1; i < path.size(); ++i) {
+  for (size_t i = 1; i < path.size() && !level.empty(); ++i) {
+    if (unique_prefix && level.size() == 1) {
+      *unique_prefix = level[0];
+      *prefix_length = i;
+    }
     std::vector<stv::SceneObject*> next;
     for (stv::SceneObject* o : level)
       for (stv::SceneObject* c : o->children())
@@ -54,19 +62,16 @@ std::vector<stv::SceneObject*> carriers(stv::Engine& engine, const stv::TypeInfo
 [[noreturn]] void unknown_object(stv::Engine& engine, const ObjectName& name) {
   if (name.path.size() > 1) {
     // Say how far the path got.
-    std::vector<std::string> prefix(name.path.begin(), name.path.end() - 1);
-    for (size_t n = name.path.size() - 1; n > 0; --n) {
-      prefix.resize(n);
-      std::vector<stv::SceneObject*> found = by_path(engine, prefix);
-      if (found.size() == 1) {
-        std::vector<std::string> children;
-        for (stv::SceneObject* c : found[0]->children()) children.push_back(c->name());
-        std::string list;
-        for (size_t i = 0; i < children.size() && i < 8; ++i) list += (i ? ", " : "") + children[i];
-        cannot_run("no object at the path " + in_quotes(name.text) + ": " + found[0]->path() +
-                   " has no child " + in_quotes(name.path[n]) +
-                   (list.empty() ? " (it has no children)" : " (its children: " + list + ")"));
-      }
+    stv::SceneObject* last = nullptr;
+    size_t n = 0;
+    by_path(engine, name.path, &last, &n);
+    if (last) {
+      std::string list;
+      const auto& children = last->children();
+      for (size_t i = 0; i < children.size() && i < 8; ++i) list += (i ? ", " : "") + children[i]->name();
+      cannot_run("no object at the path " + in_quotes(name.text) + ": " + last->path() + " has no child " +
+                 in_quotes(name.path[n]) +
+                 (list.empty() ? " (it has no children)" : " (its children: " + list + ")"));
     }
     std::vector<std::string> roots;
     for (stv::SceneObject* r : engine.roots()) roots.push_back(r->name());

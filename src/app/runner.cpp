@@ -8,6 +8,7 @@
 #include "app/script_failure.hpp"
 #include "app/script_parser.hpp"
 #include "app/temp_folder.hpp"
+#include "scenes/content_loader.hpp"
 
 namespace scenario {
 
@@ -30,18 +31,38 @@ ScriptResult run_script_text(std::string_view text, const std::string& file, con
             file + ":" + std::to_string(parsed.error->line) + ":" + std::to_string(parsed.error->column),
             parsed.error->message};
 
+  // `content` and `no-ads` lines shape the game before it starts.
+  DeviceSettings device = options.device;
+  std::vector<ContentOverride> overrides;
+  std::optional<GameContent> edited;
+  for (const Line& line : parsed.script.lines) {
+    if (std::holds_alternative<NoAds>(line.command)) device.no_ads = true;
+    const auto* edit = std::get_if<ContentEdit>(&line.command);
+    if (!edit) continue;
+    if (options.content_dir.empty())
+      return {Status::Broken, file + ":" + std::to_string(line.number),
+              "content: no content folder to change in this run"};
+    overrides.push_back({edit->file, edit->pointer, edit->json});
+    // Loaded after each line, so an error names the line that caused it.
+    try {
+      edited = load_game_content(options.content_dir, overrides);
+    } catch (const std::exception& e) {
+      return {Status::Broken, file + ":" + std::to_string(line.number), e.what()};
+    }
+  }
+
   std::optional<TempFolder> temp;
   std::optional<Narrator> narrator;  // outlives the game state it listens to
   std::optional<GameSession> session;
   try {
     if (!options.save_dir) temp.emplace();
-    session.emplace(content, options.save_dir ? *options.save_dir : temp->path(), options.device,
+    session.emplace(edited ? *edited : content, options.save_dir ? *options.save_dir : temp->path(), device,
                     options.scenes);
   } catch (const std::exception& e) {
     return {Status::Broken, file, e.what()};
   }
   if (options.narrate) narrator.emplace(*session, out);
-  Executor executor(*session, out, options.trace);
+  Executor executor(*session, out, options.trace, options.timeout);
   for (const Line& line : parsed.script.lines) {
     try {
       executor.run(line);

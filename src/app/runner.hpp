@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/executor.hpp"
 #include "app/game_session.hpp"
 #include "scenes/content.hpp"
 
@@ -22,6 +23,8 @@ struct RunOptions {
   bool trace = false;                             // print each line as it runs
   bool narrate = false;                           // narrate the play-through and end with a summary
   GameSession::SceneSetup scenes;                 // the game's scenes when empty
+  WallLimit timeout;                              // wall time each script may run
+  std::filesystem::path content_dir;              // where `content` lines read the files they change
 };
 
 struct ScriptResult {

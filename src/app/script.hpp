@@ -90,6 +90,11 @@ struct PrefIs {
 struct PrefAbsent {
   std::string key;
 };
+// pref KEY is int|float|string: the type the key is stored with.
+struct PrefTypeIs {
+  std::string key;
+  std::string type;
+};
 struct FieldIs {
   MemberName field;
   CompareOp op;
@@ -111,15 +116,48 @@ struct RecordIs {
   Kind kind;
   std::string name;  // event name, log text, clip, advert format, address, intent action
   std::optional<int> count;
-  bool absent = false;  // no-event, no-log
+  bool absent = false;       // no-event, no-log
+  bool errors_only = false;  // log error, no-log error
 };
+// events "A" "B" ... / log-order "A" "B" ...: in this order within the window (others may lie between).
 struct EventsInOrder {
   std::vector<std::string> names;
+  bool log = false;  // log lines containing the texts, else analytics events
+};
+// banner left|right|medium shown|hidden: the banner views of the primary ad SDK.
+struct BannerIs {
+  std::string slot;
+  bool shown;
+};
+// position OBJECT near X Y Z [within D]
+struct PositionIs {
+  ObjectName object;
+  stv::Vec3 position;
+  double within = 0.1;
+};
+// speed OBJECT OP X, in km/h.
+struct SpeedIs {
+  ObjectName object;
+  CompareOp op;
+  double value;
+};
+// kinematic OBJECT / dynamic OBJECT: the object's rigid body.
+struct KinematicIs {
+  ObjectName object;
+  bool kinematic;
+};
+// consent status STATUS / consent loaded OP N / consent shown OP N: the consent SDK.
+struct ConsentIs {
+  enum class What { Status, Loaded, Shown };
+  What what;
+  std::string status;
+  CompareOp op = CompareOp::Eq;
+  int count = 0;
 };
 
-using Condition =
-    std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs, PrefIs,
-                 PrefAbsent, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder>;
+using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs,
+                               PrefIs, PrefAbsent, PrefTypeIs, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs,
+                               EventsInOrder, BannerIs, PositionIs, SpeedIs, KinematicIs, ConsentIs>;
 
 // ---------------------------------------------------------------- commands
 
@@ -150,9 +188,30 @@ struct RemoteSet {
   std::string key;
   std::string value;
 };
+struct RemoteUnset {
+  std::string key;
+};
 struct RemoteFetch {
   bool fails;
 };
+// consent update|load|show ok / consent update|load|show fail CODE "MESSAGE" / consent form available|
+// unavailable / consent status STATUS / consent dismiss STATUS.
+struct ConsentSet {
+  enum class What { UpdateError, LoadError, ShowError, FormAvailable, StatusOnUpdate, StatusAfterDismiss };
+  What what;
+  std::optional<int> code;  // the error's code; none: no error
+  std::string message;
+  bool available = true;
+  std::string status;
+};
+// content FILE POINTER = JSON: applied by the runner to a copy of the content before the game starts.
+struct ContentEdit {
+  std::string file;
+  std::string pointer;
+  std::string json;
+};
+// no-ads: the game starts without the ad manager and its facade.
+struct NoAds {};
 struct AdsFill {
   bool primary;
   bool fill;
@@ -272,12 +331,12 @@ struct Expect {
   Condition condition;
 };
 
-using Command =
-    std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet, RemoteFetch, AdsFill,
-                 AdsPolicyIs, AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart,
-                 Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call,
-                 SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport, SetActive,
-                 Mark, WatchInvariants, WatchAllow, Expect>;
+using Command = std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet,
+                             RemoteUnset, RemoteFetch, ConsentSet, ContentEdit, NoAds, AdsFill, AdsPolicyIs,
+                             AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart,
+                             Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap,
+                             PointerEdge, Call, SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent,
+                             Collide, Drive, Teleport, SetActive, Mark, WatchInvariants, WatchAllow, Expect>;
 
 struct Line {
   int number;

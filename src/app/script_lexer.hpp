@@ -33,6 +33,10 @@ std::optional<double> parse_number(std::string_view text);
 std::optional<long long> parse_integer(std::string_view text);
 // One or more parts of a number and a unit (ms, s, m, h, d): 2s, 1.5m, 1h30m. Seconds.
 std::optional<double> parse_duration(std::string_view text);
+// The longest run of frames a line may ask for (wait, wait-until max, advert delays), and the longest
+// step of the device clock (clock advance, which runs no frames).
+constexpr double kMaxRunSeconds = 30 * 86400.0;
+constexpr double kMaxClockStepSeconds = 3660 * 86400.0;
 // "1.5s", "90s" for messages.
 std::string format_seconds(double seconds);
 

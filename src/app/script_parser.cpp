@@ -11,6 +11,7 @@
 #include "app/script_lexer.hpp"
 #include "app/spelling.hpp"
 #include "core/scenes.hpp"
+#include "scenes/content_loader.hpp"
 
 namespace scenario {
 
@@ -200,13 +201,16 @@ class Args {
     }
     return *v;
   }
-  double duration(std::string_view what) {
+  double duration(std::string_view what, double max = kMaxRunSeconds) {
     const Token& t = take(what);
     auto v = parse_duration(t.text);
     if (t.quoted || !v)
       fail(t, cmd_ + ": expected a duration such as 2s, 500ms or 1h30m for " + std::string(what) + ", got " +
                   in_quotes(t.text) +
                   (parse_number(t.text) ? " (a duration needs a unit: ms, s, m, h or d)" : ""));
+    if (*v > max)
+      fail(t, cmd_ + ": " + std::string(what) + " " + t.text + " is longer than the limit of " +
+                  std::to_string(static_cast<long long>(max / 86400)) + "d");
     return *v;
   }
   ObjectName object(std::string_view what = "OBJECT") { return parse_object(take(what)); }
@@ -249,6 +253,10 @@ class Args {
   std::string cmd_;
   size_t i_ = 1;  // token 0 is the command
 };
+
+std::string consent_status(Args& a) {
+  return a.choice("STATUS", {"unknown", "not-required", "required", "obtained"});
+}
 
 // ---------------------------------------------------------------- conditions
 
@@ -301,6 +309,10 @@ Condition parse_condition(Args& a) {
       a.take("absent");
       return PrefAbsent{std::move(key)};
     }
+    if (a.next_is("is")) {
+      a.take("is");
+      return PrefTypeIs{std::move(key), a.choice("TYPE", {"int", "float", "string"})};
+    }
     CompareOp op = a.op(true, false);
     return PrefIs{std::move(key), op, a.value()};
   }
@@ -313,7 +325,14 @@ Condition parse_condition(Args& a) {
     while (!a.done()) h.names.push_back(a.word("NAME"));
     return h;
   }
+  // log error "TEXT": an unquoted `error` before the text picks the error level.
+  const auto error_level = [&a] {
+    if (!a.next_is("error") || a.left() < 2) return false;
+    a.take("error");
+    return true;
+  };
   if (w == "event" || w == "log" || w == "sound") {
+    const bool errors_only = w == "log" && error_level();
     RecordIs r{w == "event" ? RecordIs::Kind::Event
                : w == "log" ? RecordIs::Kind::Log
                             : RecordIs::Kind::Sound,
@@ -321,20 +340,54 @@ Condition parse_condition(Args& a) {
                       : w == "log" ? "\"TEXT\""
                                    : "CLIP"),
                std::nullopt};
+    r.errors_only = errors_only;
     r.count = a.count();
     return r;
   }
   if (w == "no-event" || w == "no-log") {
+    const bool errors_only = w == "no-log" && error_level();
     RecordIs r{w == "no-event" ? RecordIs::Kind::Event : RecordIs::Kind::Log,
                a.word(w == "no-event" ? "\"NAME\"" : "\"TEXT\""), std::nullopt};
     r.absent = true;
+    r.errors_only = errors_only;
     return r;
   }
-  if (w == "events") {
+  if (w == "events" || w == "log-order") {
     EventsInOrder e;
+    e.log = w == "log-order";
     e.names.push_back(a.word("\"A\""));
     while (!a.done()) e.names.push_back(a.word("\"B\""));
     return e;
+  }
+  if (w == "banner") {
+    std::string slot = a.choice("SLOT", {"left", "right", "medium"});
+    return BannerIs{std::move(slot), a.choice("STATE", {"shown", "hidden"}) == "shown"};
+  }
+  if (w == "position") {
+    PositionIs p{a.object(), {}, 0.1};
+    a.choice("near", {"near"});
+    p.position.x = static_cast<float>(a.number("X"));
+    p.position.y = static_cast<float>(a.number("Y"));
+    p.position.z = static_cast<float>(a.number("Z"));
+    if (!a.done()) {
+      a.choice("within", {"within"});
+      p.within = a.number("D", 0, 1e9);
+    }
+    return p;
+  }
+  if (w == "speed") {
+    ObjectName o = a.object();
+    CompareOp op = a.op(true, false);
+    return SpeedIs{std::move(o), op, a.number("X")};
+  }
+  if (w == "kinematic" || w == "dynamic") return KinematicIs{a.object(), w == "kinematic"};
+  if (w == "consent") {
+    const std::string what = a.choice("status, loaded or shown", {"status", "loaded", "shown"});
+    if (what == "status") return ConsentIs{ConsentIs::What::Status, consent_status(a)};
+    ConsentIs c{what == "loaded" ? ConsentIs::What::Loaded : ConsentIs::What::Shown, ""};
+    c.op = a.op(true, false);
+    c.count = static_cast<int>(a.integer("N", 0, 1000000));
+    return c;
   }
   if (w == "ad") {
     a.choice("shown", {"shown"});
@@ -351,8 +404,8 @@ Condition parse_condition(Args& a) {
          a.command() + ": unknown condition " + in_quotes(w) +
              " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
              "not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
-             "no-event, events, log, no-log, sound, "
-             "ad shown, url, intent)");
+             "no-event, events, log, no-log, log-order, sound, ad shown, banner, url, intent, position, "
+             "speed, kinematic, dynamic, consent)");
 }
 
 // ---------------------------------------------------------------- commands
@@ -385,11 +438,35 @@ const std::map<std::string, Parser, std::less<>>& commands() {
        }},
       {"remote",
        [](Args& a) -> Command {
-         std::string what = a.choice("set, fail or ok", {"set", "fail", "ok"});
+         std::string what = a.choice("set, unset, fail or ok", {"set", "unset", "fail", "ok"});
          if (what == "fail" || what == "ok") return RemoteFetch{what == "fail"};
          std::string key = a.word("KEY");
+         if (what == "unset") return RemoteUnset{std::move(key)};
          return RemoteSet{std::move(key), a.text("VALUE")};
        }},
+      {"consent",
+       [](Args& a) -> Command {
+         using What = ConsentSet::What;
+         const std::string what = a.choice("update, load, show, form, status or dismiss",
+                                           {"update", "load", "show", "form", "status", "dismiss"});
+         ConsentSet c{What::UpdateError, std::nullopt, "", true, ""};
+         if (what == "form") {
+           c.what = What::FormAvailable;
+           c.available = a.choice("available or unavailable", {"available", "unavailable"}) == "available";
+         } else if (what == "status" || what == "dismiss") {
+           c.what = what == "status" ? What::StatusOnUpdate : What::StatusAfterDismiss;
+           c.status = consent_status(a);
+         } else {
+           c.what = what == "update" ? What::UpdateError : what == "load" ? What::LoadError : What::ShowError;
+           if (a.choice("ok or fail", {"ok", "fail"}) == "fail") {
+             c.code = static_cast<int>(a.integer("CODE", -1000000, 1000000));
+             c.message = a.text("\"MESSAGE\"");
+           }
+         }
+         return c;
+       }},
+      {"no-ads", [](Args&) -> Command { return NoAds{}; }},
+      {"content", [](Args&) -> Command { return ContentEdit{}; }},  // read by parse_content_line
       {"ads",
        [](Args& a) -> Command {
          std::string what =
@@ -413,7 +490,7 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"clock",
        [](Args& a) -> Command {
          if (a.choice("set or advance", {"set", "advance"}) == "advance")
-           return ClockAdvance{a.duration("DURATION")};
+           return ClockAdvance{a.duration("DURATION", kMaxClockStepSeconds)};
          const Token& t = a.take("\"YYYY-MM-DD HH:MM:SS\"");
          auto at = stv::DateTime::parse(t.text);
          if (!at)
@@ -576,6 +653,50 @@ std::string unknown_command(std::string_view word) {
          (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)");
 }
 
+// content FILE POINTER = JSON. The JSON is the rest of the line after the first "=", as written (the
+// words rule does not hold inside it), up to a "#" outside its strings.
+struct ContentLine {
+  Command command;
+  int first_column, end_column;
+};
+
+ContentLine parse_content_line(std::string_view line) {
+  const size_t eq = line.find('=');
+  std::vector<Token> tokens = split_line(line.substr(0, eq == std::string_view::npos ? line.size() : eq));
+  Args a(tokens, "content");
+  const Token& file = a.take("FILE");
+  const auto& files = content_file_names();
+  if (file.quoted || std::find(files.begin(), files.end(), file.text) == files.end()) {
+    std::string list;
+    for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
+    a.fail(file, "content: unknown content file " + in_quotes(file.text) + " (" + list + ")");
+  }
+  const Token& pointer = a.take("POINTER");
+  if (pointer.quoted || !pointer.text.starts_with('/'))
+    a.fail(pointer,
+           "content: expected a JSON pointer such as /jump/0/reward, got " + in_quotes(pointer.text));
+  if (!a.done()) a.fail(a.peek(), "content: expected = after the pointer, got " + in_quotes(a.peek().text));
+  if (eq == std::string_view::npos) a.fail_end("missing = JSON");
+  size_t begin = eq + 1, end = begin;
+  bool in_string = false;
+  for (; end < line.size(); ++end) {
+    const char c = line[end];
+    if (in_string && c == '\\') {
+      ++end;
+    } else if (c == '"') {
+      in_string = !in_string;
+    } else if (c == '#' && !in_string) {
+      break;
+    }
+  }
+  end = std::min(end, line.size());
+  while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  if (begin == end) throw SyntaxError(static_cast<int>(eq) + 2, "content: missing JSON after =");
+  return {ContentEdit{file.text, pointer.text, std::string(line.substr(begin, end - begin))},
+          tokens.front().column, static_cast<int>(end) + 1};
+}
+
 Command parse_line(std::vector<Token> tokens) {
   const Token head = tokens.front();
   if (head.quoted) throw SyntaxError(head.column, "a command cannot be quoted");
@@ -605,6 +726,7 @@ ParseResult parse_script(std::string_view text, std::string file) {
   result.script.file = std::move(file);
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors write
   int number = 0;
+  bool started = false;  // a boot, load or restart has been read
   while (!text.empty()) {
     ++number;
     size_t nl = text.find('\n');
@@ -612,11 +734,32 @@ ParseResult parse_script(std::string_view text, std::string file) {
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     try {
-      std::vector<Token> tokens = split_line(line);
-      if (tokens.empty()) continue;
-      std::string shown(
-          line.substr(tokens.front().column - 1, tokens.back().end_column - tokens.front().column));
-      result.script.lines.push_back({number, std::move(shown), parse_line(std::move(tokens))});
+      const size_t lead = std::min(line.find_first_not_of(" \t"), line.size());
+      const std::string_view word = line.substr(lead, line.find_first_of(" \t", lead) - lead);
+      int first = 0, end = 0;
+      Command command;
+      if (word == "content") {
+        ContentLine c = parse_content_line(line);
+        command = std::move(c.command);
+        first = c.first_column;
+        end = c.end_column;
+      } else {
+        std::vector<Token> tokens = split_line(line);
+        if (tokens.empty()) continue;
+        first = tokens.front().column;
+        end = tokens.back().end_column;
+        command = parse_line(std::move(tokens));
+      }
+      std::string shown(line.substr(first - 1, end - first));
+      const int column = first;
+      if (std::holds_alternative<Boot>(command) || std::holds_alternative<Load>(command) ||
+          std::holds_alternative<Restart>(command))
+        started = true;
+      else if (started &&
+               (std::holds_alternative<ContentEdit>(command) || std::holds_alternative<NoAds>(command)))
+        throw SyntaxError(column, std::string(std::holds_alternative<NoAds>(command) ? "no-ads" : "content") +
+                                      ": must come before the first boot, load or restart");
+      result.script.lines.push_back({number, std::move(shown), std::move(command)});
     } catch (const SyntaxError& e) {
       result.error = ParseError{number, e.column, e.what()};
       return result;

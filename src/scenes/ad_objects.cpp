@@ -119,7 +119,7 @@ void build_ad_objects(stv::Engine& engine, const AdObjectSettings& settings) {
   configure_placements(engine, settings.release.ids);
   configure_placements(engine, settings.test.ids);
   engine.begin_build();
-  if (!engine.find_object_of_type<AdsBrain>(true)) build_ad_manager(engine, settings);
+  if (settings.ad_manager && !engine.find_object_of_type<AdsBrain>(true)) build_ad_manager(engine, settings);
   if (!engine.find_object_of_type<VersionManager>(true)) build_version_manager(engine, settings);
   if (!engine.find_object_of_type<InternetChecker>(true)) build_internet_checker(engine);
   engine.end_build();

@@ -21,6 +21,7 @@ struct AdObjectSettings {
   std::string versionCheckConfigKey;
   std::string liveVersionKey;
   std::string gameLink;
+  bool ad_manager = true;  // false: the online checks only, no ad manager and so no facade
 };
 
 // The settings from content/ads.json and content/app.json.

@@ -521,10 +521,30 @@ AdsContent read_ads_content(const ContentNode& root) {
   return a;
 }
 
+const std::vector<std::string>& content_file_names() {
+  static const std::vector<std::string> names = {"app.json",   "levels.json", "scenes.json", "vehicles.json",
+                                                 "wheel.json", "pets.json",   "world.json",  "ads.json"};
+  return names;
+}
+
 GameContent load_game_content(const std::filesystem::path& dir) {
+  return load_game_content(dir, {});
+}
+
+GameContent load_game_content(const std::filesystem::path& dir,
+                              const std::vector<ContentOverride>& overrides) {
   const auto file = [&](const char* name) {
     const std::filesystem::path path = dir / name;
-    return stv::read_content_file(path, path.lexically_normal().string());
+    const std::string source = path.lexically_normal().string();
+    bool changed = false;
+    std::string text;
+    for (const ContentOverride& o : overrides) {
+      if (o.file != name) continue;
+      if (!changed) text = stv::read_content_text(path, source);
+      text = stv::override_content(text, o.pointer, o.json, source);
+      changed = true;
+    }
+    return changed ? stv::parse_content(text, source) : stv::read_content_file(path, source);
   };
   GameContent c;
   c.app = read_app_content(file("app.json"));

@@ -4,10 +4,15 @@
 #include "platform/engine/engine.hpp"
 #include "scenes/content.hpp"
 
-// The builders keep their own copy of `content`.
-void register_scenes(stv::Engine& engine, const GameContent& content);
+struct SceneOptions {
+  // Without it the game runs as on a build without adverts: no ad manager and no facade.
+  bool ad_manager = true;
+};
 
-void build_splash_scene(stv::Engine& engine, const GameContent& content);
+// The builders keep their own copy of `content`.
+void register_scenes(stv::Engine& engine, const GameContent& content, SceneOptions options = {});
+
+void build_splash_scene(stv::Engine& engine, const GameContent& content, SceneOptions options = {});
 void build_main_menu_scene(stv::Engine& engine, const GameContent& content);
 void build_player_selection_scene(stv::Engine& engine, const GameContent& content);
 void build_level_selection_scene(stv::Engine& engine, const GameContent& content);

@@ -4,10 +4,12 @@
 #include "scenes/scene_list.hpp"
 #include "scenes/sound_manager_object.hpp"
 
-void build_splash_scene(stv::Engine& engine, const GameContent& content) {
+void build_splash_scene(stv::Engine& engine, const GameContent& content, SceneOptions options) {
   // The objects that live for the whole game.
   build_sound_manager(engine);
-  build_ad_objects(engine, ad_object_settings(content));
+  AdObjectSettings ads = ad_object_settings(content);
+  ads.ad_manager = options.ad_manager;
+  build_ad_objects(engine, ads);
   build_rate_us_holder(engine);
 
   auto& panel = engine.create_object("SplashPanel").add_component<SplashPanel>();

@@ -112,6 +112,17 @@ TEST_F(Cli, PrefsPrintsTheSaveFolderOfARun) {
   EXPECT_EQ(empty.out, "No save data in " + (dir / "nothing").string() + "\n");
 }
 
+// However the content folder is written, the tour is found: with a trailing slash, or as "." from inside it.
+TEST_F(Cli, TheTourIsFoundWhateverTheContentFolderLooksLike) {
+  const fs::path content = fs::absolute(content_dir());
+  EXPECT_EQ(cli({"--content", content.string() + "/", "tour"}).code, 0);
+  const fs::path before = fs::current_path();
+  fs::current_path(content);
+  const Outcome o = cli({"--content", ".", "tour"});
+  fs::current_path(before);
+  EXPECT_EQ(o.code, 0) << o.out << o.err;
+}
+
 TEST_F(Cli, TheShippedTourPlaysThroughAndSummarises) {
   Outcome o = cli({"--content", content_dir(), "tour"});
   EXPECT_EQ(o.code, 0) << o.out;

@@ -66,13 +66,11 @@ const BadLine kBadLines[] = {
     {"tap HUD//Pause", 5, "empty name in the object path \"HUD//Pause\""},
     {"expect scen MainMenu", 8,
      "expect: unknown condition \"scen\" (scene, active, inactive, exists, gone, text, fill, alpha, color, "
-     "value, "
-     "interactable, not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, "
-     "event, "
-     "no-event, "
-     "events, log, no-log, "
-     "sound, ad "
-     "shown, url, intent)"},
+     "value, interactable, not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, "
+     "time-holds, "
+     "event, no-event, events, log, no-log, log-order, sound, ad shown, banner, url, intent, position, "
+     "speed, "
+     "kinematic, dynamic, consent)"},
     {"expect text Timer_txt < \"01:04\"", 23,
      "expect: expected a comparison (==, != or contains), got \"<\""},
     {"expect fill Bar contains 1", 17,
@@ -86,7 +84,53 @@ const BadLine kBadLines[] = {
     {"expect pref coins", 18, "expect: missing OP"},
     {"teleport @player 1 2", 21, "teleport: missing Z"},
     {"collide A B fast", 13, "collide: expected a number for SPEED, got \"fast\""},
+    // Runs of frames stop at 30 days, so no line can run for ever.
+    {"wait 1000000d", 6, "wait: DURATION 1000000d is longer than the limit of 30d"},
+    {"wait 99999999999999999999d", 6, "wait: DURATION 99999999999999999999d is longer than the limit of 30d"},
+    {"wait 30d1s", 6, "wait: DURATION 30d1s is longer than the limit of 30d"},
+    {"wait-until scene Gameplay max 100000d", 31,
+     "wait-until: DURATION of max 100000d is longer than the limit of 30d"},
+    {"ads load-delay 31d", 16, "ads: DURATION 31d is longer than the limit of 30d"},
+    {"clock advance 4000d", 15, "clock: DURATION 4000d is longer than the limit of 3660d"},
+    {"expect banner top shown", 15, "expect: expected left, right or medium, got \"top\""},
+    {"expect position @player 1 2 3", 25, "expect: expected near, got \"1\""},
+    {"expect position @player near 1 2 3 within", 42, "expect: missing D"},
+    {"expect pref coins is number", 22, "expect: expected int, float or string, got \"number\""},
+    {"expect consent status maybe", 23,
+     "expect: expected unknown, not-required, required or obtained, got \"maybe\""},
+    {"consent update fail 2", 22, "consent: missing \"MESSAGE\""},
+    {"remote unset", 13, "remote: missing KEY"},
+    {"content level.json /jump = 1", 9,
+     "content: unknown content file \"level.json\" (app.json, levels.json, scenes.json, vehicles.json, "
+     "wheel.json, pets.json, world.json, ads.json)"},
+    {"content levels.json jump = 1", 21,
+     "content: expected a JSON pointer such as /jump/0/reward, got \"jump\""},
+    {"content levels.json /jump 1", 27, "content: expected = after the pointer, got \"1\""},
+    {"content levels.json /jump =", 28, "content: missing JSON after ="},
+    {"content levels.json /jump", 26, "content: missing = JSON"},
 };
+
+// content and no-ads shape the game before it starts, so they come first.
+TEST(Parser, ContentAndNoAdsComeBeforeTheGameStarts) {
+  for (const char* line : {"content app.json /version = \"2.0\"", "no-ads"}) {
+    for (const char* start : {"boot", "load MainMenu", "restart"}) {
+      ParseResult r = parse_script(std::string(line) + "\n" + start + "\n", "x.scn");
+      EXPECT_FALSE(r.error) << line << " before " << start;
+      r = parse_script(std::string(start) + "\n  " + line + "\n", "x.scn");
+      ASSERT_TRUE(r.error) << line << " after " << start;
+      EXPECT_EQ(r.error->line, 2);
+      EXPECT_EQ(r.error->column, 3);
+      EXPECT_NE(r.error->message.find("must come before the first boot, load or restart"), std::string::npos);
+    }
+  }
+  // The JSON is the rest of the line as written, quotes and blanks kept, the comment not.
+  ParseResult r = parse_script("content levels.json /jump/0 = {\"a\": [1, \"x y\"]}  # note\n", "x.scn");
+  ASSERT_FALSE(r.error) << r.error->message;
+  const auto& edit = std::get<ContentEdit>(r.script.lines.at(0).command);
+  EXPECT_EQ(edit.file, "levels.json");
+  EXPECT_EQ(edit.pointer, "/jump/0");
+  EXPECT_EQ(edit.json, "{\"a\": [1, \"x y\"]}");
+}
 
 TEST(Parser, BadLinesAreReportedWithLineColumnAndReason) {
   for (const BadLine& b : kBadLines) {

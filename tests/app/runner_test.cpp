@@ -119,6 +119,11 @@ const Case kCases[] = {
      "remote fail\ncall Environment.FetchRemote\nwait 0.1s\nexpect Environment.fetch_failed == true\n"
      "remote ok\ncall Environment.FetchRemote\nwait 0.1s\nexpect Environment.fetch_failed == false\n",
      Status::Passed},
+    {"RemoteUnsetLeavesTheKeyToItsDefaultAcrossARestart",
+     "load MainMenu\nremote set live 1.6\nremote unset live\ncall Environment.FetchRemote\nwait 0.1s\n"
+     "expect Environment.live == 0\nremote set live 2\nrestart\nremote unset live\nload MainMenu\n"
+     "call Environment.FetchRemote\nwait 0.1s\nexpect Environment.live == 0\n",
+     Status::Passed},
     {"PauseAndResumeReachTheComponents",
      "load MainMenu\npause\nexpect Environment.paused == true\nresume\nexpect Environment.paused == false\n",
      Status::Passed},
@@ -152,6 +157,23 @@ const Case kCases[] = {
     {"ACountIsExact",
      "load MainMenu\ncall Probe.Play \"ding\"\ncall Probe.Play \"ding\"\nexpect sound ding count 1\n",
      Status::Failed, "t.scn:4", "expected sound \"ding\" 1 time, saw it 2 times"},
+    {"LogErrorLooksAtErrorLinesOnly",
+     "load MainMenu\nmark\ncall Probe.Write \"it broke\"\nexpect log broke\nexpect no-log error broke\n"
+     "expect log error broke\n",
+     Status::Failed, "t.scn:6",
+     "expected error line containing \"broke\", saw it 0 times (no error lines since the mark)"},
+    {"LogOrderWithinTheWindow",
+     "load MainMenu\ncall Probe.Write \"one\"\nmark\ncall Probe.Write \"two\"\ncall Probe.Write \"three\"\n"
+     "expect log-order two three\nexpect log-order three one\n",
+     Status::Failed, "t.scn:7",
+     "expected log lines containing \"three\" \"one\" in this order, saw no \"one\" after \"three\" "
+     "(\"two\", "
+     "\"three\")"},
+    {"TimeHoldsAndTheGamesOwnScale",
+     "load MainMenu\ncall Probe.Scale 0.5\nexpect timescale == 0.5\nexpect game-timescale == 0.5\n"
+     "expect time-holds\nexpect time-holds connectivity\n",
+     Status::Failed, "t.scn:6",
+     "expected time-holds connectivity, saw timescale 0.5 (game scale 0.5, no hold)"},
     {"NoLogFailsOnAMatchingLine", "load MainMenu\ncall Probe.Write \"it broke\"\nexpect no-log broke\n",
      Status::Failed, "t.scn:3", "expected no log line containing \"broke\", saw it 1 time"},
 
@@ -181,6 +203,11 @@ const Case kCases[] = {
      "pref set coins int 500\npref set volume float 0.5\npref set name string Ann\nexpect pref coins >= 500\n"
      "expect pref volume == 0.5\nexpect pref name == \"Ann\"\npref delete coins\nexpect pref coins absent\n",
      Status::Passed},
+    {"PrefTypes",
+     "pref set coins int 2\npref set volume float 2\npref set name string 2\nexpect pref coins is int\n"
+     "expect pref volume is float\nexpect pref name is string\nexpect pref volume == 2\nexpect pref volume "
+     "is int\n",
+     Status::Failed, "t.scn:8", "expected pref \"volume\" stored as int, saw it stored as float"},
     {"APrefOfAnotherTypeDoesNotMatch", "pref set coins float 5\nexpect pref coins == 5.5\n", Status::Failed,
      "t.scn:2", "expected pref \"coins\" == 5.5, saw 5"},
     {"AStringPrefIsNotANumber", "pref set coins string 5\nexpect pref coins == 5\n", Status::Failed,
@@ -295,6 +322,75 @@ TEST_F(Runner, TracePrintsEachLineWithFrameAndTime) {
   ASSERT_EQ(r.status, Status::Passed) << r.message;
   EXPECT_EQ(out.str(),
             "[frame 0, 0.00s] load MainMenu\n[frame 0, 0.00s] wait 0.5s\n[frame 30, 0.50s] mark\n");
+}
+
+// The wall clock is the test's: every frame costs 0.1 s of it.
+TEST_F(Runner, ATimeoutEndsAScriptThatRunsTooLongInWallTime) {
+  scenario::RunOptions options;
+  options.scenes = register_test_scenes;
+  double wall = 0;
+  options.timeout = {2.0, [&wall] { return wall += 0.1; }};
+  ScriptResult r = scenario::run_script_text("load MainMenu\nframes 10\nwait 1m\nexpect scene MainMenu\n",
+                                             "t.scn", content, options, out);
+  EXPECT_EQ(r.status, Status::Failed);
+  EXPECT_EQ(r.where, "t.scn:3");
+  EXPECT_EQ(
+      r.message,
+      "the script ran longer than the timeout of 2s of wall time (stopped at frame 19, 0.32s of game time)");
+  wall = 0;
+  options.timeout.seconds = 0;  // no limit
+  r = scenario::run_script_text("load MainMenu\nwait 1m\n", "t.scn", content, options, out);
+  EXPECT_EQ(r.status, Status::Passed) << r.message;
+}
+
+// Content lines change a copy of the shipped content; the loader's checks judge the result, at the line.
+TEST_F(Runner, ContentLinesGoThroughTheLoadersChecks) {
+  scenario::RunOptions options;
+  options.scenes = register_test_scenes;
+  options.content_dir = std::filesystem::path(STV_SOURCE_DIR) / "content";
+  const std::string levels = (options.content_dir / "levels.json").lexically_normal().string();
+  const std::string ads = (options.content_dir / "ads.json").lexically_normal().string();
+  const struct {
+    const char* script;
+    const char* message;  // empty: passes
+  } cases[] = {
+      {"content app.json /version = \"9.9\"\ncontent levels.json /jump/0/Seconds = 30\nload MainMenu\n", ""},
+      {"content levels.json /jump/0/Seconds = \"45\"\n", "/jump/0/Seconds: expected an integer, got \"45\""},
+      {"content levels.json /jump/40/coinReward = 1\n",
+       "/jump/40/coinReward: there is no /jump/40 to change"},
+      {"content levels.json /jump/99 = {}\n",
+       "/jump/99: the array has 19 entries; \"99\" is not one of them or the end"},
+      {"content app.json /version = 1.5.2\n", "/version: the new value is not JSON: "},
+      {"content ads.json /release/_IAD_ID = \"bad id!\"\n", "/release/_IAD_ID: "},
+  };
+  for (const auto& c : cases) {
+    ScriptResult r = scenario::run_script_text(c.script, "t.scn", content, options, out);
+    if (!*c.message) {
+      EXPECT_EQ(r.status, Status::Passed) << c.script << r.message;
+      continue;
+    }
+    EXPECT_EQ(r.status, Status::Broken) << c.script;
+    EXPECT_EQ(r.where, "t.scn:1") << c.script;
+    const std::string& file = std::string(c.script).find("ads.json") != std::string::npos ? ads : levels;
+    if (std::string(c.script).find("app.json") == std::string::npos) {
+      EXPECT_TRUE(r.message.starts_with(file + ": ")) << r.message;
+    }
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+  }
+  options.content_dir.clear();
+  ScriptResult r =
+      scenario::run_script_text("content app.json /version = \"2\"\n", "t.scn", content, options, out);
+  EXPECT_EQ(r.message, "content: no content folder to change in this run");
+}
+
+// A path resolves in one walk: a hundred thousand parts report where they stop at once.
+TEST_F(Runner, AVeryLongPathSaysWhereItStops) {
+  std::string path = "Canvas/Group";
+  for (int i = 0; i < 100000; ++i) path += "/x";
+  ScriptResult r = run("load MainMenu\nactivate " + path + "\n");
+  EXPECT_EQ(r.status, Status::Broken);
+  EXPECT_TRUE(r.message.ends_with("\": Canvas/Group has no child \"x\" (its children: GroupBtn)"))
+      << r.message.substr(0, 80);
 }
 
 TEST_F(Runner, FilesAreReportedOneLineEachWithTheWorstExitCode) {

@@ -228,13 +228,80 @@ ContentNode parse_content(std::string_view text, std::string source) {
   return ContentNode(std::move(tree), root, "");
 }
 
-ContentNode read_content_file(const std::filesystem::path& file, std::string source) {
+std::string read_content_text(const std::filesystem::path& file, const std::string& source) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw ContentError(source + ": cannot read the file: it is " +
+                       (std::filesystem::is_directory(status) ? "a directory" : "not a regular file"));
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(source + ": cannot read the file: " + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw ContentError(source + ": cannot read the file: " + std::strerror(errno));
-  return parse_content(text.str(), std::move(source));
+  return text.str();
+}
+
+ContentNode read_content_file(const std::filesystem::path& file, std::string source) {
+  std::string text = read_content_text(file, source);
+  return parse_content(text, std::move(source));
+}
+
+namespace {
+
+// nlohmann's messages without their "[json.exception.…] " prefix.
+std::string plain_message(const nlohmann::json::exception& e) {
+  std::string m = e.what();
+  if (size_t close = m.find("] "); m.starts_with("[json.exception") && close != std::string::npos)
+    m.erase(0, close + 2);
+  return m;
+}
+
+}  // namespace
+
+std::string override_content(std::string_view text, std::string_view pointer, std::string_view value,
+                             const std::string& source) {
+  const std::string where = source + ": " + std::string(pointer) + ": ";
+  nlohmann::json doc, replacement;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(source + ": " + plain_message(e));
+  }
+  try {
+    replacement = nlohmann::json::parse(value);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(where + "the new value is not JSON: " + plain_message(e));
+  }
+  nlohmann::json::json_pointer ptr;
+  try {
+    ptr = nlohmann::json::json_pointer(std::string(pointer));
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(where + plain_message(e));
+  }
+  if (ptr.empty()) throw ContentError(where + "the pointer names the whole document");
+  const nlohmann::json::json_pointer parent_ptr = ptr.parent_pointer();
+  const std::string last = ptr.back();
+  if (!doc.contains(parent_ptr))
+    throw ContentError(where + "there is no " + parent_ptr.to_string() + " to change");
+  nlohmann::json& parent = doc[parent_ptr];
+  if (parent.is_object()) {
+    parent[last] = std::move(replacement);
+  } else if (parent.is_array()) {
+    const bool digits =
+        !last.empty() && std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const size_t size = parent.size();
+    if (last == "-" || (digits && last.size() < 10 && std::stoul(last) == size))
+      parent.push_back(std::move(replacement));
+    else if (digits && last.size() < 10 && std::stoul(last) < size)
+      parent[std::stoul(last)] = std::move(replacement);
+    else
+      throw ContentError(where + "the array has " + std::to_string(size) + " entries; \"" + last +
+                         "\" is not one of them or the end");
+  } else {
+    throw ContentError(where + parent_ptr.to_string() + " is neither an object nor an array");
+  }
+  return doc.dump(2);
 }
 
 // ---------------------------------------------------------------- nodes

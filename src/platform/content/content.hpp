@@ -95,5 +95,12 @@ class ContentNode {
 ContentNode parse_content(std::string_view text, std::string source);
 // Reads and parses a file; `source` is how messages name it.
 ContentNode read_content_file(const std::filesystem::path& file, std::string source);
+// The text of a content file, with the same errors as read_content_file.
+std::string read_content_text(const std::filesystem::path& file, const std::string& source);
+// The JSON text with the value at `pointer` replaced by `value` (JSON text), or added when the pointer
+// names a new member of an existing object or the end ("-" or the size) of an existing array.
+// Throws ContentError "<source>: <pointer>: <problem>".
+std::string override_content(std::string_view text, std::string_view pointer, std::string_view value,
+                             const std::string& source);
 
 }  // namespace stv

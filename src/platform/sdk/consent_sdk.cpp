@@ -1,6 +1,28 @@
 #include "platform/sdk/consent_sdk.hpp"
 
+#include <utility>
+
 namespace stv {
+
+namespace {
+constexpr std::pair<ConsentStatus, const char*> kStatusNames[] = {
+    {ConsentStatus::Unknown, "unknown"},
+    {ConsentStatus::NotRequired, "not-required"},
+    {ConsentStatus::Required, "required"},
+    {ConsentStatus::Obtained, "obtained"}};
+}  // namespace
+
+const char* consent_status_name(ConsentStatus status) {
+  for (const auto& [s, name] : kStatusNames)
+    if (s == status) return name;
+  return "?";
+}
+
+std::optional<ConsentStatus> parse_consent_status(std::string_view name) {
+  for (const auto& [s, n] : kStatusNames)
+    if (name == n) return s;
+  return std::nullopt;
+}
 
 std::string FormError::to_string() const {
   return "FormError " + std::to_string(code) + ": " + message;
@@ -12,17 +34,17 @@ void ConsentForm::show(FormCallback dismissed) {
 
 void ConsentSdk::update(const ConsentRequestParameters& parameters, FormCallback done) {
   updates_.push_back(parameters);
-  queue_.post(0, [this, error = update_error_, done = std::move(done)] {
+  queue_.post(0, [this, error = policy_.update_error, done = std::move(done)] {
     if (!error) {
       updated_ = true;
-      status_ = status_on_update_;
+      status_ = policy_.status_on_update;
     }
     if (done) done(error);
   });
 }
 
 void ConsentSdk::load_form(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) {
-  std::optional<FormError> error = load_error_;
+  std::optional<FormError> error = policy_.load_error;
   if (!error && !is_consent_form_available()) error = FormError{1, "No consent form is available."};
   queue_.post(0, [this, error, done = std::move(done)] {
     if (!done) return;
@@ -33,10 +55,10 @@ void ConsentSdk::load_form(std::function<void(std::shared_ptr<ConsentForm>, std:
 }
 
 void ConsentSdk::show_form(FormCallback dismissed) {
-  const std::optional<FormError> error = show_error_;
+  const std::optional<FormError> error = policy_.show_error;
   if (!error) ++forms_shown_;
   queue_.post(0, [this, error, dismissed = std::move(dismissed)] {
-    if (!error) status_ = status_after_dismiss_;
+    if (!error) status_ = policy_.status_after_dismiss;
     if (dismissed) dismissed(error);
   });
 }

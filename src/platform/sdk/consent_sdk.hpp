@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdk/callback_queue.hpp"
@@ -34,6 +35,10 @@ struct FormError {
   std::string to_string() const;
 };
 
+// "unknown", "not-required", "required", "obtained", as scripts name them.
+const char* consent_status_name(ConsentStatus status);
+std::optional<ConsentStatus> parse_consent_status(std::string_view name);
+
 using FormCallback = std::function<void(std::optional<FormError> error)>;
 
 class ConsentForm {
@@ -46,24 +51,35 @@ class ConsentForm {
   ConsentSdk& sdk_;
 };
 
+// What the consent service and the user do.
+struct ConsentPolicy {
+  std::optional<FormError> update_error;
+  std::optional<FormError> load_error;
+  std::optional<FormError> show_error;
+  bool form_available = true;
+  // The status a successful update reports (a first run in the EEA needs consent).
+  ConsentStatus status_on_update = ConsentStatus::Required;
+  // The status after the user dismisses the form (consent given, by default).
+  ConsentStatus status_after_dismiss = ConsentStatus::Obtained;
+};
+
 class ConsentSdk {
  public:
   explicit ConsentSdk(Engine& engine) : queue_(engine) {}
 
   void update(const ConsentRequestParameters& parameters, FormCallback done);
-  bool is_consent_form_available() const { return form_available_ && updated_; }
+  bool is_consent_form_available() const { return policy_.form_available && updated_; }
   ConsentStatus consent_status() const { return status_; }
   void load_form(std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)> done);
 
-  // ---- policy: what the consent service and the user do
-  void set_update_error(std::optional<FormError> error) { update_error_ = std::move(error); }
-  void set_form_available(bool available) { form_available_ = available; }
-  void set_load_error(std::optional<FormError> error) { load_error_ = std::move(error); }
-  void set_show_error(std::optional<FormError> error) { show_error_ = std::move(error); }
-  // The status a successful update reports (a first run in the EEA needs consent).
-  void set_status_on_update(ConsentStatus status) { status_on_update_ = status; }
-  // The status after the user dismisses the form (consent given, by default).
-  void set_status_after_dismiss(ConsentStatus status) { status_after_dismiss_ = status; }
+  // ---- policy
+  ConsentPolicy& policy() { return policy_; }
+  void set_update_error(std::optional<FormError> error) { policy_.update_error = std::move(error); }
+  void set_form_available(bool available) { policy_.form_available = available; }
+  void set_load_error(std::optional<FormError> error) { policy_.load_error = std::move(error); }
+  void set_show_error(std::optional<FormError> error) { policy_.show_error = std::move(error); }
+  void set_status_on_update(ConsentStatus status) { policy_.status_on_update = status; }
+  void set_status_after_dismiss(ConsentStatus status) { policy_.status_after_dismiss = status; }
 
   // ---- for checks
   const std::vector<ConsentRequestParameters>& updates() const { return updates_; }
@@ -75,12 +91,7 @@ class ConsentSdk {
   void show_form(FormCallback dismissed);
 
   CallbackQueue queue_;
-  std::optional<FormError> update_error_;
-  std::optional<FormError> load_error_;
-  std::optional<FormError> show_error_;
-  bool form_available_ = true;
-  ConsentStatus status_on_update_ = ConsentStatus::Required;
-  ConsentStatus status_after_dismiss_ = ConsentStatus::Obtained;
+  ConsentPolicy policy_;
   ConsentStatus status_ = ConsentStatus::Unknown;
   bool updated_ = false;
   std::vector<ConsentRequestParameters> updates_;

@@ -71,7 +71,11 @@ void RemoteConfig::fetch(double cache_expiration_seconds, std::function<void()> 
   Entries values = fetched_;
   if (ok && !cached) {
     values = read_file().value_or(Entries{});
-    for (const auto& [key, text] : script_values_) values[key] = {text, "remote set"};
+    for (const auto& [key, text] : script_values_)
+      if (text)
+        values[key] = {*text, "remote set"};
+      else
+        values.erase(key);
   }
   queue_.post(0, [this, ok, now, values = std::move(values), done = std::move(done)] {
     status_ = ok ? FetchStatus::Success : FetchStatus::Failure;

@@ -35,6 +35,8 @@ class RemoteConfig {
   void set_folder(const std::filesystem::path& folder) { folder_ = folder; }
   // `remote set KEY VALUE`: a fetched value over the file's.
   void set_value(std::string key, std::string value) { script_values_[std::move(key)] = std::move(value); }
+  // `remote unset KEY`: fetches bring no value for the key, whatever the file holds (the default applies).
+  void unset_value(std::string key) { script_values_[std::move(key)] = std::nullopt; }
   // `remote fail` / `remote ok`.
   void set_fetch_fails(bool fails) { fetch_fails_ = fails; }
 
@@ -64,7 +66,7 @@ class RemoteConfig {
   Engine& engine_;
   CallbackQueue queue_;
   std::filesystem::path folder_;
-  Values script_values_;
+  std::map<std::string, std::optional<std::string>> script_values_;
   bool fetch_fails_ = false;
   FetchStatus status_ = FetchStatus::NoFetchYet;
   std::optional<double> last_success_;  // real time of the last successful fetch

@@ -135,6 +135,9 @@ TEST(Content, FilesAreNamedBySourceLabel) {
   EXPECT_EQ(stv::read_content_file(dir / "a.json", "content/a.json").at("k").to_text(), "v");
   EXPECT_EQ(error_of([&] { stv::read_content_file(dir / "missing.json", "content/missing.json"); }),
             "content/missing.json: cannot read the file: No such file or directory");
+  std::filesystem::create_directories(dir / "folder.json");
+  EXPECT_EQ(error_of([&] { stv::read_content_file(dir / "folder.json", "content/folder.json"); }),
+            "content/folder.json: cannot read the file: it is a directory");
 }
 
 }  // namespace
