@@ -1,6 +1,7 @@
 #include "scenes/game_types.hpp"
 
 #include "ads/ads_types.hpp"
+#include "camera/camera_types.hpp"
 #include "core/core_types.hpp"
 #include "core/gameplay_types.hpp"
 #include "menus/menus_types.hpp"
@@ -27,4 +28,5 @@ void register_game_types() {
   register_vehicle_types();
   register_ads_types();
   register_wheel_types();
+  register_camera_types();
 }

@@ -1,7 +1,9 @@
 // The main menu: play, settings (volume, control scheme, graphics quality), exit, free coins by
 // advert, the link buttons, the balances and the loading screen into the showroom.
+#include "camera/my_camera.hpp"
 #include "menus/graphic_setting.hpp"
 #include "menus/main_menu.hpp"
+#include "platform/engine/camera.hpp"
 #include "platform/ui/active_switch.hpp"
 #include "platform/ui/slider.hpp"
 #include "scenes/menu_scene_parts.hpp"
@@ -58,6 +60,15 @@ void build_main_menu_scene(stv::Engine& engine, const GameContent& content) {
   auto& menu = b.object("MainMenu").add_component<MainMenu>();
   menu.NextScene = scene_setting(engine, content.scenes.main_menu.NextScene, "MainMenu.NextScene",
                                  Scenes::PlayerSelection);
+
+  // The backdrop's camera drifts slowly around the point it looks at.
+  stv::SceneObject& camera = b.object("Main Camera");
+  camera.transform().set_position({0, 3, -10});
+  camera.transform().look_at({0, 1, 0});
+  camera.set_tag(stv::Camera::kMainTag);
+  camera.add_component<stv::Camera>();
+  // Clicks arrive after the frame's physics steps: taps are read in the frame.
+  camera.add_component<MyCamera>().RaysCaster.Frame = everyFrameOptions::PerFrame;
 
   stv::SceneObject& canvas = b.object("Canvas");
   b.balance_displays(canvas);

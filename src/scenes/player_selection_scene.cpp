@@ -1,6 +1,8 @@
 // The showroom: the vehicles of content/vehicles.json in showroom order on a turntable, the camera and
 // its default place, and the interface of the selection with its bars, offers, balances and loading screen.
+#include "camera/my_camera.hpp"
 #include "menus/player_selection.hpp"
+#include "platform/engine/camera.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/ui/image.hpp"
 #include "scenes/menu_scene_parts.hpp"
@@ -38,6 +40,11 @@ void build_vehicles(MenuBuild& b, PlayerSelection& selection) {
   stv::SceneObject& camera = b.object("mainCamera");
   camera.transform().set_position(kCameraPlace);
   camera.transform().look_at({0, 1, 0});
+  // It orbits the turntable; a tap on a vehicle glides it over to that one.
+  camera.set_tag(stv::Camera::kMainTag);
+  camera.add_component<stv::Camera>();
+  // Clicks arrive after the frame's physics steps: taps are read in the frame.
+  camera.add_component<MyCamera>().RaysCaster.Frame = everyFrameOptions::PerFrame;
   selection.mainCamera = camera;
   stv::SceneObject& home = b.object("cameraDefaultPosition");
   home.transform().set_position_and_rotation(camera.transform().position(), camera.transform().rotation());

@@ -15,6 +15,19 @@ void Material::set_color(std::string_view property, stv::Color c) {
     it->second = c;
 }
 
+float Material::get_float(std::string_view property) const {
+  auto it = floats.find(property);
+  return it == floats.end() ? 0.0f : it->second;
+}
+
+void Material::set_float(std::string_view property, float v) {
+  auto it = floats.find(property);
+  if (it == floats.end())
+    floats.emplace(std::string(property), v);
+  else
+    it->second = v;
+}
+
 bool RendererMaterials::set_color(int slot, std::string_view property, stv::Color c) {
   if (slot < 0 || slot >= static_cast<int>(materials.size())) {
     engine().log().error("Renderer '" + object().path() + "' has no material " + std::to_string(slot) +

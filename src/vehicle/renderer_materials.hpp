@@ -1,5 +1,5 @@
-// The materials of a renderer: one table of named colours per material slot (the brake lights'
-// "_EmissionColor", a paint colour...).
+// The materials of a renderer: tables of named colours and numbers per material slot (the brake lights'
+// "_EmissionColor", a paint colour, the "_Transparency" an obstacle fades by...).
 #pragma once
 
 #include <functional>
@@ -13,11 +13,15 @@
 
 struct Material {
   std::string name;
-  std::map<std::string, stv::Color, std::less<>> colors;
+  std::map<std::string, stv::Color, std::less<>> colors{};
+  std::map<std::string, float, std::less<>> floats{};
 
   // A colour the material does not have reads as transparent black.
   stv::Color get_color(std::string_view property) const;
   void set_color(std::string_view property, stv::Color c);
+  // A number the material does not have reads as 0.
+  float get_float(std::string_view property) const;
+  void set_float(std::string_view property, float v);
 };
 
 class RendererMaterials : public stv::Component {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "camera/my_camera.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "menu_scenes.hpp"
+#include "platform/input/input.hpp"
 
 namespace {
 
@@ -203,6 +205,19 @@ TEST_F(Showroom, BackSetsItsTargetBeforeShowingTheLoadingScreenAndLeavesAtOnce) 
   tap("BackBtn");
   EXPECT_EQ(LoadScene::SceneName(), "MainMenu");
   EXPECT_EQ(engine.active_scene_name(), "MainMenu");
+}
+
+TEST_F(Showroom, TheCameraOrbitsTheTurntableAndATapOnTheShownVehicleGlidesOverToIt) {
+  MyCamera& camera = *find("mainCamera").get_component<MyCamera>();
+  EXPECT_EQ(camera.Rotation.targetObject->name(), "Cam Target");
+  seconds(3);  // the first glide ends
+  stv::Input& input = engine.service<stv::Input>();
+  input.set_mouse_position({960, 540});
+  input.press_mouse_button(0);
+  frames(1);
+  input.release_mouse_button(0);
+  EXPECT_EQ(camera.Rotation.targetObject.get(), vehicle(0).PlayerObject.get());
+  EXPECT_TRUE(camera.Rotation.Arrange);
 }
 
 TEST(ShowroomAlone, WithoutAnAdvertFacadeTheVideoUnlockDoesNothing) {
