@@ -1,10 +1,15 @@
 #include "missions/missions_types.hpp"
 
 #include "missions/level_play.hpp"
+#include "missions/ramp_finish.hpp"
 
 void register_missions_types() {
   stv::registry().add<Level_Play>("Level_Play");
   stv::registry().add<Level_Play_MegaRamp>("Level_Play_MegaRamp");
   stv::registry().add<Level_Play_Race>("Level_Play_Race");
   stv::registry().add<Level_Play_WoodenRamp>("Level_Play_WoodenRamp");
+  stv::registry().add<MegaRampLevelComp>("MegaRampLevelComp");
+  stv::registry().add<WoodRampLevelComp>("WoodRampLevelComp");
+  stv::registry().add<RampCheck>("RampCheck");
+  stv::registry().add<RampComplete>("RampComplete");
 }

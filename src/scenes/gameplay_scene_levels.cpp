@@ -1,5 +1,6 @@
 // The level tables of the four mission kinds. Each level's object holds what belongs to it (its ramp,
 // finish volume and, in a race, its waypoints and opponents) and is shown only while it is current.
+#include "missions/ramp_finish.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
@@ -19,13 +20,17 @@ void ramp(GameplayBuild& b, stv::SceneObject& level, const Volume& v) {
 }
 
 void finish(GameplayBuild& b, stv::SceneObject& level, const FinishContent& f) {
-  // The finish component of its kind (f.kind) joins this volume with the finish lines' feature.
   stv::SceneObject& o = b.object("finish", &level);
   o.transform().set_position(f.volume.position);
   o.transform().set_euler_angles({0, f.volume.yaw, 0});
   auto& trigger = o.add_component<stv::BoxCollider>();
   trigger.set_size(f.volume.size);
   trigger.set_trigger(true);
+  // The ramp finishes; the race and drift finishes join their volumes with their own features.
+  if (f.kind == "MegaRampLevelComp") o.add_component<MegaRampLevelComp>();
+  if (f.kind == "WoodRampLevelComp") o.add_component<WoodRampLevelComp>();
+  if (f.kind == "RampCheck") o.add_component<RampCheck>().TimeToComplete = f.TimeToComplete;
+  if (f.kind == "RampComplete") o.add_component<RampComplete>();
 }
 
 // Road pieces from waypoint to waypoint, flush with the ground.
