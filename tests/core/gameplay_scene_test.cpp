@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "core/game_controller.hpp"
 #include "core/save_keys.hpp"
@@ -153,7 +154,8 @@ TEST_F(GameplayScene, StartPointsOfEachKindOpenTheirPanelAndHearTheirDecline) {
     ASSERT_NE(k.point->Timer, nullptr) << k.name;
     EXPECT_EQ(k.point->Timer->object().parent(), k.panel.get()) << k.name;
     k.point->TimerReset = true;
-    (gc->*k.decline)();
+    // Through std::invoke: GCC 12's vptr check misreads `(gc->*k.decline)()` here and aborts.
+    std::invoke(k.decline, *gc);
     EXPECT_FALSE(k.point->TimerReset) << k.name << ": the decline did not reach the start point";
   }
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ads/loading_ads.hpp"
-#include "core/gameplay_fixture.hpp"
 #include "core/fake_ads.hpp"
+#include "core/gameplay_fixture.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 
@@ -143,7 +143,8 @@ TEST_F(RampFinishes, RampCompletePaysOnceAndHoldsTheVehicleUntilTheAdvertCloses)
   EXPECT_TRUE(shown(gc->ParkComple));
   EXPECT_FALSE(car_body().has_freeze_hold(RampComplete::kHold));
   EXPECT_TRUE(car_body().is_kinematic()) << "another freezer's hold was let go";
-  EXPECT_EQ(completions, 0) << "RampComplete pays its own reward, it does not complete through the controller";
+  EXPECT_EQ(completions, 0)
+      << "RampComplete pays its own reward, it does not complete through the controller";
 }
 
 TEST_F(RampFinishes, RampCompleteWithoutAFacadeGoesOnAtOnce) {
