@@ -115,6 +115,8 @@ void InvariantWatch::fail(std::string invariant, std::string message, std::strin
 void InvariantWatch::after_frame() {
   ++frames_;
   real_time_ += session_.frame_time();
+  const std::string& scene = session_.engine().active_scene_name();
+  if (std::find(scenes_.begin(), scenes_.end(), scene) == scenes_.end()) scenes_.push_back(scene);
   if (violation_) return;
   check_finite();
   check_balances();

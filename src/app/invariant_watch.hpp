@@ -43,6 +43,8 @@ class InvariantWatch {
   // Frames and real seconds watched, across restarts.
   long frames() const { return frames_; }
   double real_time() const { return real_time_; }
+  // The scenes the watched frames ran in, in the order first seen.
+  const std::vector<std::string>& scenes() const { return scenes_; }
   // The game state as the soft-lock report shows it.
   std::string dump_state();
 
@@ -69,6 +71,7 @@ class InvariantWatch {
   std::vector<std::string> allowed_;
   std::optional<Violation> violation_;
   long frames_ = 0;
+  std::vector<std::string> scenes_;
   double real_time_ = 0;
   std::optional<double> blocked_real_;  // real and game seconds spent unable to act, while counted
   double blocked_game_ = 0;

@@ -174,7 +174,10 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
     action.resize(played);
     actions.push_back(std::move(action));
   }
-  result.frames = player.watch() ? player.watch()->frames() : 0;
+  if (const InvariantWatch* watch = player.watch()) {
+    result.frames = watch->frames();
+    result.scenes = watch->scenes();
+  }
   result.script = join(lines);
   result.failure = player.failure();
   if (!result.failure) return result;
@@ -194,11 +197,13 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
 
 void write_monkey_report(const MonkeyResult& r, const MonkeyOptions& options, std::ostream& out) {
   out << "monkey seed " << options.seed << ": " << r.frames << " frames, " << r.actions << " actions, ";
+  std::string scenes;
+  for (const std::string& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
   if (!r.failure) {
-    out << "every invariant held\n";
+    out << "every invariant held\nscenes played: " << scenes << "\n";
     return;
   }
-  out << "FAILED\n" << r.failure->message << "\n";
+  out << "FAILED\n" << r.failure->message << "\nscenes played: " << scenes << "\n";
   if (!r.failure->dump.empty()) out << "\nthe game at the failure:\n" << r.failure->dump;
   out << "\nthe last " << r.last_actions.size() << " lines played, the failing one last:\n";
   for (const std::string& l : r.last_actions) out << "  " << l << "\n";

@@ -36,6 +36,7 @@ struct MonkeyFailure {
 struct MonkeyResult {
   long frames = 0;
   long actions = 0;
+  std::vector<std::string> scenes;  // played in, in the order first reached
   std::optional<MonkeyFailure> failure;
   std::vector<std::string> last_actions;  // the last 50 lines before the failure, oldest first
   std::string script;                     // the whole run as a script

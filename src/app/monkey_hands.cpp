@@ -15,10 +15,10 @@ namespace scenario {
 
 namespace {
 
-// Buttons a player presses most: they lead on through the game.
-constexpr std::array<std::string_view, 20> kLeadingWords = {
-    "accept", "enter", "exit",  "claim", "spin",    "play",     "next",   "retry",  "resume", "ok",
-    "yes",    "start", "close", "back",  "collect", "continue", "select", "unlock", "skip",   "done"};
+// Buttons a player presses most: they lead on through the game. Back and close are pressed too, but less.
+constexpr std::array<std::string_view, 17> kLeadingWords = {
+    "accept", "enter", "exit",  "claim",   "spin",     "play",   "next",  "retry", "resume",
+    "ok",     "yes",   "start", "collect", "continue", "select", "level", "done"};
 
 bool leads_on(std::string_view name) {
   std::string lower(name);
