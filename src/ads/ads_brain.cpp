@@ -5,7 +5,7 @@
 
 void AdsBrain::awake() {
   engine().dont_destroy_on_load(object());
-  brain_is_test_ = _TestAds;
+  brain_is_test_ = TestAds;
 }
 
 void AdsBrain::start() {
@@ -18,7 +18,7 @@ void AdsBrain::start() {
 }
 
 void AdsBrain::InitializeAds() {
-  engine().service<stv::SecondaryAdSdk>().initialize(Brain_IDS()._Sec_ID, _TestAds, secondary_listener());
+  engine().service<stv::SecondaryAdSdk>().initialize(Brain_IDS().Sec_ID, TestAds, secondary_listener());
 }
 
 void AdsBrain::on_primary_initialized() {
@@ -27,7 +27,7 @@ void AdsBrain::on_primary_initialized() {
   Load_MB_Ad();
   SB_Load_LeftAd();
   _iAd_Load_Ad();
-  _Load_RAD_Ad();
+  Load_RAD_Ad();
   Load_iRaD();
   if (AppOpenAdController* app_open = AppOpenAdController::Instance.get()) app_open->LoadAppOpenAd();
 }
@@ -42,7 +42,7 @@ void AdsBrain::pay_reward() {
 }
 
 void AdsBrain::describe(stv::TypeBuilder<AdsBrain>& t) {
-  t.field("_TestAds", &AdsBrain::_TestAds)
+  t.field("_TestAds", &AdsBrain::TestAds)
       .field("iInitialized", &AdsBrain::iInitialized)
       .field("Left_SB_Idex", &AdsBrain::Left_SB_Idex)
       .field("Right_SB_Index", &AdsBrain::Right_SB_Index)
@@ -58,7 +58,7 @@ void AdsBrain::describe(stv::TypeBuilder<AdsBrain>& t) {
       .op("Destroy_MB_Ad", &AdsBrain::Destroy_MB_Ad)
       .op("_iAd_Load_Ad", &AdsBrain::_iAd_Load_Ad)
       .op("Destory_IaD_Ad", &AdsBrain::Destory_IaD_Ad)
-      .op("_Load_RAD_Ad", &AdsBrain::_Load_RAD_Ad)
+      .op("_Load_RAD_Ad", &AdsBrain::Load_RAD_Ad)
       .op("DEStory_RAD_Ad", &AdsBrain::DEStory_RAD_Ad)
       .op("Load_iRaD", &AdsBrain::Load_iRaD)
       .op("Destroy_iRaD", &AdsBrain::Destroy_iRaD);

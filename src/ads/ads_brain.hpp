@@ -22,21 +22,23 @@ class AdsBrain : public AdsPackageHandler {
   };
   static Statics& statics() { return stv::Engine::current().service<Statics>(); }
 
-  bool _TestAds = false;
+  // Registered as "_TestAds" (and the loader below as "_Load_RAD_Ad"); the members drop the underscore
+  // that C++ reserves before a capital.
+  bool TestAds = false;
   IDS Andriod_IDS;
   IDS Test_IDS;
   bool iInitialized = false;
-  std::shared_ptr<stv::BannerView> _Left_SB_View;
-  std::shared_ptr<stv::BannerView> _Right_SB_View;
-  std::shared_ptr<stv::BannerView> _MediumBanner;
+  std::shared_ptr<stv::BannerView> Left_SB_View;
+  std::shared_ptr<stv::BannerView> Right_SB_View;
+  std::shared_ptr<stv::BannerView> MediumBanner;
   int Left_SB_Idex = 0;
   int Right_SB_Index = 0;
   int MedianBanner = 0;
   std::shared_ptr<stv::InterstitialAd> _iAd_Ad;
-  std::shared_ptr<stv::RewardedInterstitialAd> _R_IaD_Ad;
-  std::shared_ptr<stv::RewardedAd> _RaD_Ad;
+  std::shared_ptr<stv::RewardedInterstitialAd> R_IaD_Ad;
+  std::shared_ptr<stv::RewardedAd> RaD_Ad;
 
-  // The active id set, chosen on creation: Test_IDS itself with _TestAds, else Andriod_IDS itself.
+  // The active id set, chosen on creation: Test_IDS itself with TestAds, else Andriod_IDS itself.
   const IDS& Brain_IDS() const { return brain_is_test_ ? Test_IDS : Andriod_IDS; }
 
   void awake() override;
@@ -65,7 +67,7 @@ class AdsBrain : public AdsPackageHandler {
 
   void _iAd_Load_Ad();
   void Destory_IaD_Ad();
-  void _Load_RAD_Ad();
+  void Load_RAD_Ad();
   void DEStory_RAD_Ad();
   void Load_iRaD();
   void Destroy_iRaD();
@@ -86,7 +88,7 @@ class AdsBrain : public AdsPackageHandler {
   // Full-screen formats (ads_brain_full_screen.cpp).
   bool accept_load(const FullScreenTexts& texts, bool has_ad, const std::optional<stv::AdError>& error);
   void register_events(stv::FullScreenAd& ad, const FullScreenTexts& texts, void (AdsBrain::*reload)());
-  void _IAD_EventHandlers(stv::InterstitialAd& ad);
+  void IAD_EventHandlers(stv::InterstitialAd& ad);
   void RAD_EventHandlers(stv::RewardedAd& ad);
   void RIAD_EventHandlers(stv::RewardedInterstitialAd& ad);
   void mark_ad_showing();

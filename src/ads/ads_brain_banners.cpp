@@ -26,9 +26,9 @@ namespace {
 using Slot = AdsBrain::BannerSlot;
 
 const Slot kLeft{"left small banner",
-                 &IDS::_SB_Left__ID,
+                 &IDS::SB_Left_ID,
                  &AdsBrain::Left_SB_Idex,
-                 &AdsBrain::_Left_SB_View,
+                 &AdsBrain::Left_SB_View,
                  &AdsBrain::Statics::LeftSBLoaded,
                  &AdsPackageHandler::Statics::smallBannerleftStatus,
                  &AdsBrain::SB_Load_LeftAd,
@@ -43,9 +43,9 @@ const Slot kLeft{"left small banner",
                  "Hide Left banner."};
 
 const Slot kRight{"right small banner",
-                  &IDS::_SB_RIGHT_ID,
+                  &IDS::SB_RIGHT_ID,
                   &AdsBrain::Right_SB_Index,
-                  &AdsBrain::_Right_SB_View,
+                  &AdsBrain::Right_SB_View,
                   &AdsBrain::Statics::RightSBLoaded,
                   &AdsPackageHandler::Statics::smallBanneRightstatus,
                   &AdsBrain::SB_LoadRight_Ad,
@@ -60,9 +60,9 @@ const Slot kRight{"right small banner",
                   "Hide  Right banner view."};
 
 const Slot kMedium{"medium banner",
-                   &IDS::_MB_ID,
+                   &IDS::MB_ID,
                    &AdsBrain::MedianBanner,
-                   &AdsBrain::_MediumBanner,
+                   &AdsBrain::MediumBanner,
                    &AdsBrain::Statics::isMBLoaded,
                    &AdsPackageHandler::Statics::Mediumstatus,
                    &AdsBrain::Load_MB_Ad,

@@ -116,13 +116,13 @@ void AdsBrain::_iAd_Load_Ad() {
   Destory_IaD_Ad();
   engine().log().plain(kInterstitial.loading);
   engine().service<stv::PrimaryAdSdk>().load_interstitial(
-      Brain_IDS()._IAD_ID, stv::AdRequest{},
+      Brain_IDS().IAD_ID, stv::AdRequest{},
       [self = stv::Ref<AdsBrain>(this)](std::shared_ptr<stv::InterstitialAd> ad,
                                         std::optional<stv::AdError> error) {
         AdsBrain* b = self.get();
         if (!b || !b->accept_load(kInterstitial, ad != nullptr, error)) return;
         b->_iAd_Ad = ad;
-        b->_IAD_EventHandlers(*ad);
+        b->IAD_EventHandlers(*ad);
       });
 }
 
@@ -130,7 +130,7 @@ void AdsBrain::Destory_IaD_Ad() {
   destroy_held(engine().log(), _iAd_Ad, kInterstitial);
 }
 
-void AdsBrain::_IAD_EventHandlers(stv::InterstitialAd& ad) {
+void AdsBrain::IAD_EventHandlers(stv::InterstitialAd& ad) {
   register_events(ad, kInterstitial, &AdsBrain::_iAd_Load_Ad);
 }
 
@@ -140,40 +140,40 @@ void AdsBrain::Show_iAd() {
     engine().log().plain("Showing interstitial ad.");
     _iAd_Ad->show();
   } else {
-    engine().service<stv::SecondaryAdSdk>().show(Brain_IDS()._Sec_IAD_ID, secondary_listener());
+    engine().service<stv::SecondaryAdSdk>().show(Brain_IDS().Sec_IAD_ID, secondary_listener());
   }
 }
 
 // ---------------------------------------------------------------- rewarded
 
-void AdsBrain::_Load_RAD_Ad() {
+void AdsBrain::Load_RAD_Ad() {
   DEStory_RAD_Ad();
   engine().log().plain(kRewarded.loading);
   engine().service<stv::PrimaryAdSdk>().load_rewarded(
-      Brain_IDS()._RAD_ID, stv::AdRequest{},
+      Brain_IDS().RAD_ID, stv::AdRequest{},
       [self = stv::Ref<AdsBrain>(this)](std::shared_ptr<stv::RewardedAd> ad,
                                         std::optional<stv::AdError> error) {
         AdsBrain* b = self.get();
         if (!b || !b->accept_load(kRewarded, ad != nullptr, error)) return;
-        b->_RaD_Ad = ad;
+        b->RaD_Ad = ad;
         b->RAD_EventHandlers(*ad);
       });
 }
 
 void AdsBrain::DEStory_RAD_Ad() {
-  destroy_held(engine().log(), _RaD_Ad, kRewarded);
+  destroy_held(engine().log(), RaD_Ad, kRewarded);
 }
 
 void AdsBrain::RAD_EventHandlers(stv::RewardedAd& ad) {
-  register_events(ad, kRewarded, &AdsBrain::_Load_RAD_Ad);
+  register_events(ad, kRewarded, &AdsBrain::Load_RAD_Ad);
 }
 
 void AdsBrain::Show_RAD(AfterAd rewardAfterAd) {
   statics().RewardPlayer = std::move(rewardAfterAd);
   mark_ad_showing();
-  if (_RaD_Ad && _RaD_Ad->can_show()) {
+  if (RaD_Ad && RaD_Ad->can_show()) {
     engine().log().plain("Showing rewarded ad.");
-    _RaD_Ad->show([self = stv::Ref<AdsBrain>(this)](const stv::Reward& reward) {
+    RaD_Ad->show([self = stv::Ref<AdsBrain>(this)](const stv::Reward& reward) {
       AdsBrain* b = self.get();
       if (!b) return;
       b->engine().log().plain(fill_places("Rewarded ad granted a reward: {0} {1}",
@@ -181,7 +181,7 @@ void AdsBrain::Show_RAD(AfterAd rewardAfterAd) {
       b->pay_reward();
     });
   } else {
-    engine().service<stv::SecondaryAdSdk>().show(Brain_IDS()._Sec_RAD_ID, secondary_listener());
+    engine().service<stv::SecondaryAdSdk>().show(Brain_IDS().Sec_RAD_ID, secondary_listener());
   }
 }
 
@@ -191,18 +191,18 @@ void AdsBrain::Load_iRaD() {
   Destroy_iRaD();
   engine().log().plain(kRewardedInterstitial.loading);
   engine().service<stv::PrimaryAdSdk>().load_rewarded_interstitial(
-      Brain_IDS()._IRAD_ID, stv::AdRequest{},
+      Brain_IDS().IRAD_ID, stv::AdRequest{},
       [self = stv::Ref<AdsBrain>(this)](std::shared_ptr<stv::RewardedInterstitialAd> ad,
                                         std::optional<stv::AdError> error) {
         AdsBrain* b = self.get();
         if (!b || !b->accept_load(kRewardedInterstitial, ad != nullptr, error)) return;
-        b->_R_IaD_Ad = ad;
+        b->R_IaD_Ad = ad;
         b->RIAD_EventHandlers(*ad);
       });
 }
 
 void AdsBrain::Destroy_iRaD() {
-  destroy_held(engine().log(), _R_IaD_Ad, kRewardedInterstitial);
+  destroy_held(engine().log(), R_IaD_Ad, kRewardedInterstitial);
 }
 
 void AdsBrain::RIAD_EventHandlers(stv::RewardedInterstitialAd& ad) {
@@ -212,14 +212,14 @@ void AdsBrain::RIAD_EventHandlers(stv::RewardedInterstitialAd& ad) {
 void AdsBrain::Show_IrAd(AfterAd _rewardAfterAd) {
   statics().RewardPlayer = std::move(_rewardAfterAd);
   mark_ad_showing();
-  if (_R_IaD_Ad && _R_IaD_Ad->can_show()) {
-    _R_IaD_Ad->show([self = stv::Ref<AdsBrain>(this)](const stv::Reward& reward) {
+  if (R_IaD_Ad && R_IaD_Ad->can_show()) {
+    R_IaD_Ad->show([self = stv::Ref<AdsBrain>(this)](const stv::Reward& reward) {
       AdsBrain* b = self.get();
       if (!b) return;
       b->engine().log().plain("Rewarded interstitial ad rewarded : " + stv::format_number(reward.amount));
       b->pay_reward();
     });
   } else {
-    engine().service<stv::SecondaryAdSdk>().show(Brain_IDS()._Sec_RAD_ID, secondary_listener());
+    engine().service<stv::SecondaryAdSdk>().show(Brain_IDS().Sec_RAD_ID, secondary_listener());
   }
 }

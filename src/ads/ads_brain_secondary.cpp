@@ -37,22 +37,22 @@ stv::SecondaryListener AdsBrain::secondary_listener() {
 }
 
 void AdsBrain::on_secondary_initialized() {
-  secondary(engine()).load(Brain_IDS()._Sec_RAD_ID, secondary_listener());
-  secondary(engine()).load(Brain_IDS()._Sec_IAD_ID, secondary_listener());
+  secondary(engine()).load(Brain_IDS().Sec_RAD_ID, secondary_listener());
+  secondary(engine()).load(Brain_IDS().Sec_IAD_ID, secondary_listener());
 }
 
 void AdsBrain::on_secondary_show_complete(const std::string& placement, stv::ShowCompletion state) {
   // The reloads name the release set's placements whatever set is active.
-  if (placement == Brain_IDS()._Sec_IAD_ID) {
-    secondary(engine()).load(Andriod_IDS._Sec_IAD_ID, secondary_listener());
+  if (placement == Brain_IDS().Sec_IAD_ID) {
+    secondary(engine()).load(Andriod_IDS.Sec_IAD_ID, secondary_listener());
     engine().log().plain("Ad_completed");
     _iAd_Load_Ad();
-  } else if (placement == Brain_IDS()._Sec_RAD_ID && state == stv::ShowCompletion::Completed) {
+  } else if (placement == Brain_IDS().Sec_RAD_ID && state == stv::ShowCompletion::Completed) {
     engine().log().plain("Pelko Ads Rewarded Ad Completed");
-    if (placement == Andriod_IDS._Sec_RAD_ID) {
+    if (placement == Andriod_IDS.Sec_RAD_ID) {
       pay_reward();
       engine().log().plain("Ad_completed");
     }
-    secondary(engine()).load(Andriod_IDS._Sec_RAD_ID, secondary_listener());
+    secondary(engine()).load(Andriod_IDS.Sec_RAD_ID, secondary_listener());
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/play_mode.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
@@ -90,7 +91,7 @@ void GameController::GameTimer() {
 
 void GameController::ResetLevel() {
   stop_level_timer();
-  for (Level_Data& level : mode_table(SaveKeys::Mode.get()).table) hide(level.LevelObject);
+  for (Level_Data& level : mode_table(stored_play_mode()).table) hide(level.LevelObject);
   if (stv::SceneObject* anchor = TelePortToJum.get()) transport_player_vehicle(anchor->transform());
   if (stv::CanvasGroup* hud = Hud.get()) hud->set_alpha(1.0f);
   show(StarterTriggers);
@@ -99,7 +100,7 @@ void GameController::ResetLevel() {
   show(Traffic_Holder);
   hide(StartPoint);
   show(Game_Elements.doubleRewardBtn);
-  SaveKeys::Mode.set(0);
+  store_play_mode(PlayMode::FreeRoam);
 }
 
 void GameController::gamePause() {
@@ -182,20 +183,21 @@ void GameController::ChangeNosValue() {
   if (stv::Text* text = NOSValue.get()) text->text = charges > 0 ? std::to_string(charges) : "AD";
 }
 
-GameController::ModeTable GameController::mode_table(int mode) {
+GameController::ModeTable GameController::mode_table(PlayMode mode) {
   const SaveData& save = SaveData::Instance();
   switch (mode) {
-    case 1:
+    case PlayMode::Race:
       return {Race_Levels, "Race_Levels", save.CurrentLevelRace, playableRaceLevels, &SaveKeys::LevelRace};
-    case 2:
+    case PlayMode::MegaRamp:
       return {MegaRams_Levels, "MegaRams_Levels", save.CurrentLevelDrift, playableDriftLevels,
               &SaveKeys::LevelDrift};
-    case 3:
+    case PlayMode::WoodenRamp:
       return {WoodRamp_Levels, "WoodRamp_Levels", save.CurrentLevelWood, playableWOODRAMPLevels,
               &SaveKeys::LevelWood};
-    default:
-      return {levels, "levels", save.CurrentLevel, playableLevels, nullptr};
+    case PlayMode::FreeRoam:
+      break;
   }
+  return {levels, "levels", save.CurrentLevel, playableLevels, nullptr};
 }
 
 bool GameController::in_table(int index, size_t size, std::string_view table_name, std::string_view step) {

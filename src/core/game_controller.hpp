@@ -10,6 +10,7 @@
 #include "core/game_dialogues.hpp"
 #include "core/level_data.hpp"
 #include "core/multicast.hpp"
+#include "core/play_mode.hpp"
 #include "core/race_level.hpp"
 #include "core/scenes.hpp"
 #include "platform/engine/engine.hpp"
@@ -114,6 +115,8 @@ class GameController : public stv::Component {
   stv::Ref<stv::Text> CapSlowSpeed;
   stv::Ref<stv::Text> Req;
   stv::Ref<stv::SceneObject> ParkComple;
+  // Coins the parking completion's double-reward advert pays; the scene sets it from content.
+  int parking_double_reward = 800;
 
   // Raised when a race level is activated, so its finish judges the new race afresh.
   Multicast race_level_activated;
@@ -206,8 +209,8 @@ class GameController : public stv::Component {
   stv::Routine failed_dialogue_routine();
   stv::Routine complete_dialogue_routine();
 
-  // The level table of a stored "Mode" (1 race, 2 mega ramp, 3 wooden ramp, any other the jump
-  // levels), with its current index in SaveData and its progress counter (none for the jump levels).
+  // The level table of a play mode (free roam: the jump levels), with its current index in SaveData and
+  // its progress counter (none for the jump levels).
   struct ModeTable {
     std::vector<Level_Data>& table;
     std::string_view name;
@@ -215,7 +218,7 @@ class GameController : public stv::Component {
     int playable;
     const IntKey* progress;
   };
-  ModeTable mode_table(int mode);
+  ModeTable mode_table(PlayMode mode);
   // The content loader keeps indexes inside their tables; one that is outside anyway gets an error line
   // naming the table, and the step that needed it is skipped.
   bool in_table(int index, size_t size, std::string_view table_name, std::string_view step);

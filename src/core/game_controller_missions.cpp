@@ -1,21 +1,20 @@
 // Mission offers: accepting switches the world from free roam to a random level of the mission's
 // kind and holds the vehicle behind a 5-second countdown; declining returns to free roam.
 #include "core/game_controller.hpp"
+#include "core/play_mode.hpp"
 #include "core/save_data.hpp"
-#include "core/save_keys.hpp"
 #include "core/shown.hpp"
 #include "core/vehicle_package.hpp"
 #include "platform/audio/audio_listener.hpp"
 
 namespace {
 
-// Levels are drawn from 0 up to these bounds, exclusive.
-constexpr int kJumpLevels = 19;
-constexpr int kMegaRampLevels = 4;
-constexpr int kRaceLevels = 4;
-constexpr int kWoodRampLevels = 3;
-
 constexpr double kStartCountdown = 5.0;
+
+// Any level of the table, each equally likely.
+int random_level(stv::Random& random, const std::vector<Level_Data>& table) {
+  return random.range(0, static_cast<int>(table.size()));
+}
 
 }  // namespace
 
@@ -68,7 +67,7 @@ void GameController::show_drift_target(int index) {
 }
 
 void GameController::AcceptMissionJump() {
-  ActiveLevel(engine().random().range(0, kJumpLevels));
+  ActiveLevel(random_level(engine().random(), levels));
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel);
   if (stv::SceneObject* anchor = TelePortToJum.get()) transport_player_vehicle(anchor->transform());
@@ -79,35 +78,35 @@ void GameController::AcceptMissionJump() {
 
 void GameController::AcceptMissionRace() {
   show(Racing_Track);
-  x = engine().random().range(0, kRaceLevels);
+  x = random_level(engine().random(), Race_Levels);
   ActiveLevelRace(x);
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanelRace);
   place_at_spawn(Race_Levels, x, "Race_Levels");
   freeze_and_count_down(&GameController::PlayNowRace);
   hide_free_roam_world();
-  SaveKeys::Mode.set(1);
+  store_play_mode(PlayMode::Race);
   log_event("Accept_Race_Mission");
 }
 
 void GameController::AcceptMissionMegaRamp() {
-  ActiveLevelMegaRam(engine().random().range(0, kMegaRampLevels));
+  ActiveLevelMegaRam(random_level(engine().random(), MegaRams_Levels));
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel_MegaRamp);
   freeze_and_count_down(&GameController::PlayNowDrift);
   hide(Traffic_Holder);
-  SaveKeys::Mode.set(2);
+  store_play_mode(PlayMode::MegaRamp);
   show(StartPoint);
   log_event("Accept_MegaRamp_Mission");
 }
 
 void GameController::AcceptMissionWoodRamp() {
-  ActiveLevelWoodRam(engine().random().range(0, kWoodRampLevels));
+  ActiveLevelWoodRam(random_level(engine().random(), WoodRamp_Levels));
   engine().set_time_scale(1.0f);
   hide(Game_Elements.objectivePanel_Woodramp);
   freeze_and_count_down(&GameController::PlayNowWoodRamp);
   hide(Traffic_Holder);
-  SaveKeys::Mode.set(3);
+  store_play_mode(PlayMode::WoodenRamp);
   log_event("Accept_WoodenJump_Mission");
 }
 
@@ -153,7 +152,7 @@ void GameController::RaceCarControleEnable() {
 
 void GameController::decline(const stv::Ref<stv::SceneObject>& panel, const char* event) {
   hide(panel);
-  SaveKeys::Mode.set(0);
+  store_play_mode(PlayMode::FreeRoam);
   log_event(event);
 }
 

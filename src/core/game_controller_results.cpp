@@ -1,6 +1,7 @@
 // Results of a mission: what is paid, which progress counter moves, which dialog follows.
 #include "core/game_controller.hpp"
 #include "core/load_scene.hpp"
+#include "core/play_mode.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
@@ -9,7 +10,7 @@ void GameController::levelCompleted() {
   // A won mission cannot run out of time while its banner shows.
   stop_level_timer();
   checkLevelReward();
-  const ModeTable mode = mode_table(SaveKeys::Mode.get());
+  const ModeTable mode = mode_table(stored_play_mode());
   if (mode.progress) {
     const int stored = mode.progress->get();
     if (stored == mode.index + 1 && stored <= mode.playable) mode.progress->set(stored + 1);
@@ -20,7 +21,7 @@ void GameController::levelCompleted() {
 }
 
 void GameController::checkLevelReward() {
-  const ModeTable mode = mode_table(SaveKeys::Mode.get());
+  const ModeTable mode = mode_table(stored_play_mode());
   const Level_Data* reward = row(mode.table, mode.index, mode.name, "the level reward");
   if (!reward) return;
   if (!reward->isRewardBase) {
@@ -115,7 +116,7 @@ void GameController::doubleRewardPark() {
 }
 
 void GameController::doubleTheRewardPark() {
-  SaveData::Instance().Coins(SaveData::Instance().Coins() + 800);
+  SaveData::Instance().Coins(SaveData::Instance().Coins() + parking_double_reward);
   hide(ParkComple);
   show(Game_Elements.doubleRewardBtn);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/load_scene.hpp"
+#include "core/play_mode.hpp"
 #include "core/save_data.hpp"
-#include "core/save_keys.hpp"
 #include "core/scene_field.hpp"
 #include "core/shown.hpp"
 #include "core/sound_manager.hpp"
@@ -95,7 +95,7 @@ void LevelSelection::playMode(int modeID) {
   if (modeID == 2) {
     start_loading(NextScene);
   } else if (modeID == 1) {
-    SaveKeys::Mode.set(1);
+    store_play_mode(PlayMode::Race);
   }
   play_button_click();
 }

@@ -7,8 +7,8 @@
 
 void MissionStartPoint::on_trigger_enter(stv::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
-  engine().set_time_scale(0.1f);
-  TimeRem = 5;
+  engine().set_time_scale(kOfferTimeScale);
+  TimeRem = kCountdownFrom;
   TimerReset = true;
   show_panel(true);
 }
@@ -18,16 +18,16 @@ void MissionStartPoint::on_trigger_exit(stv::Collider&) {
 }
 
 void MissionStartPoint::declin() {
-  TimeRem = 5;
+  TimeRem = kCountdownFrom;
   TimerReset = false;
   engine().set_time_scale(1.0f);
   show_panel(false);
 }
 
 void MissionStartPoint::count_down() {
-  if (TimerReset) TimeRem -= 7.0f * engine().time().delta_time;
+  if (TimerReset) TimeRem -= kCountdownRate * engine().time().delta_time;
   if (stv::Text* text = Timer.get()) text->text = std::to_string(static_cast<int>(std::floor(TimeRem)));
-  if (TimeRem < 0) TimeRem = 5;
+  if (TimeRem < 0) TimeRem = kCountdownFrom;
 }
 
 void MissionStartPoint::show_panel(bool shown) const {

@@ -9,10 +9,15 @@
 
 class MissionStartPoint : public stv::Component {
  public:
+  // An open offer slows the game to a tenth; its countdown runs from 5 at 7 units per second of game time.
+  static constexpr float kOfferTimeScale = 0.1f;
+  static constexpr float kCountdownFrom = 5;
+  static constexpr float kCountdownRate = 7;
+
   stv::Ref<stv::Text> Timer;
   // The offer panel this point opens and closes: one of the controller's dialogues, set by the scene.
   stv::Ref<stv::SceneObject> panel;
-  float TimeRem = 5;
+  float TimeRem = kCountdownFrom;
   bool TimerReset = false;
 
   void on_trigger_enter(stv::Collider& other) override;

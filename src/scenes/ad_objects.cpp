@@ -39,7 +39,7 @@ stv::Button& button(stv::Engine& engine, std::string name, stv::SceneObject& par
 void build_ad_manager(stv::Engine& engine, const AdObjectSettings& s) {
   stv::SceneObject& root = engine.create_object("AdsBrain");
   auto& brain = root.add_component<AdsBrain>();
-  brain._TestAds = s._TestAds;
+  brain.TestAds = s.TestAds;
   brain.Andriod_IDS = s.release.ids;
   brain.Test_IDS = s.test.ids;
 
@@ -55,7 +55,7 @@ void build_ad_manager(stv::Engine& engine, const AdObjectSettings& s) {
   brain.Loading = loading;
 
   auto& app_open = root.add_component<AppOpenAdController>();
-  app_open._adUnitId = s._TestAds ? s.test.app_open_unit_id : s.release.app_open_unit_id;
+  app_open._adUnitId = s.TestAds ? s.test.app_open_unit_id : s.release.app_open_unit_id;
   app_open.handler = brain;
   root.add_component<GDPRConsentMessage>();
   engine.dont_destroy_on_load(root);
@@ -90,16 +90,16 @@ void build_internet_checker(stv::Engine& engine) {
 
 AdIdSet id_set(const AdIdsContent& c) {
   AdIdSet set;
-  set.ids = {c._APP_ID,      c._IAD_ID, c._IRAD_ID, c._RAD_ID,     c._SB_Left__ID,
-             c._SB_RIGHT_ID, c._MB_ID,  c._Sec_ID,  c._Sec_IAD_ID, c._Sec_RAD_ID};
+  set.ids = {c.APP_ID,      c.IAD_ID, c.IRAD_ID, c.RAD_ID,     c.SB_Left_ID,
+             c.SB_RIGHT_ID, c.MB_ID,  c.Sec_ID,  c.Sec_IAD_ID, c.Sec_RAD_ID};
   set.app_open_unit_id = c.appOpen;
   return set;
 }
 
 void configure_placements(stv::Engine& engine, const IDS& ids) {
   auto& secondary = engine.service<stv::SecondaryAdSdk>();
-  secondary.configure_placement(ids._Sec_IAD_ID, stv::PlacementKind::Interstitial);
-  secondary.configure_placement(ids._Sec_RAD_ID, stv::PlacementKind::Rewarded);
+  secondary.configure_placement(ids.Sec_IAD_ID, stv::PlacementKind::Interstitial);
+  secondary.configure_placement(ids.Sec_RAD_ID, stv::PlacementKind::Rewarded);
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ AdObjectSettings ad_object_settings(const GameContent& content) {
   AdObjectSettings s;
   s.release = id_set(content.ads.release);
   s.test = id_set(content.ads.test);
-  s._TestAds = content.ads._TestAds;
+  s.TestAds = content.ads.TestAds;
   s.versionCheckConfigKey = content.app.versionCheckConfigKey;
   s.liveVersionKey = content.app.liveVersionKey;
   s.gameLink = content.app.gameLink;

@@ -17,7 +17,7 @@ struct AdIdSet {
 struct AdObjectSettings {
   AdIdSet release;  // Andriod_IDS
   AdIdSet test;     // Test_IDS
-  bool _TestAds = false;
+  bool TestAds = false;
   std::string versionCheckConfigKey;
   std::string liveVersionKey;
   std::string gameLink;

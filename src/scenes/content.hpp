@@ -206,6 +206,7 @@ struct WorldContent {
   std::vector<WaterContent> water;
   std::vector<AreaContent> areas;
   std::vector<Volume> parkingSpots;
+  int parkingDoubleReward = 800;  // coins the parking completion's double-reward advert pays
   std::vector<BusStopContent> busStops;
   std::vector<TrafficAreaContent> trafficAreas;
 };
@@ -213,14 +214,14 @@ struct WorldContent {
 // ---------------------------------------------------------------- ads.json
 
 struct AdIdsContent {
-  std::string _APP_ID, _IAD_ID, _IRAD_ID, _RAD_ID;
-  std::vector<std::string> _SB_Left__ID, _SB_RIGHT_ID, _MB_ID;
-  std::string _Sec_ID, _Sec_IAD_ID, _Sec_RAD_ID;
+  std::string APP_ID, IAD_ID, IRAD_ID, RAD_ID;
+  std::vector<std::string> SB_Left_ID, SB_RIGHT_ID, MB_ID;
+  std::string Sec_ID, Sec_IAD_ID, Sec_RAD_ID;
   std::string appOpen;  // the app-open unit
 };
 
 struct AdsContent {
-  bool _TestAds = false;
+  bool TestAds = false;
   AdIdsContent release;  // Andriod_IDS
   AdIdsContent test;     // Test_IDS
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "core/play_mode.hpp"
 #include "core/scenes.hpp"
 #include "platform/services/application.hpp"
 
@@ -13,10 +14,8 @@ using stv::Vec3;
 
 namespace {
 
-// The random levels of the mission offers are drawn below these bounds, so the tables must be this long.
+// The level tables hold at least the levels the game was made with; the offers draw over all of them.
 constexpr size_t kJumpLevels = 19, kMegaRampLevels = 4, kRaceLevels = 4, kWoodRampLevels = 3;
-// Both ramp modes read the drift target of their level index.
-constexpr size_t kDriftTargets = std::max(kMegaRampLevels, kWoodRampLevels);
 constexpr size_t kWheelSegments = 10;
 constexpr size_t kPhoneSlots = 20;
 constexpr size_t kMemoryTiers = 4;
@@ -107,9 +106,7 @@ std::string read_word(const ContentNode& n, size_t max_length = 64) {
 
 // ---------------------------------------------------------------- levels
 
-enum class Mode { Jump, MegaRamp, Race, WoodRamp };
-
-FinishContent read_finish(const ContentNode& n, Mode mode) {
+FinishContent read_finish(const ContentNode& n, PlayMode mode) {
   FinishContent f;
   f.kind = n.at("kind").to_text();
   const auto kind_is = [&](std::initializer_list<std::string_view> kinds) {
@@ -119,7 +116,7 @@ FinishContent read_finish(const ContentNode& n, Mode mode) {
     n.at("kind").fail("\"" + f.kind + "\" is not a finish of this mode (expected " + list + ")");
   };
   switch (mode) {
-    case Mode::Jump:
+    case PlayMode::FreeRoam:
       kind_is({"RampCheck", "RampComplete"});
       if (f.kind == "RampCheck") {
         n.allow_only({"kind", "position", "size", "yaw", "TimeToComplete"});
@@ -128,7 +125,7 @@ FinishContent read_finish(const ContentNode& n, Mode mode) {
         n.allow_only({"kind", "position", "size", "yaw"});
       }
       break;
-    case Mode::MegaRamp:
+    case PlayMode::MegaRamp:
       kind_is({"MegaRampLevelComp", "DriftLevelCom"});
       if (f.kind == "DriftLevelCom") {
         n.allow_only({"kind", "position", "size", "yaw", "driftLevel"});
@@ -137,11 +134,11 @@ FinishContent read_finish(const ContentNode& n, Mode mode) {
         n.allow_only({"kind", "position", "size", "yaw"});
       }
       break;
-    case Mode::Race:
+    case PlayMode::Race:
       kind_is({"RaceLevelComp"});
       n.allow_only({"kind", "position", "size", "yaw"});
       break;
-    case Mode::WoodRamp:
+    case PlayMode::WoodenRamp:
       kind_is({"WoodRampLevelComp"});
       n.allow_only({"kind", "position", "size", "yaw"});
       break;
@@ -150,8 +147,8 @@ FinishContent read_finish(const ContentNode& n, Mode mode) {
   return f;
 }
 
-LevelContent read_level(const ContentNode& n, Mode mode) {
-  if (mode == Mode::Race)
+LevelContent read_level(const ContentNode& n, PlayMode mode) {
+  if (mode == PlayMode::Race)
     n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward",
                   "gemReward", "SpawnPoint", "finish", "waypoints", "ai"});
   else
@@ -170,7 +167,7 @@ LevelContent read_level(const ContentNode& n, Mode mode) {
   l.gemReward = n.at("gemReward").to_int(0, kMaxAmount);
   l.SpawnPoint = read_pose(n.at("SpawnPoint"));
   l.finish = read_finish(n.at("finish"), mode);
-  if (mode == Mode::Race) {
+  if (mode == PlayMode::Race) {
     l.waypoints = read_list(n.at("waypoints"), 2, read_position);
     l.ai = read_list(n.at("ai"), 1, [](const ContentNode& a) {
       a.allow_only({"spawn"});
@@ -182,7 +179,7 @@ LevelContent read_level(const ContentNode& n, Mode mode) {
   return l;
 }
 
-std::vector<LevelContent> read_table(const ContentNode& n, size_t at_least, Mode mode) {
+std::vector<LevelContent> read_table(const ContentNode& n, size_t at_least, PlayMode mode) {
   return read_list(n, at_least, [mode](const ContentNode& row) { return read_level(row, mode); });
 }
 
@@ -250,16 +247,16 @@ AdIdsContent read_ids(const ContentNode& n) {
   n.allow_only({"_APP_ID", "_IAD_ID", "_IRAD_ID", "_RAD_ID", "_SB_Left__ID", "_SB_RIGHT_ID", "_MB_ID",
                 "_Sec_ID", "_Sec_IAD_ID", "_Sec_RAD_ID", "appOpen"});
   AdIdsContent ids;
-  ids._APP_ID = read_ad_id(n.at("_APP_ID"));
-  ids._IAD_ID = read_ad_id(n.at("_IAD_ID"));
-  ids._IRAD_ID = read_ad_id(n.at("_IRAD_ID"));
-  ids._RAD_ID = read_ad_id(n.at("_RAD_ID"));
-  ids._SB_Left__ID = read_list(n.at("_SB_Left__ID"), 1, read_ad_id);
-  ids._SB_RIGHT_ID = read_list(n.at("_SB_RIGHT_ID"), 1, read_ad_id);
-  ids._MB_ID = read_list(n.at("_MB_ID"), 1, read_ad_id);
-  ids._Sec_ID = read_ad_id(n.at("_Sec_ID"));
-  ids._Sec_IAD_ID = read_ad_id(n.at("_Sec_IAD_ID"));
-  ids._Sec_RAD_ID = read_ad_id(n.at("_Sec_RAD_ID"));
+  ids.APP_ID = read_ad_id(n.at("_APP_ID"));
+  ids.IAD_ID = read_ad_id(n.at("_IAD_ID"));
+  ids.IRAD_ID = read_ad_id(n.at("_IRAD_ID"));
+  ids.RAD_ID = read_ad_id(n.at("_RAD_ID"));
+  ids.SB_Left_ID = read_list(n.at("_SB_Left__ID"), 1, read_ad_id);
+  ids.SB_RIGHT_ID = read_list(n.at("_SB_RIGHT_ID"), 1, read_ad_id);
+  ids.MB_ID = read_list(n.at("_MB_ID"), 1, read_ad_id);
+  ids.Sec_ID = read_ad_id(n.at("_Sec_ID"));
+  ids.Sec_IAD_ID = read_ad_id(n.at("_Sec_IAD_ID"));
+  ids.Sec_RAD_ID = read_ad_id(n.at("_Sec_RAD_ID"));
   ids.appOpen = read_ad_id(n.at("appOpen"));
   return ids;
 }
@@ -289,16 +286,18 @@ LevelsContent read_levels_content(const ContentNode& root) {
   root.allow_only({"playableLevels", "playableDriftLevels", "playableRaceLevels", "playableWOODRAMPLevels",
                    "jump", "megaRamp", "race", "woodRamp", "DriftTargetScore"});
   LevelsContent l;
-  l.levels = read_table(root.at("jump"), kJumpLevels, Mode::Jump);
-  l.MegaRams_Levels = read_table(root.at("megaRamp"), kMegaRampLevels, Mode::MegaRamp);
-  l.Race_Levels = read_table(root.at("race"), kRaceLevels, Mode::Race);
-  l.WoodRamp_Levels = read_table(root.at("woodRamp"), kWoodRampLevels, Mode::WoodRamp);
+  l.levels = read_table(root.at("jump"), kJumpLevels, PlayMode::FreeRoam);
+  l.MegaRams_Levels = read_table(root.at("megaRamp"), kMegaRampLevels, PlayMode::MegaRamp);
+  l.Race_Levels = read_table(root.at("race"), kRaceLevels, PlayMode::Race);
+  l.WoodRamp_Levels = read_table(root.at("woodRamp"), kWoodRampLevels, PlayMode::WoodenRamp);
   // The next-level button moves below playableLevels and draws from 0..playableLevels-2.
   l.playableLevels = root.at("playableLevels").to_int(2, static_cast<int>(l.levels.size()));
   l.playableDriftLevels = read_playable(root.at("playableDriftLevels"), 1000);
   l.playableRaceLevels = read_playable(root.at("playableRaceLevels"), 1000);
   l.playableWOODRAMPLevels = read_playable(root.at("playableWOODRAMPLevels"), 1000);
-  l.DriftTargetScore = read_list(root.at("DriftTargetScore"), kDriftTargets,
+  // Both ramp modes read the drift target of whichever of their levels was drawn.
+  const size_t drift_targets = std::max(l.MegaRams_Levels.size(), l.WoodRamp_Levels.size());
+  l.DriftTargetScore = read_list(root.at("DriftTargetScore"), drift_targets,
                                  [](const ContentNode& n) { return n.to_int(0, kMaxAmount); });
   return l;
 }
@@ -444,7 +443,7 @@ PetsContent read_pets_content(const ContentNode& root) {
 
 WorldContent read_world_content(const ContentNode& root) {
   root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water",
-                   "areas", "parkingSpots", "busStops", "trafficAreas"});
+                   "areas", "parkingSpots", "parkingDoubleReward", "busStops", "trafficAreas"});
   WorldContent w;
   w.character = read_pose(root.at("character"));
   w.TelePortToJum = read_pose(root.at("TelePortToJum"));
@@ -487,6 +486,7 @@ WorldContent read_world_content(const ContentNode& root) {
     return AreaContent{read_volume_of(n), n.at("Offroad").to_bool()};
   });
   w.parkingSpots = read_list(root.at("parkingSpots"), 0, read_volume);
+  w.parkingDoubleReward = root.at("parkingDoubleReward").to_int(0, 1000000);
   w.busStops = read_list(root.at("busStops"), 0, [](const ContentNode& n) {
     n.allow_only({"position", "yaw", "tolarance", "maxSpeed", "areaFriction", "tolaranceAreaFriction",
                   "angleDifferenceTolarance", "showOnEnter", "entercolor", "exitcolor", "markerEffectHeight",
@@ -515,7 +515,7 @@ WorldContent read_world_content(const ContentNode& root) {
 AdsContent read_ads_content(const ContentNode& root) {
   root.allow_only({"_TestAds", "release", "test"});
   AdsContent a;
-  a._TestAds = root.at("_TestAds").to_bool();
+  a.TestAds = root.at("_TestAds").to_bool();
   a.release = read_ids(root.at("release"));
   a.test = read_ids(root.at("test"));
   return a;

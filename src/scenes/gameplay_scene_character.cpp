@@ -33,7 +33,7 @@ void build_prompts(GameplayBuild& b, CharStats& stats) {
   stats.ChangePetBtn->set_active(false);
   stv::SceneObject& banner = b.object("PetName", &canvas, false);
   stats.PetName = banner;
-  stats._Name = b.text("_Name", banner);
+  stats.Name = b.text("_Name", banner);
 }
 
 void build_pets(GameplayBuild& b, CharStats& stats) {

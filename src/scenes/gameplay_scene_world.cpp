@@ -69,6 +69,7 @@ void build_free_roam_roots(GameplayBuild& b) {
   gc.Collectable = b.object("Collectable", nullptr, false);
   gc.SpeedCheck = b.object("SpeedCheck", nullptr, false);
   gc.ParkingPoint = b.object("ParkingPoint", nullptr, false);
+  gc.parking_double_reward = world.parkingDoubleReward;
   b.object("TrafficHolder");  // found by name shortly after start
   gc.TelePortToJum = b.posed("TelePortToJum", world.TelePortToJum);
   gc.StartPoint = b.posed("StartPoint", world.TelePortToJum);

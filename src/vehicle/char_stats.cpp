@@ -164,7 +164,7 @@ void CharStats::name_banner(int id, const char* event) {
   const std::string& name = PetsNames[static_cast<size_t>(id)];
   if (id <= kBannerUpTo) {
     show(PetName);
-    if (stv::Text* text = _Name.get()) text->text = name;
+    if (stv::Text* text = Name.get()) text->text = name;
     invoke(&CharStats::PetNAMEoFF, kBannerTime);
   }
   log_event(event + name);

@@ -36,7 +36,7 @@ class CharStats : public stv::Component {
   int L = 0;
   stv::Ref<StressReceiver> StressReceiver1;
   stv::Ref<stv::ChaseCamera> Camera;
-  stv::Ref<stv::Text> _Name;
+  stv::Ref<stv::Text> Name;  // "_Name" in the scene; C++ reserves the underscore before a capital
 
   void UnlockThroughAD();
   void UnlockAD();

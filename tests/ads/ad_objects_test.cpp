@@ -24,8 +24,8 @@ TEST_F(AdObjects, BuiltOnceWiredAndSurvivingSceneLoads) {
 
   ASSERT_TRUE(brain);
   EXPECT_EQ(brain->object().name(), "AdsBrain");
-  EXPECT_EQ(brain->Andriod_IDS._IAD_ID, "rel-inter");
-  EXPECT_EQ(brain->Test_IDS._IAD_ID, "tst-inter");
+  EXPECT_EQ(brain->Andriod_IDS.IAD_ID, "rel-inter");
+  EXPECT_EQ(brain->Test_IDS.IAD_ID, "tst-inter");
   EXPECT_EQ(&brain->Brain_IDS(), &brain->Andriod_IDS);
   EXPECT_TRUE(brain->get_component<GDPRConsentMessage>());
   auto* app_open = brain->get_component<AppOpenAdController>();
@@ -87,18 +87,18 @@ TEST(AdObjectSettingsFromContent, TheBundledContentFillsBothIdSets) {
   if (!source) GTEST_SKIP() << "STV_SOURCE_DIR names the source tree";
   const GameContent content = load_game_content(std::filesystem::path(source) / "content");
   const AdObjectSettings s = ad_object_settings(content);
-  EXPECT_EQ(s._TestAds, content.ads._TestAds);
-  EXPECT_EQ(s.release.ids._IAD_ID, content.ads.release._IAD_ID);
-  EXPECT_EQ(s.release.ids._SB_RIGHT_ID, content.ads.release._SB_RIGHT_ID);
-  EXPECT_EQ(s.release.ids._Sec_RAD_ID, content.ads.release._Sec_RAD_ID);
-  EXPECT_EQ(s.test.ids._MB_ID, content.ads.test._MB_ID);
+  EXPECT_EQ(s.TestAds, content.ads.TestAds);
+  EXPECT_EQ(s.release.ids.IAD_ID, content.ads.release.IAD_ID);
+  EXPECT_EQ(s.release.ids.SB_RIGHT_ID, content.ads.release.SB_RIGHT_ID);
+  EXPECT_EQ(s.release.ids.Sec_RAD_ID, content.ads.release.Sec_RAD_ID);
+  EXPECT_EQ(s.test.ids.MB_ID, content.ads.test.MB_ID);
   EXPECT_EQ(s.test.app_open_unit_id, content.ads.test.appOpen);
   EXPECT_EQ(s.gameLink, content.app.gameLink);
   EXPECT_EQ(s.liveVersionKey, content.app.liveVersionKey);
   for (const IDS* ids : {&s.release.ids, &s.test.ids}) {
-    EXPECT_FALSE(ids->_IAD_ID.empty());
-    EXPECT_FALSE(ids->_SB_Left__ID.empty());
-    EXPECT_FALSE(ids->_Sec_ID.empty());
+    EXPECT_FALSE(ids->IAD_ID.empty());
+    EXPECT_FALSE(ids->SB_Left_ID.empty());
+    EXPECT_FALSE(ids->Sec_ID.empty());
   }
 }
 

@@ -49,8 +49,8 @@ TEST_F(AdsBrainLogTest, LoadFailures) {
   policy.set_primary_fill(AdFill::NoFill);
   policy.set_primary_fill(AdFormat::RewardedInterstitial, AdFill::Empty);
   policy.set_secondary_fill(AdFill::NoFill);
-  settings.release.ids._SB_Left__ID = {"rel-left-0"};
-  settings.release.ids._SB_RIGHT_ID = {"rel-right-0"};
+  settings.release.ids.SB_Left_ID = {"rel-left-0"};
+  settings.release.ids.SB_RIGHT_ID = {"rel-right-0"};
   boot();
   const auto lines = lines_since(0);
   expect_in_order(
@@ -187,7 +187,7 @@ TEST_F(AdsBrainLogTest, SecondaryInitialisationFailure) {
   policy.set_secondary_init_fails(true);
   boot();
   EXPECT_EQ(log_count("Pelko Ads Initialization Failed: INTERNAL_ERROR - Initialization failed."), 1);
-  brain->Andriod_IDS._Sec_ID.clear();
+  brain->Andriod_IDS.Sec_ID.clear();
   policy.set_secondary_init_fails(false);
   brain->InitializeAds();
   frames(1);

@@ -51,7 +51,7 @@ TEST_P(FullScreenChoice, PrimaryWhenReadyElseSecondary) {
   if (c.load_delay > 0) {
     // Start a primary load that will still be running at the show.
     if (c.format == AdFormat::Interstitial) brain->_iAd_Load_Ad();
-    if (c.format == AdFormat::Rewarded) brain->_Load_RAD_Ad();
+    if (c.format == AdFormat::Rewarded) brain->Load_RAD_Ad();
     if (c.format == AdFormat::RewardedInterstitial) brain->Load_iRaD();
   }
   int paid = 0;
@@ -155,30 +155,30 @@ TEST_F(AdsBrainTest, BannersShowOnlyAfterInitialisation) {
   run(4);
   ASSERT_TRUE(brain->iInitialized);
   brain->Show_SB_RightAd();
-  ASSERT_TRUE(brain->_Right_SB_View);
-  EXPECT_TRUE(brain->_Right_SB_View->visible());
-  EXPECT_EQ(brain->_Right_SB_View->position(), stv::AdCorner::TopRight);
+  ASSERT_TRUE(brain->Right_SB_View);
+  EXPECT_TRUE(brain->Right_SB_View->visible());
+  EXPECT_EQ(brain->Right_SB_View->position(), stv::AdCorner::TopRight);
   brain->SB_Hide_Right();
-  EXPECT_FALSE(brain->_Right_SB_View->visible());
+  EXPECT_FALSE(brain->Right_SB_View->visible());
 }
 
 TEST_F(AdsBrainTest, ABannerStillLoadingIsShownOnRequest) {
   policy.set_load_delay(5);
   boot();
-  ASSERT_TRUE(brain->_MediumBanner);
-  EXPECT_FALSE(brain->_MediumBanner->loaded());
-  EXPECT_FALSE(brain->_MediumBanner->visible());  // hidden at once after its load request
+  ASSERT_TRUE(brain->MediumBanner);
+  EXPECT_FALSE(brain->MediumBanner->loaded());
+  EXPECT_FALSE(brain->MediumBanner->visible());  // hidden at once after its load request
   brain->Show_MB_Ad();
-  EXPECT_TRUE(brain->_MediumBanner->visible());
-  EXPECT_EQ(brain->_MediumBanner->position(), stv::AdCorner::BottomLeft);
-  EXPECT_EQ(brain->_MediumBanner->size(), stv::BannerSize::MediumRectangle);
+  EXPECT_TRUE(brain->MediumBanner->visible());
+  EXPECT_EQ(brain->MediumBanner->position(), stv::AdCorner::BottomLeft);
+  EXPECT_EQ(brain->MediumBanner->size(), stv::BannerSize::MediumRectangle);
 }
 
 TEST_F(AdsBrainTest, ASlotWithoutIdsSaysSoAndLoadsNothing) {
-  settings.release.ids._MB_ID.clear();
+  settings.release.ids.MB_ID.clear();
   boot();
   EXPECT_EQ(log_count("AdsBrain: the medium banner has no unit id at index 0"), 1);
-  EXPECT_FALSE(brain->_MediumBanner);
+  EXPECT_FALSE(brain->MediumBanner);
   brain->Show_MB_Ad();
   EXPECT_FALSE(brain->MB_Ready());
   EXPECT_TRUE(brain->SB_LeftReady()) << "the other slots load as usual";
@@ -188,7 +188,7 @@ TEST_F(AdsBrainTest, BannersNeedTheNetwork) {
   engine.service<stv::Network>().set_reachable(false);
   boot();
   EXPECT_TRUE(banner_loads().empty());
-  EXPECT_FALSE(brain->_Left_SB_View);
+  EXPECT_FALSE(brain->Left_SB_View);
 }
 
 TEST_F(AdsBrainTest, InterstitialReloadsAfterCloseNotAfterAFailedLoad) {
@@ -226,7 +226,7 @@ TEST_F(AdsBrainTest, InterstitialLoadNeedsTheNetwork) {
 }
 
 TEST_F(AdsBrainTest, TestAdsUseTheTestSetAndTestMode) {
-  settings._TestAds = true;
+  settings.TestAds = true;
   boot();
   EXPECT_EQ(&brain->Brain_IDS(), &brain->Test_IDS);
   auto& secondary = engine.service<stv::SecondaryAdSdk>();
@@ -246,8 +246,8 @@ class SecondaryReward : public AdsBrainTest, public ::testing::WithParamInterfac
 
 TEST_P(SecondaryReward, PaysOnlyForTheReleasePlacement) {
   const SecondaryRewardCase& c = GetParam();
-  settings._TestAds = c.test_ads;
-  if (c.same_placement) settings.test.ids._Sec_RAD_ID = settings.release.ids._Sec_RAD_ID;
+  settings.TestAds = c.test_ads;
+  if (c.same_placement) settings.test.ids.Sec_RAD_ID = settings.release.ids.Sec_RAD_ID;
   policy.set_primary_fill(AdFormat::Rewarded, AdFill::NoFill);
   boot();
   int paid = 0;
@@ -277,7 +277,7 @@ TEST_P(ViewerWithoutReward, SkippedOrFailedAdvertsPayNothing) {
   brain->Show_RAD([&] { ++paid; });  // the primary advert
   run(6);
   policy.set_primary_fill(AdFormat::Rewarded, AdFill::NoFill);
-  brain->_Load_RAD_Ad();
+  brain->Load_RAD_Ad();
   frames(1);
   brain->Show_RAD([&] { ++paid; });  // the secondary placement
   run(6);

@@ -18,16 +18,16 @@
 
 inline IDS test_id_set(const std::string& prefix) {
   IDS ids;
-  ids._APP_ID = prefix + "-app";
-  ids._IAD_ID = prefix + "-inter";
-  ids._IRAD_ID = prefix + "-rinter";
-  ids._RAD_ID = prefix + "-rewarded";
-  ids._SB_Left__ID = {prefix + "-left-0", prefix + "-left-1", prefix + "-left-2"};
-  ids._SB_RIGHT_ID = {prefix + "-right-0", prefix + "-right-1"};
-  ids._MB_ID = {prefix + "-medium-0"};
-  ids._Sec_ID = prefix + "-game";
-  ids._Sec_IAD_ID = prefix + "-sec-inter";
-  ids._Sec_RAD_ID = prefix + "-sec-rewarded";
+  ids.APP_ID = prefix + "-app";
+  ids.IAD_ID = prefix + "-inter";
+  ids.IRAD_ID = prefix + "-rinter";
+  ids.RAD_ID = prefix + "-rewarded";
+  ids.SB_Left_ID = {prefix + "-left-0", prefix + "-left-1", prefix + "-left-2"};
+  ids.SB_RIGHT_ID = {prefix + "-right-0", prefix + "-right-1"};
+  ids.MB_ID = {prefix + "-medium-0"};
+  ids.Sec_ID = prefix + "-game";
+  ids.Sec_IAD_ID = prefix + "-sec-inter";
+  ids.Sec_RAD_ID = prefix + "-sec-rewarded";
   return ids;
 }
 

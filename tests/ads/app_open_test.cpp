@@ -33,9 +33,9 @@ TEST_F(AppOpenTest, ShownOnResumeWhenLoadedAndFresh) {
   const size_t mark = log_mark();
   background_and_back();
   EXPECT_EQ(shown(ShownFormat::AppOpen), 1);
-  EXPECT_FALSE(brain->_Left_SB_View->visible()) << "the small banners hide under it";
+  EXPECT_FALSE(brain->Left_SB_View->visible()) << "the small banners hide under it";
   run(6);
-  EXPECT_TRUE(brain->_Left_SB_View->visible()) << "and come back after it";
+  EXPECT_TRUE(brain->Left_SB_View->visible()) << "and come back after it";
   std::vector<std::string> lines = lines_since(mark);
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines.back().rfind("App open ad loaded with response : ", 0), 0u) << lines.back();

@@ -185,6 +185,31 @@ TEST_F(Missions, RampMissionsPlaceTheVehicleAndShowTheDriftTarget) {
   }
 }
 
+TEST_F(Missions, EachMissionDrawsOnlyFromItsOwnTable) {
+  struct Case {
+    const char* name;
+    void (GameController::*accept)();
+    std::vector<Level_Data>* table;
+  };
+  const Case cases[] = {{"jump", &GameController::AcceptMissionJump, &gc->levels},
+                        {"race", &GameController::AcceptMissionRace, &gc->Race_Levels},
+                        {"mega ramp", &GameController::AcceptMissionMegaRamp, &gc->MegaRams_Levels},
+                        {"wooden ramp", &GameController::AcceptMissionWoodRamp, &gc->WoodRamp_Levels}};
+  for (const Case& c : cases) {
+    c.table->resize(2);  // fewer levels than the shipped tables hold
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+      engine.random().seed(seed);
+      (gc->*c.accept)();
+      const std::vector<int> shown = shown_levels(*c.table);
+      ASSERT_EQ(shown.size(), 1u) << c.name << ", seed " << seed << ":\n" << error_text();
+      EXPECT_LT(shown[0], 2) << c.name;
+      seconds(6);
+      gc->ResetLevel();
+    }
+    EXPECT_EQ(error_text(), "") << c.name;
+  }
+}
+
 TEST_F(Missions, ResetReturnsTheVehicleToTheJumpStart) {
   gc->AcceptMissionRace();
   seconds(6);

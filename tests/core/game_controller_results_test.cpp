@@ -138,12 +138,14 @@ TEST_F(GameplayHubTest, DoubleRewardWithoutFacadeDoesNothing) {
   EXPECT_TRUE(shown(hud().doubleRewardBtn));
 }
 
-TEST_F(Results, ParkingDoubleRewardPaysEightHundred) {
+TEST_F(Results, ParkingDoubleRewardPaysItsSetReward) {
   gc->ParkComple = engine.create_object("ParkComple");
+  EXPECT_EQ(gc->parking_double_reward, 800) << "the value where the scene sets none";
+  gc->parking_double_reward = 650;
   hide(hud().doubleRewardBtn);
   gc->doubleRewardPark();
   ads->watch();
-  EXPECT_EQ(SaveData::Instance().Coins(), 800);
+  EXPECT_EQ(SaveData::Instance().Coins(), 650);
   EXPECT_FALSE(shown(gc->ParkComple));
   EXPECT_TRUE(shown(hud().doubleRewardBtn));
 }

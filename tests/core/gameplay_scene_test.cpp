@@ -48,6 +48,7 @@ TEST_F(GameplayScene, ControllerHoldsTheContentsTablesAndEveryHudReference) {
   EXPECT_EQ(gc->playableLevels, content.levels.playableLevels);
   EXPECT_EQ(gc->levels[3].coinReward, content.levels.levels[3].coinReward);
   EXPECT_EQ(gc->levels[3].Objectives, content.levels.levels[3].Objectives);
+  EXPECT_EQ(gc->parking_double_reward, content.world.parkingDoubleReward);
   for (const auto* table : {&gc->levels, &gc->MegaRams_Levels, &gc->Race_Levels, &gc->WoodRamp_Levels})
     for (const Level_Data& level : *table) {
       EXPECT_TRUE(level.LevelObject && !level.LevelObject->active_self());

@@ -125,6 +125,8 @@ const Breakage kBreakages[] = {
      "/speedCameras/0/ReqSpeed: 0 is out of range 1..1000"},
     {"world.json", "parkingSpots", "\"size\": [3, 2, 6]", "\"size\": [3, 0, 6]",
      "/parkingSpots/0/size: each size must be above 0 and at most 10000"},
+    {"world.json", "parkingDoubleReward", "800", "-800",
+     "/parkingDoubleReward: -800 is out of range 0..1000000"},
     {"world.json", "pickups", "\"kind\": \"fuel\"", "\"kind\": \"gold\"",
      "/pickups/0/kind: \"gold\" is not a pickup kind (fuel, coin or nos)"},
     {"ads.json", "release", "stv-primary/unit/interstitial", "stv-primary/unit/inter stitial",

@@ -75,7 +75,7 @@ TEST_F(CharacterPrompts, AWorldPetChosenThroughTheAdvertBecomesTheCompanion) {
   EXPECT_EQ(shown(character->Pets_btn), shown(character->Pets));
   EXPECT_FALSE(character->ChangePetBtn->active_self());
   EXPECT_TRUE(character->PetName->active_self());
-  EXPECT_EQ(character->_Name->text, "Rocky");
+  EXPECT_EQ(character->Name->text, "Rocky");
   EXPECT_EQ(events(mark), (std::vector<std::string>{"Pet_Changed_By_Env", "Pet_Env_NameRocky"}));
   seconds(3);
   EXPECT_FALSE(character->PetName->active_self());
@@ -93,7 +93,7 @@ TEST_F(CharacterPrompts, APetChosenOnThePhoneLeavesTheWorldPetsAlone) {
             (std::vector<bool>{false, false, false, false, false, false, true, false}));
   EXPECT_EQ(shown(character->Pets_btn), shown(character->Pets));
   EXPECT_EQ(shown(character->DemoPets), world);
-  EXPECT_EQ(character->_Name->text, "Milo");
+  EXPECT_EQ(character->Name->text, "Milo");
   EXPECT_EQ(events(mark), std::vector<std::string>{"Pet_Mbl_NameMilo"});
 }
 
