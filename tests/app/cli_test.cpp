@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/cli.hpp"
+#include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,16 +34,9 @@ Outcome cli(std::vector<std::string> args) {
 
 class Cli : public testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("cli_test-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  std::string script(const char* name, const char* text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
-  fs::path dir;
+  std::string script(const char* name, const char* text) { return temp.write(name, text).string(); }
+  test_support::TempFolder temp;
+  const fs::path dir = temp.path();
 };
 
 TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhy) {

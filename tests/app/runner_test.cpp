@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/runner.hpp"
+#include "support/temp_folder.hpp"
 #include "test_scene.hpp"
 
 using scenario::ScriptResult;
@@ -394,8 +395,8 @@ TEST_F(Runner, AVeryLongPathSaysWhereItStops) {
 }
 
 TEST_F(Runner, FilesAreReportedOneLineEachWithTheWorstExitCode) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "runner_files";
-  std::filesystem::create_directories(dir);
+  const test_support::TempFolder temp;
+  const std::filesystem::path& dir = temp.path();
   const auto write = [&](const char* name, const char* text) {
     std::ofstream((dir / name).string()) << text;
     return (dir / name).string();
@@ -433,8 +434,8 @@ TEST_F(Runner, FilesAreReportedOneLineEachWithTheWorstExitCode) {
 }
 
 TEST_F(Runner, ASharedSaveFolderKeepsDataAcrossScripts) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "runner_shared_save";
-  std::filesystem::remove_all(dir);
+  const test_support::TempFolder temp;
+  const std::filesystem::path dir = temp / "save";
   scenario::RunOptions options;
   options.scenes = register_test_scenes;
   options.save_dir = dir;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <sstream>
 
 #include "scenes/content_loader.hpp"
+#include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -54,8 +54,8 @@ class BrokenContent : public testing::TestWithParam<Breakage> {};
 
 TEST_P(BrokenContent, StopsTheLoadNamingFileFieldAndProblem) {
   const Breakage& b = GetParam();
-  const fs::path dir = fs::path(testing::TempDir()) / ("broken_content-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const test_support::TempFolder temp;
+  const fs::path dir = temp / "content";
   fs::copy(shipped_content(), dir);
   std::string text = read_text(dir / b.file);
   size_t at = text.find(b.anchor);
@@ -170,8 +170,8 @@ TEST(BrokenContent, ShortTablesAreRefusedBeforeAnyRowIsRead) {
 }
 
 TEST(BrokenContent, AMissingFileIsNamed) {
-  const fs::path dir = fs::path(testing::TempDir()) / ("partial_content-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const test_support::TempFolder temp;
+  const fs::path dir = temp / "content";
   fs::copy(shipped_content(), dir);
   fs::remove(dir / "wheel.json");
   try {

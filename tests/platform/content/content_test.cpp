@@ -1,4 +1,5 @@
 #include "platform/content/content.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,8 @@ TEST(Content, BadDocumentsAreRejectedWithTheirPlace) {
 }
 
 TEST(Content, FilesAreNamedBySourceLabel) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "content_file_test";
-  std::filesystem::create_directories(dir);
+  const test_support::TempFolder temp;
+  const std::filesystem::path& dir = temp.path();
   std::ofstream(dir / "a.json") << R"({"k": "v"})";
   EXPECT_EQ(stv::read_content_file(dir / "a.json", "content/a.json").at("k").to_text(), "v");
   EXPECT_EQ(error_of([&] { stv::read_content_file(dir / "missing.json", "content/missing.json"); }),

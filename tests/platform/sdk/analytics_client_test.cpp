@@ -7,14 +7,14 @@
 #include "platform/content/content.hpp"
 #include "platform/services/clock.hpp"
 #include "sdk_fixture.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
 class AnalyticsClientTest : public SdkTest {
  protected:
   stv::AnalyticsClient& client = engine.service<stv::AnalyticsClient>();
-  TempFolder folder;
+  test_support::TempFolder folder;
 
   std::vector<stv::ContentNode> file_lines() const {
     std::vector<stv::ContentNode> out;

@@ -4,14 +4,14 @@
 
 #include "platform/services/network.hpp"
 #include "sdk_fixture.hpp"
-#include "temp_folder.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
 class RemoteConfigTest : public SdkTest {
  protected:
   stv::RemoteConfig& remote = engine.service<stv::RemoteConfig>();
-  TempFolder folder;
+  test_support::TempFolder folder;
 
   RemoteConfigTest() { remote.set_folder(folder.path()); }
 
@@ -78,7 +78,7 @@ TEST_F(RemoteConfigTest, BadFilesAreReportedAndIgnored) {
   };
   for (const Case& c : cases) {
     stv::Engine e;
-    TempFolder f;
+    test_support::TempFolder f;
     f.write("remote-config.json", c.text);
     auto& r = e.service<stv::RemoteConfig>();
     r.set_folder(f.path());
