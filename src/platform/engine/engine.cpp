@@ -3,11 +3,22 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/fatal.hpp"
+
 namespace stv {
 
 Engine* Engine::current_ = nullptr;
 
 namespace {
+// Runs its action when the scope ends, also when a hook throws.
+template <class F>
+struct AtExit {
+  F f;
+  ~AtExit() { f(); }
+};
+template <class F>
+AtExit(F) -> AtExit<F>;
+
 // Generations are unique across every engine of the process, so a handle from an old game state
 // never names an object of a new one.
 uint32_t next_generation() {
@@ -15,9 +26,6 @@ uint32_t next_generation() {
   return ++g;
 }
 
-bool heap_later(const auto& a, const auto& b) {
-  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
 }  // namespace
 
 namespace detail {
@@ -29,9 +37,22 @@ Component* resolve_component(uint32_t slot, uint32_t generation) {
   Engine* e = Engine::current_or_null();
   return e ? e->resolve_component({slot, generation}) : nullptr;
 }
+void dereferenced_dead_handle(bool is_object, uint32_t slot, uint32_t generation) {
+  fatal(std::string("a handle to ") + (is_object ? "a scene object" : "a component") +
+        " was dereferenced while " +
+        (generation == 0 ? "empty" : "its target is destroyed (slot " + std::to_string(slot) + ")") +
+        "; check it with `if (ref)` first");
+}
 }  // namespace detail
 
-Engine::Engine() {
+void Engine::no_current_engine() {
+  fatal("Engine::current() was called with no engine; create an stv::Engine before any component or handle");
+}
+
+Engine::Engine()
+    : routines_(time_, [this](SlotId owner, RoutineId id, const std::exception_ptr& error) {
+        report_routine_error(owner, id, error);
+      }) {
   current_ = this;
 }
 
@@ -39,10 +60,6 @@ Engine::~Engine() {
   current_ = this;
   for (SceneObject* r : std::vector<SceneObject*>(roots_)) destroy(*r);
   flush_destroyed();
-  for (auto& r : routines_)
-    if (r.handle) r.handle.destroy();  // never running here
-  routines_.clear();
-  routine_info_.clear();
   for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
   current_ = nullptr;
 }
@@ -71,7 +88,6 @@ SlotId Engine::claim_component_slot(Component* c) {
     index = static_cast<uint32_t>(component_slots_.size());
     component_slots_.emplace_back();
     list_index_.push_back({UINT32_MAX, UINT32_MAX, UINT32_MAX});
-    routine_count_.push_back(0);
   }
   component_slots_[index] = {c, next_generation()};
   return {index, component_slots_[index].generation};
@@ -232,10 +248,7 @@ void Engine::teardown(Component& c) {
   }
   if (c.awoken_) c.on_destroy();
   stop_routines_of(c);
-  if (auto it = invocations_by_slot_.find(c.id_.slot); it != invocations_by_slot_.end()) {
-    for (uint32_t index : it->second) invocation_pool_[index].live = false;
-    invocations_by_slot_.erase(it);
-  }
+  invocations_.drop_target(c.id_);
   set_runnable(c, false);
   component_slots_[c.id_.slot] = {};
   free_component_slots_.push_back(c.id_.slot);
@@ -341,17 +354,26 @@ void Engine::remove_system(int id) {
 
 void Engine::run_systems(Phase phase) {
   ++systems_running_;
+  AtExit end_of_walk{[this] {
+    if (--systems_running_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
+  }};
   for (size_t i = 0; i < systems_.size(); ++i) {
     System* s = systems_[i].get();
     if (s->phase == phase && !s->removed) s->fn();
   }
-  if (--systems_running_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });
 }
 
 void Engine::run_starts() {
   auto batch = std::move(pending_starts_);
   pending_starts_.clear();
-  for (SlotId id : batch) {
+  size_t next = 0;
+  // A start that throws leaves the rest of the batch waiting for the next frame.
+  AtExit keep_rest{[&] {
+    if (next < batch.size())
+      pending_starts_.insert(pending_starts_.begin(), batch.begin() + next, batch.end());
+  }};
+  while (next < batch.size()) {
+    const SlotId id = batch[next++];
     Component* c = resolve_component(id);
     if (!c) continue;
     c->start_pending_ = false;
@@ -429,6 +451,13 @@ void Engine::frame(float dt_real) {
   t.time += t.delta_time;
   t.smooth_delta_time =
       t.frame_count == 1 ? t.delta_time : t.smooth_delta_time + (t.delta_time - t.smooth_delta_time) * 0.2f;
+  const float frame_delta = t.delta_time;
+  // A frame cut short by an exception still leaves the engine between frames.
+  AtExit end_of_frame{[&] {
+    in_frame_ = false;
+    t.in_fixed_step = false;
+    t.delta_time = frame_delta;
+  }};
 
   run_systems(Phase::FrameStart);
   flush_destroyed();
@@ -436,7 +465,6 @@ void Engine::frame(float dt_real) {
 
   accumulator_ += t.delta_time;
   int steps = 0;
-  const float frame_delta = t.delta_time;
   while (accumulator_ + 1e-9 >= t.fixed_delta_time && steps < Time::kMaxFixedStepsPerFrame) {
     accumulator_ -= t.fixed_delta_time;
     ++steps;
@@ -463,7 +491,6 @@ void Engine::frame(float dt_real) {
   advance_scene_loads(dt_real);
   flush_destroyed();
   run_systems(Phase::FrameEnd);
-  in_frame_ = false;
 }
 
 // ---------------------------------------------------------------- invocations
@@ -479,310 +506,97 @@ void Engine::invoke(Component& c, std::string_view op_name, double delay, double
 }
 
 void Engine::invoke(Component& c, const OpInfo& op, double delay, double period) {
-  const bool repeating = period >= 0;
-  if (repeating && period <= 1e-5) {
+  if (period >= 0 && period <= 1e-5) {
     log_.error("InvokeRepeating: repeat rate must be greater than zero, for " + op.name + ".");
     return;
   }
-  uint32_t index;
-  if (!free_invocations_.empty()) {
-    index = free_invocations_.back();
-    free_invocations_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(invocation_pool_.size());
-    invocation_pool_.emplace_back();
-  }
-  Invocation& inv = invocation_pool_[index];
-  inv.target = c.id_;
-  inv.op = &op;
-  inv.due = time_.time + std::max(0.0, delay);
-  inv.period = period;
-  inv.seq = next_seq_++;
-  inv.live = true;
-  auto& owned = invocations_by_slot_[c.id_.slot];
-  inv.owner_pos = static_cast<uint32_t>(owned.size());
-  owned.push_back(index);
-  heap_.push_back({inv.due, inv.seq, index});
-  std::push_heap(heap_.begin(), heap_.end(), [](auto& a, auto& b) { return heap_later(a, b); });
-}
-
-void Engine::drop_invocation(uint32_t index) {
-  Invocation& inv = invocation_pool_[index];
-  auto it =
-      resolve_component(inv.target) ? invocations_by_slot_.find(inv.target.slot) : invocations_by_slot_.end();
-  if (it != invocations_by_slot_.end()) {
-    auto& owned = it->second;
-    if (inv.owner_pos < owned.size() && owned[inv.owner_pos] == index) {
-      uint32_t last = owned.back();
-      owned[inv.owner_pos] = last;
-      invocation_pool_[last].owner_pos = inv.owner_pos;
-      owned.pop_back();
-      if (owned.empty()) invocations_by_slot_.erase(it);
-    }
-  }
-  inv.live = false;
+  invocations_.schedule(c.id_, op, time_.time + std::max(0.0, delay), period);
 }
 
 void Engine::cancel_invoke(Component& c, std::string_view op, bool all) {
-  auto it = invocations_by_slot_.find(c.id_.slot);
-  if (it == invocations_by_slot_.end()) return;
-  std::vector<uint32_t> owned = it->second;  // dropping edits the list
-  for (size_t i = owned.size(); i-- > 0;)
-    if (all || invocation_pool_[owned[i]].op->name == op) drop_invocation(owned[i]);
+  if (all)
+    invocations_.cancel(c.id_, nullptr);
+  else
+    invocations_.cancel(c.id_, op);
 }
 
 void Engine::cancel_invoke(Component& c, const OpInfo& op) {
-  auto it = invocations_by_slot_.find(c.id_.slot);
-  if (it == invocations_by_slot_.end()) return;
-  std::vector<uint32_t> owned = it->second;
-  for (size_t i = owned.size(); i-- > 0;)
-    if (invocation_pool_[owned[i]].op == &op) drop_invocation(owned[i]);
+  invocations_.cancel(c.id_, &op);
 }
 
 bool Engine::is_invoking(const Component& c, std::string_view op, bool any) const {
-  auto it = invocations_by_slot_.find(c.id_.slot);
-  if (it == invocations_by_slot_.end()) return false;
-  if (any) return !it->second.empty();
-  for (uint32_t index : it->second)
-    if (invocation_pool_[index].op->name == op) return true;
-  return false;
+  return any ? invocations_.has(c.id_, nullptr) : invocations_.has(c.id_, op);
 }
 
 bool Engine::is_invoking(const Component& c, const OpInfo& op) const {
-  auto it = invocations_by_slot_.find(c.id_.slot);
-  if (it == invocations_by_slot_.end()) return false;
-  for (uint32_t index : it->second)
-    if (invocation_pool_[index].op == &op) return true;
-  return false;
+  return invocations_.has(c.id_, &op);
 }
 
 void Engine::run_invocations() {
-  const uint64_t limit = next_seq_;
-  auto later = [](auto& a, auto& b) { return heap_later(a, b); };
-  while (!heap_.empty() && heap_.front().due <= time_.time && heap_.front().seq < limit) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    HeapEntry top = heap_.back();
-    heap_.pop_back();
-    Invocation& inv = invocation_pool_[top.index];
-    if (!inv.live || inv.seq != top.seq) {
-      if (!inv.live && inv.seq == top.seq) free_invocations_.push_back(top.index);
-      continue;
+  invocations_.run_due(time_.time, [this](SlotId target, const OpInfo& op) {
+    Component* c = resolve_component(target);
+    if (!c) return false;
+    try {
+      op.call(*c, Value{});
+    } catch (...) {
+      log_.error("Invoke of " + type_name(*c) + "." + op.name + " on '" + c->object().path() +
+                 "' threw: " + what(std::current_exception()));
+      throw;
     }
-    Component* c = resolve_component(inv.target);
-    if (!c) {
-      inv.live = false;
-      free_invocations_.push_back(top.index);
-      continue;
-    }
-    const OpInfo* op = inv.op;
-    if (inv.period > 0) {
-      inv.due += inv.period;
-      inv.seq = next_seq_++;
-      heap_.push_back({inv.due, inv.seq, top.index});
-      std::push_heap(heap_.begin(), heap_.end(), later);
-    } else {
-      drop_invocation(top.index);
-      free_invocations_.push_back(top.index);
-    }
-    op->call(*c, Value{});
-  }
+    return true;
+  });
   flush_destroyed();
 }
 
 // ---------------------------------------------------------------- routines
 
-size_t Engine::routine_index(uint64_t id) const {
-  auto it = std::lower_bound(routine_info_.begin(), routine_info_.end(), id,
-                             [](const RoutineInfo& e, uint64_t v) { return e.id < v; });
-  return it != routine_info_.end() && it->id == id ? static_cast<size_t>(it - routine_info_.begin())
-                                                   : SIZE_MAX;
-}
-
 RoutineId Engine::start_routine(Component& c, Routine routine) {
-  Routine::Handle h = routine.release();
-  if (!h) return {};
+  if (!routine) return {};
   if (!c.object().active_in_hierarchy_ || !resolve_component(c.id_)) {
     log_.error("Coroutine couldn't be started because the game object '" + c.object().name() +
                "' is inactive!");
-    h.destroy();
     return {};
   }
-  uint64_t id = next_routine_id_++;
-  routines_.push_back({.handle = h});
-  routine_info_.push_back({.id = id, .owner = c.id_});
-  ++routine_count_[c.id_.slot];
-  resume_at(routines_.size() - 1);
-  return {id};
-}
-
-void Engine::resume_routine(uint64_t id) {
-  size_t i = routine_index(id);
-  if (i != SIZE_MAX && routines_[i].state == RoutineState::Waiting) resume_at(i);
-}
-
-// Indices stay valid across a resume: entries are only appended while routines run, and compaction
-// happens only at the end of a routine phase.
-void Engine::resume_at(size_t i) {
-  Routine::Handle h = routines_[i].handle;
-  routines_[i].state = RoutineState::Running;
-  h.resume();
-  after_resume(i);
-}
-
-void Engine::after_resume(size_t i) {
-  RoutineEntry& e = routines_[i];
-  Routine::Handle h = e.handle;
-  if (e.state != RoutineState::Running || h.promise().wait.kind == WaitKind::Finished) {
-    e.state = RoutineState::Waiting;
-    finish_routine(i);
-    return;
-  }
-  e.state = RoutineState::Waiting;
-  auto& wait = h.promise().wait;
-  e.wait = wait.kind;
-  e.stamp = time_.frame_count;
-  switch (wait.kind) {
-    case WaitKind::Seconds:
-      e.due = time_.time + wait.amount;
-      break;
-    case WaitKind::RealtimeSeconds:
-      e.due = time_.unscaled_time + wait.amount;
-      break;
-    case WaitKind::FixedStep:
-      e.stamp = time_.fixed_step_count;
-      break;
-    case WaitKind::Until:
-      if (!*wait.predicate) e.wait = WaitKind::NextFrame;
-      break;
-    default:
-      break;
-  }
-  if (Routine* pending = h.promise().pending_child) {
-    h.promise().pending_child = nullptr;
-    Routine::Handle child = pending->release();
-    uint64_t child_id = next_routine_id_++;
-    uint64_t parent_id = routine_info_[i].id;
-    SlotId owner = routine_info_[i].owner;
-    e.has_children = true;
-    routines_.push_back({.handle = child});
-    routine_info_.push_back({.id = child_id, .owner = owner, .parent = parent_id});
-    ++routine_count_[owner.slot];
-    resume_at(routines_.size() - 1);
-  }
-}
-
-void Engine::finish_routine(size_t i) {
-  RoutineEntry& e = routines_[i];
-  if (e.state == RoutineState::Done || e.state == RoutineState::Stopping) return;
-  if (e.state == RoutineState::Running) {
-    e.state = RoutineState::Stopping;  // destroyed when its resume returns
-    return;
-  }
-  e.state = RoutineState::Done;
-  routines_dirty_ = true;
-  --routine_count_[routine_info_[i].owner.slot];
-  if (e.handle) e.handle.destroy();
-  e.handle = {};
-  uint64_t parent = routine_info_[i].parent;
-  uint64_t id = routine_info_[i].id;
-  // Children of a finished routine stop with it; a parent waiting on this one resumes.
-  if (e.has_children)
-    for (size_t k = i + 1; k < routines_.size(); ++k)
-      if (routine_info_[k].parent == id) finish_routine(k);
-  if (parent) {
-    size_t p = routine_index(parent);
-    if (p != SIZE_MAX && routines_[p].state == RoutineState::Waiting &&
-        routines_[p].wait == WaitKind::Routine)
-      resume_at(p);
-  }
+  return routines_.start(c.id_, std::move(routine));
 }
 
 void Engine::stop_routine(RoutineId id) {
-  size_t i = routine_index(id.value);
-  if (i == SIZE_MAX) return;
-  routine_info_[i].parent = 0;  // a stopped child does not resume its parent
-  finish_routine(i);
+  routines_.stop(id);
 }
 
 void Engine::stop_routines_of(const Component& c) {
-  if (routine_count_[c.id_.slot] == 0) return;
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    if (routine_info_[i].owner == c.id_ && routines_[i].state != RoutineState::Done) {
-      routine_info_[i].parent = 0;
-      finish_routine(i);
-    }
-  }
+  routines_.stop_owned_by(c.id_);
 }
 
-void Engine::compact_routines() {
-  if (!routines_dirty_) return;
-  routines_dirty_ = false;
-  size_t out = 0;
-  for (size_t k = 0; k < routines_.size(); ++k) {
-    if (routines_[k].state == RoutineState::Done) continue;
-    routines_[out] = routines_[k];
-    routine_info_[out++] = routine_info_[k];
-  }
-  routines_.resize(out);
-  routine_info_.resize(out);
+void Engine::report_routine_error(SlotId owner, RoutineId id, const std::exception_ptr& error) {
+  const Component* c = resolve_component(owner);
+  log_.error("Routine " + std::to_string(id.value) + " of " +
+             (c ? type_name(*c) + " on '" + c->object().path() + "'" : std::string("a destroyed component")) +
+             " stopped: " + what(error));
 }
 
 void Engine::run_routines() {
-  const size_t n = routines_.size();
-  const long frame = time_.frame_count;
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = routines_[i];
-    if (e.state != RoutineState::Waiting || e.stamp >= frame) continue;
-    bool ready;
-    switch (e.wait) {
-      case WaitKind::None:
-      case WaitKind::NextFrame:
-        ready = true;
-        break;
-      case WaitKind::Seconds:
-        ready = time_.time >= e.due;
-        break;
-      case WaitKind::RealtimeSeconds:
-        ready = time_.unscaled_time >= e.due;
-        break;
-      case WaitKind::Until:
-        ready = (*e.handle.promise().wait.predicate)();
-        break;
-      default:
-        ready = false;
-        break;
-    }
-    if (!ready) continue;
-    Routine::Handle h = e.handle;
-    e.state = RoutineState::Running;
-    h.resume();
-    // The common case inline: the routine waits one more frame.
-    RoutineEntry& r = routines_[i];
-    auto& promise = h.promise();
-    // NextFrame implies neither finished (Finished) nor waiting on a child (Routine).
-    if (r.state == RoutineState::Running && promise.wait.kind == WaitKind::NextFrame) {
-      r.state = RoutineState::Waiting;
-      r.wait = WaitKind::NextFrame;
-      r.stamp = frame;
-    } else {
-      after_resume(i);
-    }
-  }
+  routines_.run_frame();
   flush_destroyed();
-  compact_routines();
 }
 
 void Engine::run_fixed_step_routines() {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = routines_[i];
-    if (e.state != RoutineState::Waiting || e.wait != WaitKind::FixedStep ||
-        e.stamp >= time_.fixed_step_count)
-      continue;
-    resume_at(i);
-  }
+  routines_.run_fixed_step();
   flush_destroyed();
-  compact_routines();
+}
+
+std::string Engine::type_name(const Component& c) {
+  return c.type_ ? c.type_->name : std::string("(unregistered component)");
+}
+
+std::string Engine::what(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an exception that is not a std::exception";
+  }
 }
 
 // ---------------------------------------------------------------- scenes
@@ -817,7 +631,7 @@ bool Engine::load_scene(std::string_view name) {
     return false;
   }
   if (in_frame_) {
-    pending_scene_ = def;
+    pending_scene_ = def->name;
   } else {
     switch_scene(*def);
   }
@@ -848,25 +662,26 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
 }
 
 void Engine::advance_scene_loads(float dt_real) {
-  const SceneDef* ready = nullptr;
+  bool activated = false;
   for (auto& op : scene_loads_) {
     op->elapsed_ += dt_real;
     double f = scene_load_time_ > 0 ? op->elapsed_ / scene_load_time_ : 1.0;
     op->progress_ = static_cast<float>(std::min(0.9, 0.9 * f));
-    if (!ready && op->allow_activation && f >= 1.0) {
-      ready = scene_def(op->name_);
+    if (!activated && op->allow_activation && f >= 1.0) {
+      activated = true;
+      pending_scene_ = op->name_;
       op->progress_ = 1.0f;
       op->done_ = true;
     }
   }
-  if (ready) {
-    std::erase_if(scene_loads_, [](auto& op) { return op->done_; });
-    pending_scene_ = ready;
-  }
-  if (pending_scene_) {
-    const SceneDef* def = std::exchange(pending_scene_, nullptr);
+  if (activated) std::erase_if(scene_loads_, [](auto& op) { return op->done_; });
+  if (!pending_scene_) return;
+  const std::string name = *std::exchange(pending_scene_, std::nullopt);
+  // Looked up now: scenes registered since the request may have replaced its definition.
+  if (const SceneDef* def = scene_def(name))
     switch_scene(*def);
-  }
+  else
+    log_.error("Scene '" + name + "' couldn't be loaded because it is no longer in the build settings.");
 }
 
 void Engine::switch_scene(const SceneDef& def) {
@@ -878,7 +693,12 @@ void Engine::switch_scene(const SceneDef& def) {
   active_scene_name_ = target.name;
   scene_history_.push_back(target.name);
   begin_build();
-  if (target.build) target.build(*this);
+  try {
+    if (target.build) target.build(*this);
+  } catch (...) {
+    end_build();  // so objects made later still wake
+    throw;
+  }
   end_build();
 }
 

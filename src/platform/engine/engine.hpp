@@ -15,11 +15,16 @@
 // Frame: time; pending starts; fixed steps (fixed_update, FixedStep systems, fixed-step routines);
 // Input systems; update; routines; invocations; late_update; scene loads; FrameEnd systems.
 // Deferred destructions take effect after every phase.
+//
+// An exception escaping a hook, an operation or a routine leaves frame() to its caller, and the engine
+// is ready for the next frame. One escaping a timed invocation or a routine is first logged with the
+// component and the operation or routine; the routine ends, with the routines waiting on it.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -27,8 +32,10 @@
 #include <vector>
 
 #include "platform/engine/component.hpp"
+#include "platform/engine/invocation_queue.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/engine/random.hpp"
+#include "platform/engine/routine_scheduler.hpp"
 #include "platform/engine/scene_object.hpp"
 #include "platform/engine/time.hpp"
 
@@ -72,7 +79,10 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine of this game state; components and handles reach it through here.
-  static Engine& current() { return *current_; }
+  static Engine& current() {
+    if (!current_) no_current_engine();
+    return *current_;
+  }
   static Engine* current_or_null() { return current_; }
 
   // ---- objects
@@ -173,21 +183,7 @@ class Engine {
   void application_pause(bool paused);
   void application_quit();
 
-  // ---- used by Component
-  void invoke(Component& c, std::string_view op, double delay, double period);
-  void invoke(Component& c, const OpInfo& op, double delay, double period);
-  void cancel_invoke(Component& c, std::string_view op, bool all);
-  void cancel_invoke(Component& c, const OpInfo& op);
-  bool is_invoking(const Component& c, std::string_view op, bool any) const;
-  bool is_invoking(const Component& c, const OpInfo& op) const;
-  RoutineId start_routine(Component& c, Routine routine);
-  void stop_routine(RoutineId id);
-  void stop_routines_of(const Component& c);
-  void set_component_enabled(Component& c, bool on);
-  void set_object_active(SceneObject& o, bool active);
-  void reparent(SceneObject& o, SceneObject* parent);
-  void attach(Component& c);
-  size_t pending_invocations() const { return heap_.size(); }
+  size_t pending_invocations() const { return invocations_.size(); }
   size_t running_routines() const { return routines_.size(); }
 
   SceneObject* resolve_object(SlotId id) const {
@@ -202,43 +198,32 @@ class Engine {
   }
 
  private:
+  // ---- used by Component and SceneObject
+  friend class Component;
+  friend class SceneObject;
+  void invoke(Component& c, std::string_view op, double delay, double period);
+  void invoke(Component& c, const OpInfo& op, double delay, double period);
+  void cancel_invoke(Component& c, std::string_view op, bool all);
+  void cancel_invoke(Component& c, const OpInfo& op);
+  bool is_invoking(const Component& c, std::string_view op, bool any) const;
+  bool is_invoking(const Component& c, const OpInfo& op) const;
+  RoutineId start_routine(Component& c, Routine routine);
+  void stop_routine(RoutineId id);
+  void stop_routines_of(const Component& c);
+  void set_component_enabled(Component& c, bool on);
+  void set_object_active(SceneObject& o, bool active);
+  void reparent(SceneObject& o, SceneObject* parent);
+  void attach(Component& c);
+
   template <class T>
   struct Slot {
     T* ptr = nullptr;
     uint32_t generation = 0;
   };
-  struct Invocation {
-    SlotId target;
-    const OpInfo* op = nullptr;
-    double due = 0;
-    double period = -1;
-    uint64_t seq = 0;
-    uint32_t owner_pos = 0;
-    bool live = false;
-  };
-  struct HeapEntry {
-    double due;
-    uint64_t seq;
-    uint32_t index;
-  };
-  enum class RoutineState : uint8_t { Waiting, Running, Stopping, Done };
-  // What the per-frame walk reads, kept small; the rest lives in RoutineInfo at the same index.
-  struct RoutineEntry {
-    Routine::Handle handle;
-    long stamp = 0;  // frame (or fixed step, for FixedStep) in which the wait began
-    double due = 0;  // for the timed waits
-    WaitKind wait = WaitKind::None;
-    RoutineState state = RoutineState::Waiting;
-    bool has_children = false;
-  };
-  struct RoutineInfo {
-    uint64_t id = 0;
-    SlotId owner;
-    uint64_t parent = 0;
-  };
   using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
 
   static Engine* current_;
+  [[noreturn]] static void no_current_engine();
 
   SlotId claim_object_slot(SceneObject* o);
   SlotId claim_component_slot(Component* c);
@@ -257,15 +242,11 @@ class Engine {
   void run_routines();
   void run_fixed_step_routines();
   void run_invocations();
+  void report_routine_error(SlotId owner, RoutineId id, const std::exception_ptr& error);
+  static std::string type_name(const Component& c);
+  static std::string what(const std::exception_ptr& error);
   void advance_scene_loads(float dt_real);
   void switch_scene(const SceneDef& def);
-  void resume_routine(uint64_t id);
-  void resume_at(size_t index);
-  void after_resume(size_t index);
-  size_t routine_index(uint64_t id) const;
-  void finish_routine(size_t index);
-  void compact_routines();
-  void drop_invocation(uint32_t index);
   void deliver_to_live(const std::function<void(Component&)>& fn);
 
   Time time_;
@@ -287,21 +268,11 @@ class Engine {
   std::vector<Component*> lists_[3];
   // Position of each component (by slot) in the three lists; kept here to keep Component small.
   std::vector<std::array<uint32_t, 3>> list_index_;
-  std::vector<uint32_t> routine_count_;  // unfinished routines of each component, by slot
   bool lists_dirty_[3] = {false, false, false};
   std::vector<SlotId> pending_starts_;
 
-  std::vector<Invocation> invocation_pool_;
-  std::vector<uint32_t> free_invocations_;
-  // Pending invocations of each component, by component slot (kept out of Component to keep it small).
-  std::unordered_map<uint32_t, std::vector<uint32_t>> invocations_by_slot_;
-  std::vector<HeapEntry> heap_;
-  uint64_t next_seq_ = 1;
-
-  std::vector<RoutineEntry> routines_;
-  std::vector<RoutineInfo> routine_info_;
-  uint64_t next_routine_id_ = 1;
-  bool routines_dirty_ = false;
+  InvocationQueue invocations_;
+  RoutineScheduler routines_;
 
   struct System {
     int id;
@@ -320,7 +291,7 @@ class Engine {
   std::string active_scene_name_;
   int active_scene_id_ = 0;
   int next_scene_id_ = 1;
-  const SceneDef* pending_scene_ = nullptr;
+  std::optional<std::string> pending_scene_;  // by name: register_scene may move the definitions
   std::vector<std::shared_ptr<SceneLoad>> scene_loads_;
   double scene_load_time_ = 0.5;
   std::vector<std::string> scene_history_;

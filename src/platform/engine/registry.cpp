@@ -1,5 +1,7 @@
 #include "platform/engine/registry.hpp"
 
+#include <stdexcept>
+
 namespace stv {
 
 const OpInfo* TypeInfo::find_op(std::string_view name) const {
@@ -38,9 +40,20 @@ std::vector<std::string> Registry::names() const {
   return out;
 }
 
+// Registering the same type under the same name again is harmless (every game state registers its types);
+// anything else would leave scenes and scripts reaching a different type than the code means.
 TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
   auto& slot = by_type_[info->type];
-  if (slot) return *slot;  // registered once; components keep pointers to their type
+  if (slot) {
+    if (slot->name != info->name)
+      throw std::logic_error("component type '" + slot->name + "' is registered again as '" + info->name +
+                             "'");
+    return *slot;  // components keep pointers to their type
+  }
+  if (by_name_.contains(info->name)) {
+    by_type_.erase(info->type);
+    throw std::logic_error("component type name '" + info->name + "' is already registered for another type");
+  }
   slot = std::move(info);
   by_name_[slot->name] = slot.get();
   return *slot;

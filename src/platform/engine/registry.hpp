@@ -119,7 +119,9 @@ class TypeBuilder {
 
 class Registry {
  public:
-  // Registers T under `name`, with its base B (already registered) when given.
+  // Registers T under `name`, with its base B (already registered) when given. Again with the same name it
+  // returns the first registration; a name already taken by another type, or a second name for T, throws
+  // std::logic_error.
   // T describes itself in `static void describe(TypeBuilder<T>&)` when it has one.
   template <class T, class Base = void>
   TypeInfo& add(std::string name) {

@@ -31,6 +31,7 @@ namespace detail {
 struct RoutinePromise {
   WaitSpec wait;
   Routine* pending_child = nullptr;  // a nested routine to start when this one suspends
+  std::exception_ptr error;          // what escaped the body; the scheduler reports it
 
   static void* operator new(std::size_t size) { return pool::allocate(size); }
   static void operator delete(void* p, std::size_t size) noexcept { pool::release(p, size); }
@@ -47,7 +48,7 @@ struct RoutinePromise {
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
   void return_void() {}
-  void unhandled_exception() { std::terminate(); }
+  void unhandled_exception() { error = std::current_exception(); }
 };
 }  // namespace detail
 

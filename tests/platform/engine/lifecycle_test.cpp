@@ -267,6 +267,26 @@ TEST_F(Lifecycle, SceneLoadRequestedInFrameSwitchesAtItsEnd) {
   EXPECT_FALSE(engine.find("loader"));
 }
 
+// The request names the scene; scenes registered after it (which move the definitions) and a new
+// definition of the same name are what the switch finds.
+TEST_F(Lifecycle, SceneRequestedInFrameSurvivesLaterRegistrations) {
+  engine.register_scene({"A", 0, [](stv::Engine& e) { e.create_object("a"); }});
+  engine.register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b"); }});
+  engine.load_scene("A");
+  struct Loader : stv::Component {
+    void update() override {
+      engine().load_scene("B");
+      for (int i = 0; i < 64; ++i) engine().register_scene({"Extra" + std::to_string(i), 10 + i, nullptr});
+      engine().register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b, built anew"); }});
+    }
+  };
+  engine.create_object("loader").add_component<Loader>();
+  engine.frame(0.0f);
+  EXPECT_EQ(engine.active_scene_name(), "B");
+  EXPECT_TRUE(engine.find("b, built anew"));
+  EXPECT_FALSE(engine.find("b"));
+}
+
 TEST_F(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   engine.register_scene({"A", 0, nullptr});
   engine.register_scene({"B", 1, nullptr});
