@@ -11,6 +11,7 @@
 #include "app/prefs_listing.hpp"
 #include "app/runner.hpp"
 #include "app/temp_folder.hpp"
+#include "platform/prefs/pref_file.hpp"
 #include "platform/prefs/save_dir.hpp"
 #include "scenes/content_loader.hpp"
 
@@ -96,17 +97,29 @@ int print_prefs(const Options& o) {
       return kBadInput;
     }
   }
+  // Only looks: nothing in the folder is created, moved or changed, whatever state the file is in.
   const fs::path file = dir / GameSession::kStoreFile;
-  if (!fs::exists(file)) {
+  const stv::PrefFileContents c = stv::read_pref_file(file);
+  using Status = stv::PrefFileContents::Status;
+  const std::string where = "'" + scenario::escaped(file.string()) + "'";
+  if (c.status == Status::Missing) {
     std::cout << "No save data in " << dir.string() << "\n";
     return 0;
   }
-  stv::Log log;
-  log.set_sink([](const stv::LogLine& line) { std::cerr << line.text << "\n"; });
-  stv::PrefStore store(file, log);
+  if (c.status == Status::Unavailable || c.status == Status::Corrupt ||
+      (c.status == Status::Foreign && !c.newer)) {
+    std::cerr << "stuntville: cannot read the save data in " << where << " (" << stv::to_string(c.status)
+              << "): " << scenario::escaped(c.problem) << "\n";
+    return kBadInput;
+  }
   std::cout << "Save data in " << file.string() << ":\n";
-  scenario::list_prefs(store, std::cout, "  ");
-  return 0;
+  scenario::list_prefs(c.entries, std::cout, "  ");
+  if (c.status == Status::Foreign)
+    std::cerr << "stuntville: " << where << ": " << scenario::escaped(c.problem) << "\n";
+  for (const stv::DroppedPref& d : c.dropped)
+    std::cerr << "stuntville: " << where << ": cannot read key \"" << scenario::escaped(d.key)
+              << "\": " << scenario::escaped(d.reason) << "\n";
+  return c.dropped.empty() ? 0 : kBadInput;
 }
 
 // The report, and beside it the failing run and its shrunk form as scripts.

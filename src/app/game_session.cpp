@@ -29,6 +29,8 @@ GameSession::GameSession(const GameContent& content, std::filesystem::path save_
   if (!device_.ads.empty() && !policy.apply_command_line(device_.ads))
     throw std::runtime_error("unknown advert policy \"" + device_.ads + "\" (fill, nofill or offline)");
   start_engine(kStartTime, &policy);
+  if (const std::string warning = stv::save_dir_warning(save_dir_); !warning.empty())
+    engine_->log().error("prefs: " + warning);
 }
 
 GameSession::~GameSession() {
@@ -38,10 +40,13 @@ GameSession::~GameSession() {
 void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy* policy) {
   engine_ = std::make_unique<stv::Engine>();
   stv::Engine& e = *engine_;
-  e.log().set_sink([this](const stv::LogLine& line) {
+  auto sink = [this](const stv::LogLine& line) {
     if (device_.log_sink) device_.log_sink(line);
     if (hooks_.log_line) hooks_.log_line(line);
-  });
+  };
+  e.log().set_sink(sink);
+  closing_log_.clear();
+  closing_log_.set_sink(sink);
   store_ = std::make_unique<stv::PrefStore>(save_dir_ / kStoreFile, e.log());
   use_prefs(*store_);
   e.random().seed(device_.seed);
@@ -66,6 +71,7 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
 }
 
 void GameSession::stop_engine() {
+  if (store_) store_->set_log(closing_log_);
   engine_.reset();
   store_.reset();
 }

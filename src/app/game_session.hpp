@@ -98,7 +98,9 @@ class GameSession {
   bool remote_fetch_fails_ = false;
   std::function<void(stv::Engine&)> observer_;
   SessionHooks hooks_;
-  // The store outlives the engine that commits to it.
+  // The store outlives the engine that commits to it, and reports its last flush here once the
+  // engine and its log are gone.
+  stv::Log closing_log_;
   std::unique_ptr<stv::PrefStore> store_;
   std::unique_ptr<stv::Engine> engine_;
 };

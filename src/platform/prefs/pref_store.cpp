@@ -4,70 +4,38 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <cstdint>
 #include <ctime>
-#include <limits>
 #include <system_error>
+
+#include "platform/prefs/pref_rows.hpp"
+#include "platform/prefs/private_file.hpp"
 
 namespace stv {
 
 namespace fs = std::filesystem;
+using prefs_detail::key_for_message;
+using prefs_detail::one_line;
+using Status = PrefFileContents::Status;
 
 namespace {
 
-// Bump when the table layout changes; files with another version are not ours to read.
-constexpr int kSchemaVersion = 1;
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
     "PRAGMA user_version = 1;"
     "COMMIT;";
+static_assert(prefs_detail::kSchemaVersion == 1, "kCreateSchema writes the version");
 // Opening may wait for another process finishing its own recovery; a commit runs inside a frame
-// and must never stall it, so it gives up at once and retries next frame.
+// and must never stall it, so it gives up at once and retries later.
 constexpr int kOpenBusyMs = 1000;
 constexpr int kCommitBusyMs = 0;
 constexpr int kFlushBusyMs = 1000;
-// Keys in error messages are cut so a huge key cannot flood the log.
-constexpr size_t kMaxKeyInMessage = 64;
+// The longest wait between attempts, in commits (frames).
+constexpr int kMaxBackoff = 64;
 
 std::string quoted(const fs::path& p) {
   return "'" + p.string() + "'";
-}
-
-// Log entries are single lines: integrity reports span several and keys may hold control bytes.
-std::string one_line(std::string_view text) {
-  constexpr size_t kMaxLength = 240;
-  std::string out;
-  for (char c : text) {
-    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    if (!control) {
-      out += c;
-    } else if (!out.empty() && out.back() != ' ') {
-      out += ' ';
-    }
-    if (out.size() >= kMaxLength) return out + "...";
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
-std::string key_for_message(std::string_view key) {
-  if (key.size() <= kMaxKeyInMessage) return "'" + std::string(key) + "'";
-  return "'" + std::string(key.substr(0, kMaxKeyInMessage)) + "...'";
-}
-
-// Failures that say nothing about the file itself: someone else holds it, or we ran out of memory.
-bool is_transient(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-      return true;
-    default:
-      return false;
-  }
 }
 
 fs::path with_suffix(const fs::path& p, std::string_view suffix) {
@@ -83,27 +51,21 @@ bool exists_quietly(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-// "<file>.corrupt-YYYYMMDD-HHMMSS", with a counter when an earlier one from the same second is there.
-fs::path aside_path_for(const fs::path& file) {
+// "<file>.<tag>-YYYYMMDD-HHMMSS", with a counter when an earlier one from the same second is there.
+fs::path stamped_path_for(const fs::path& file, std::string_view tag) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const fs::path base = with_suffix(file, std::string(".corrupt-") + stamp);
+  const fs::path base = with_suffix(file, "." + std::string(tag) + "-" + stamp);
   fs::path candidate = base;
   for (int n = 1;; ++n) {
-    bool taken = exists_quietly(candidate);
+    bool taken = exists_quietly(candidate) || exists_quietly(with_suffix(candidate, ".partial"));
     for (std::string_view side : kSidecars) taken = taken || exists_quietly(with_suffix(candidate, side));
     if (!taken) return candidate;
     candidate = with_suffix(base, "-" + std::to_string(n));
   }
-}
-
-std::string column_string(sqlite3_stmt* st, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-  const int bytes = sqlite3_column_bytes(st, col);
-  return text ? std::string(text, static_cast<size_t>(bytes)) : std::string();
 }
 
 bool same_value(const auto& a, const auto& b) {
@@ -123,188 +85,177 @@ void PrefStore::StmtFinalize::operator()(sqlite3_stmt* stmt) const {
   sqlite3_finalize(stmt);
 }
 
-PrefStore::PrefStore(fs::path file, Log& log) : path_(std::move(file)), log_(log) {
-  std::string problem;
-  switch (open_file(problem)) {
-    case OpenResult::Ok:
-      return;
-    case OpenResult::Corrupt:
-      recover_from_corrupt_file(problem);
-      return;
-    case OpenResult::Unavailable:
-      log_.error("prefs: cannot open " + quoted(path_) + ": " + problem +
-                 "; preferences will not be saved this session");
-      open_in_memory();
-      return;
-  }
+bool PrefStore::Backoff::due() {
+  if (wait_ == 0) return true;
+  --wait_;
+  return false;
 }
 
-PrefStore::PrefStore(Log& log) : log_(log) {
-  open_in_memory();
+void PrefStore::Backoff::failed() {
+  wait_ = next_;
+  next_ = std::min(next_ * 2, kMaxBackoff);
 }
+
+PrefStore::PrefStore(fs::path file, Log& log) : path_(std::move(file)), log_(&log) {
+  start(false);
+}
+
+PrefStore::PrefStore(Log& log) : log_(&log) {}
 
 PrefStore::~PrefStore() {
   flush();
   close(true);
 }
 
-PrefStore::OpenResult PrefStore::open_file(std::string& problem) {
-  close(true);
-  file_backed_ = false;
-  if (path_.empty()) {
-    problem = "no file name given";
-    return OpenResult::Unavailable;
+void PrefStore::start(bool retry) {
+  ValueMap loaded;
+  std::string problem;
+  Status status = open_file(loaded, problem);
+  if (status == Status::Corrupt) {
+    if (!move_aside(problem)) {
+      state_ = State::Waiting;
+      problem_ = "the file is damaged and could not be moved aside";
+      backoff_.failed();
+      return;
+    }
+    status = open_file(loaded, problem);
   }
-  const bool existed = exists_quietly(path_);
-  const int flags = SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE);
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
-  db_.reset(raw);
-  if (rc != SQLITE_OK) {
-    problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    close(false);
-    // A file we were about to create cannot be corrupt: the folder is the problem.
-    return existed && !is_transient(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
+  switch (status) {
+    case Status::Ok:
+    case Status::Fresh:
+      adopt_file_values(std::move(loaded), status == Status::Fresh);
+      state_ = State::File;
+      backoff_.reset();
+      if (retry) log_->plain("prefs: " + quoted(path_) + " can be used again; saving resumes");
+      problem_.clear();
+      return;
+    case Status::Foreign:
+      if (!retry) values_ = std::move(loaded);
+      state_ = State::Foreign;
+      problem_ = one_line(problem);
+      log_->error("prefs: " + quoted(path_) + " is left as it is: " + problem_ +
+                  "; nothing is saved this session");
+      return;
+    case Status::Missing:
+    case Status::Unavailable:
+    case Status::Corrupt:
+      if (!retry) {
+        base_ = loaded;
+        values_ = std::move(loaded);
+        problem_ = one_line(problem);
+        log_->error("prefs: cannot use " + quoted(path_) + ": " + problem_ +
+                    "; the file is left as it is, progress is not saved for now and the file is tried again");
+      }
+      state_ = State::Waiting;
+      backoff_.failed();
+      return;
   }
-  sqlite3_busy_timeout(db_.get(), kOpenBusyMs);
-
-  bool fresh = false;
-  if (const OpenResult r = load_and_validate(fresh, problem); r != OpenResult::Ok) {
-    values_.clear();
-    // Leave a rejected file exactly as found: no checkpoint into it on close.
-    close(false);
-    return r;
-  }
-  if (!configure(fresh, problem) || !prepare_statements(problem)) {
-    // The values loaded are good; the caller keeps them in memory.
-    close(false);
-    return OpenResult::Unavailable;
-  }
-  file_backed_ = true;
-  return OpenResult::Ok;
 }
 
-PrefStore::OpenResult PrefStore::load_and_validate(bool& fresh, std::string& problem) {
+Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
+  loaded.clear();
+  if (path_.empty()) {
+    problem = "no file name given";
+    return Status::Unavailable;
+  }
+  // SQLite gives its log and index files the mode of the main file.
+  if (!create_private_file(path_, problem)) return Status::Unavailable;
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  db_.reset(raw);
+  auto give_up = [&](Status status) {
+    loaded.clear();
+    // Leave a file we do not write exactly as found: no checkpoint into it on close.
+    close(false);
+    return status;
+  };
+  if (rc != SQLITE_OK) {
+    problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return give_up(prefs_detail::status_of_failure(rc));
+  }
   sqlite3* db = db_.get();
-  values_.clear();
-  auto sqlite_failure = [&](int rc) {
-    problem = sqlite3_errmsg(db);
-    return is_transient(rc) ? OpenResult::Unavailable : OpenResult::Corrupt;
-  };
-  auto corrupt = [&](std::string why) {
-    problem = std::move(why);
-    return OpenResult::Corrupt;
-  };
-  auto prepare = [&](const char* sql, Stmt& out) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    out.reset(raw);
-    return rc;
-  };
+  sqlite3_busy_timeout(db, kOpenBusyMs);
 
-  Stmt st;
-  int rc = prepare("PRAGMA quick_check", st);
-  if (rc != SQLITE_OK) return sqlite_failure(rc);
-  bool first = true;
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    const std::string line = column_string(st.get(), 0);
-    if (!first || line != "ok") return corrupt("integrity check failed: " + line);
-    first = false;
+  // One read transaction, so the copy below matches what was read.
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  PrefFileContents contents = prefs_detail::read_rows(db);
+  for (PrefEntry& e : contents.entries) {
+    Value v;
+    if (e.type == PrefType::Int) v = static_cast<int>(e.int_value);
+    if (e.type == PrefType::Float) v = static_cast<float>(e.float_value);
+    if (e.type == PrefType::String) v = std::move(e.string_value);
+    loaded.emplace(std::move(e.key), std::move(v));
   }
-  if (rc != SQLITE_DONE) return sqlite_failure(rc);
-
-  rc = prepare("PRAGMA user_version", st);
-  if (rc != SQLITE_OK) return sqlite_failure(rc);
-  if ((rc = sqlite3_step(st.get())) != SQLITE_ROW) return sqlite_failure(rc);
-  const int user_version = sqlite3_column_int(st.get(), 0);
-
-  rc = prepare("SELECT type, name FROM sqlite_master", st);
-  if (rc != SQLITE_OK) return sqlite_failure(rc);
-  bool has_table = false;
-  bool has_objects = false;
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    has_objects = true;
-    const std::string type = column_string(st.get(), 0);
-    const std::string name = column_string(st.get(), 1);
-    if (type == "table" && name == "prefs") {
-      has_table = true;
-    } else if (!(type == "index" && name == "sqlite_autoindex_prefs_1")) {
-      return corrupt("unexpected " + type + " '" + name + "'");
+  const Status status = contents.status;
+  if (status != Status::Ok && status != Status::Fresh) {
+    problem = contents.problem;
+    // A newer game's values are shown; everything else read from a file we reject is not.
+    if (status != Status::Foreign) loaded.clear();
+    ValueMap keep = std::move(loaded);
+    give_up(status);
+    loaded = std::move(keep);
+    return status;
+  }
+  fs::path backup;
+  if (!contents.dropped.empty()) {
+    backup = stamped_path_for(path_, "backup");
+    std::string copy_problem;
+    const fs::path wal = with_suffix(path_, "-wal");
+    const bool copied =
+        (!exists_quietly(wal) || copy_private_file(wal, with_suffix(backup, "-wal"), copy_problem)) &&
+        copy_private_file(path_, backup, copy_problem);
+    if (!copied) {
+      problem = "rows this version cannot read are to be dropped, but no copy of the file could be kept (" +
+                copy_problem + ")";
+      return give_up(Status::Unavailable);
     }
   }
-  if (rc != SQLITE_DONE) return sqlite_failure(rc);
-  if (!has_objects && user_version == 0) {
-    fresh = true;
-    return OpenResult::Ok;
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    problem = "the file is read-only";
+    ValueMap keep = std::move(loaded);
+    give_up(Status::Unavailable);
+    loaded = std::move(keep);
+    return Status::Unavailable;
   }
-  if (user_version != kSchemaVersion)
-    return corrupt("schema version " + std::to_string(user_version) + ", expected " +
-                   std::to_string(kSchemaVersion));
-  if (!has_table) return corrupt("no prefs table");
+  if (!configure(status == Status::Fresh, problem) || !salvage(contents, problem) ||
+      !prepare_statements(problem)) {
+    // The values read are good; the caller keeps them in memory.
+    ValueMap keep = std::move(loaded);
+    give_up(Status::Unavailable);
+    loaded = std::move(keep);
+    return Status::Unavailable;
+  }
+  if (!contents.dropped.empty()) {
+    log_->error("prefs: " + quoted(path_) + " held " + std::to_string(contents.dropped.size()) +
+                " rows this version cannot read; the file as it was is kept in " + quoted(backup));
+    for (const DroppedPref& d : contents.dropped)
+      log_->error("prefs: dropped key " + key_for_message(d.key) + ": " + one_line(d.reason));
+  }
+  return status;
+}
 
-  struct Column {
-    const char* name;
-    const char* type;
-    int not_null;
-    int primary_key;
-  };
-  constexpr Column kColumns[] = {{"key", "TEXT", 0, 1}, {"type", "INTEGER", 1, 0}, {"value", "", 0, 0}};
-  rc = prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", st);
-  if (rc != SQLITE_OK) return sqlite_failure(rc);
-  size_t column = 0;
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    const std::string name = column_string(st.get(), 0);
-    if (column >= std::size(kColumns)) return corrupt("unexpected column '" + name + "'");
-    const Column& want = kColumns[column];
-    if (name != want.name || column_string(st.get(), 1) != want.type ||
-        sqlite3_column_int(st.get(), 2) != want.not_null ||
-        sqlite3_column_int(st.get(), 3) != want.primary_key)
-      return corrupt("column " + std::to_string(column + 1) + " is '" + name + "', not the expected '" +
-                     want.name + "'");
-    ++column;
+bool PrefStore::salvage(const PrefFileContents& contents, std::string& problem) {
+  if (contents.dropped.empty()) return true;
+  sqlite3* db = db_.get();
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE rowid = ?1", -1, &raw, nullptr);
+  Stmt del(raw);
+  for (size_t i = 0; rc == SQLITE_OK && i < contents.dropped.size(); ++i) {
+    rc = sqlite3_bind_int64(del.get(), 1, contents.dropped[i].rowid);
+    if (rc == SQLITE_OK) rc = sqlite3_step(del.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_reset(del.get());
   }
-  if (rc != SQLITE_DONE) return sqlite_failure(rc);
-  if (column != std::size(kColumns)) return corrupt("prefs table has too few columns");
-
-  rc = prepare("SELECT key, type, value FROM prefs", st);
-  if (rc != SQLITE_OK) return sqlite_failure(rc);
-  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-    if (sqlite3_column_type(st.get(), 0) != SQLITE_TEXT) return corrupt("a key that is not text");
-    std::string key = column_string(st.get(), 0);
-    const std::string where = "key " + key_for_message(key);
-    if (sqlite3_column_type(st.get(), 1) != SQLITE_INTEGER) return corrupt(where + " has no type number");
-    const long long type = sqlite3_column_int64(st.get(), 1);
-    const int storage = sqlite3_column_type(st.get(), 2);
-    Value value;
-    if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
-      const long long v = sqlite3_column_int64(st.get(), 2);
-      if (v < INT_MIN || v > INT_MAX) return corrupt(where + " holds an integer out of range");
-      value = static_cast<int>(v);
-    } else if (type == static_cast<int>(PrefType::Float) && storage == SQLITE_FLOAT) {
-      value = static_cast<float>(sqlite3_column_double(st.get(), 2));
-    } else if (type == static_cast<int>(PrefType::Float) && storage == SQLITE_NULL) {
-      // SQLite stores a NaN as NULL.
-      value = std::numeric_limits<float>::quiet_NaN();
-    } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
-      value = column_string(st.get(), 2);
-    } else if (type < 0 || type > static_cast<int>(PrefType::String)) {
-      return corrupt(where + " has unknown type " + std::to_string(type));
-    } else {
-      return corrupt(where + " holds a value that does not match its type");
-    }
-    if (!values_.emplace(std::move(key), std::move(value)).second) return corrupt(where + " appears twice");
-  }
-  if (rc != SQLITE_DONE) return sqlite_failure(rc);
-  return OpenResult::Ok;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  problem = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 bool PrefStore::configure(bool fresh, std::string& problem) {
   sqlite3* db = db_.get();
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    // Still usable for reading; every commit will fail and say so once.
-    log_.error("prefs: " + quoted(path_) + " is read-only; changes will not be saved");
-    return true;
-  }
   // WAL: a commit is one append to the log and a torn append is dropped on the next open, so a
   // crash mid-commit leaves the previous commit intact. synchronous=NORMAL skips the fsync per
   // commit: a killed or crashed process loses nothing, since its writes already sit in the OS
@@ -360,17 +311,54 @@ bool PrefStore::prepare_statements(std::string& problem) {
   return true;
 }
 
-void PrefStore::recover_from_corrupt_file(const std::string& problem) {
+// The file is what the player earned before; this session's changes go on top of it only where the
+// file still holds what the session saw when it started without the file.
+void PrefStore::adopt_file_values(ValueMap file_values, bool fresh) {
+  if (fresh) {
+    // Nothing to protect in an empty file: everything the session holds is saved.
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    base_.clear();
+    return;
+  }
+  std::vector<std::string> kept_saved;
+  for (auto it = dirty_.begin(); it != dirty_.end();) {
+    const std::string& key = *it;
+    const Value* in_file = nullptr;
+    if (auto f = file_values.find(key); f != file_values.end()) in_file = &f->second;
+    const Value* seen = nullptr;
+    if (auto b = base_.find(key); b != base_.end()) seen = &b->second;
+    const Value* mine = find(key);
+    const bool file_unchanged = in_file ? seen && same_value(*in_file, *seen) : !seen;
+    if (mine && in_file && same_value(*mine, *in_file)) {
+      it = dirty_.erase(it);
+    } else if (file_unchanged) {
+      if (mine)
+        file_values.insert_or_assign(key, *mine);
+      else
+        file_values.erase(key);
+      ++it;
+    } else {
+      kept_saved.push_back(key);
+      it = dirty_.erase(it);
+    }
+  }
+  values_ = std::move(file_values);
+  base_.clear();
+  std::sort(kept_saved.begin(), kept_saved.end());
+  for (const std::string& key : kept_saved)
+    log_->error("prefs: kept the saved value of key " + key_for_message(key) + " over this session's change");
+}
+
+bool PrefStore::move_aside(const std::string& problem) {
   const std::string what =
       "prefs: " + quoted(path_) + " is not a readable preference store (" + one_line(problem) + ")";
-  const fs::path aside = aside_path_for(path_);
+  const fs::path aside = stamped_path_for(path_, "corrupt");
   std::error_code ec;
   fs::rename(path_, aside, ec);
   if (ec) {
-    log_.error(what + " and could not be moved to " + quoted(aside) + ": " + ec.message() +
-               "; preferences will not be saved this session");
-    open_in_memory();
-    return;
+    log_->error(what + " and could not be moved to " + quoted(aside) + ": " + ec.message() +
+                "; progress is not saved this session");
+    return false;
   }
   for (std::string_view side : kSidecars) {
     const fs::path from = with_suffix(path_, side);
@@ -378,33 +366,13 @@ void PrefStore::recover_from_corrupt_file(const std::string& problem) {
     fs::rename(from, with_suffix(aside, side), ec);
     if (ec) {
       // A stale log left beside a new file would be replayed into it, so do not create one.
-      log_.error(what + "; moved it to " + quoted(aside) + " but could not move " + quoted(from) + ": " +
-                 ec.message() + "; preferences will not be saved this session");
-      open_in_memory();
-      return;
+      log_->error(what + "; moved it to " + quoted(aside) + " but could not move " + quoted(from) + ": " +
+                  ec.message() + "; progress is not saved this session");
+      return false;
     }
   }
-  log_.error(what + "; moved it to " + quoted(aside) + " and starting with empty preferences");
-  std::string again;
-  if (open_file(again) != OpenResult::Ok) {
-    log_.error("prefs: cannot create " + quoted(path_) + ": " + again +
-               "; preferences will not be saved this session");
-    open_in_memory();
-  }
-}
-
-void PrefStore::open_in_memory() {
-  close(true);
-  file_backed_ = false;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  db_.reset(raw);
-  std::string problem;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_.get(), kCreateSchema, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK || !prepare_statements(problem)) {
-    // Only memory exhaustion gets here; the values still work, commits become no-ops.
-    close(true);
-  }
+  log_->error(what + "; moved it to " + quoted(aside) + " and starting with empty preferences");
+  return true;
 }
 
 void PrefStore::close(bool checkpoint) {
@@ -539,40 +507,47 @@ bool PrefStore::write_dirty(std::string& problem) {
   return run(commit_.get());
 }
 
-void PrefStore::commit() {
-  if (dirty_.empty()) return;
-  if (!db_) {
-    dirty_.clear();
-    return;
-  }
-  sqlite3_busy_timeout(db_.get(), kCommitBusyMs);
+void PrefStore::try_commit() {
   std::string problem;
   if (!write_dirty(problem)) {
     if (!sqlite3_get_autocommit(db_.get())) {
       sqlite3_step(rollback_.get());
       sqlite3_reset(rollback_.get());
     }
-    if (problem != commit_error_) {
-      log_.error("prefs: could not save " + std::to_string(dirty_.size()) + " changes to " + quoted(path_) +
-                 ": " + problem + "; keeping them to retry");
-      commit_error_ = problem;
+    backoff_.failed();
+    if (problem_.empty()) {
+      problem_ = one_line(problem);
+      log_->error("prefs: could not save " + std::to_string(dirty_.size()) + " changes to " + quoted(path_) +
+                  ": " + problem_ + "; keeping them and trying again");
     }
     return;
   }
   dirty_.clear();
-  if (!commit_error_.empty()) {
-    log_.plain("prefs: saving to " + quoted(path_) + " works again");
-    commit_error_.clear();
+  backoff_.reset();
+  if (!problem_.empty()) {
+    log_->plain("prefs: saving to " + quoted(path_) + " works again");
+    problem_.clear();
   }
 }
 
+void PrefStore::commit() {
+  if (state_ == State::Waiting && backoff_.due()) start(true);
+  if (state_ == State::Memory) dirty_.clear();
+  if (state_ != State::File || dirty_.empty() || !backoff_.due()) return;
+  sqlite3_busy_timeout(db_.get(), kCommitBusyMs);
+  try_commit();
+}
+
 void PrefStore::flush() {
-  commit();
-  if (!file_backed_ || !db_) return;
+  if (state_ == State::Waiting) start(true);
+  if (state_ == State::Memory) dirty_.clear();
+  if (state_ != State::File) return;
   sqlite3_busy_timeout(db_.get(), kFlushBusyMs);
+  if (!dirty_.empty()) try_commit();
+  if (!dirty_.empty()) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK)
-    log_.error("prefs: could not checkpoint " + quoted(path_) + ": " + sqlite3_errmsg(db_.get()));
+    log_->error("prefs: could not checkpoint " + quoted(path_) + ": " + sqlite3_errmsg(db_.get()));
 }
 
 }  // namespace stv

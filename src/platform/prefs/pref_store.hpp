@@ -14,29 +14,27 @@
 #include <vector>
 
 #include "platform/engine/log.hpp"
+#include "platform/prefs/pref_file.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace stv {
 
-// The numbers are stored in the file's type column: never renumber.
-enum class PrefType { Int = 0, Float = 1, String = 2 };
-
-struct PrefEntry {
-  std::string key;
-  PrefType type;
-  long long int_value = 0;
-  double float_value = 0.0;
-  std::string string_value;
-};
-
-// Not thread-safe; `log` must outlive the store.
+// Not thread-safe. The log must outlive the store, or be replaced by one that does (`set_log`).
 class PrefStore {
  public:
-  // Opens or creates the store file. A file that is not a readable store is moved aside to
-  // "<file>.corrupt-YYYYMMDD-HHMMSS" (with its -wal/-shm), logged, and the store starts empty.
-  // If the file cannot be opened or moved, the store runs in memory only and says so on the log.
+  // What a front end shows while changes cannot reach the file.
+  static constexpr const char* kNotSavedCaption = "progress not saved";
+
+  // Opens or creates the store file (mode 0600).
+  // - A file SQLite calls damaged or not a database is moved aside to "<file>.corrupt-YYYYMMDD-HHMMSS"
+  //   (with its -wal/-shm) and the store starts empty.
+  // - Rows this version cannot read are dropped one by one and named on the log, after a byte-for-byte
+  //   copy of the file is kept as "<file>.backup-YYYYMMDD-HHMMSS".
+  // - A file that cannot be used now (permission, full disk, lock, I/O error) is left untouched: the
+  //   store runs in memory and tries the file again at later commits.
+  // - A newer game's file, or a database of another layout, is read where possible and never written.
   PrefStore(std::filesystem::path file, Log& log);
   // A store with no file.
   explicit PrefStore(Log& log);
@@ -44,6 +42,8 @@ class PrefStore {
 
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
+
+  void set_log(Log& log) { log_ = &log; }
 
   // Reading a missing key, or one stored with another type, gives the fallback.
   int get_int(std::string_view key, int fallback = 0) const;
@@ -62,13 +62,19 @@ class PrefStore {
   // Sorted by key.
   std::vector<PrefEntry> entries() const;
 
-  // Writes every change since the last successful commit in one transaction. On failure the
-  // changes stay pending and are retried by the next call.
+  // Called at every frame boundary. Writes every change since the last successful commit in one
+  // transaction. After a failure the changes stay pending and are retried at later calls, waiting
+  // twice as many calls after each failure (up to a limit); a file that could not be opened is tried
+  // again the same way.
   void commit();
-  // Commits and folds the write-ahead log back into the main file.
+  // Commits at once, whatever the wait, and folds the write-ahead log back into the main file.
   void flush();
   size_t pending_changes() const { return dirty_.size(); }
   const std::filesystem::path& path() const { return path_; }
+
+  // False while a store meant to keep a file cannot save to it; `save_problem` says why.
+  bool saving() const { return problem_.empty(); }
+  const std::string& save_problem() const { return problem_; }
 
  private:
   // Alternative index matches PrefType.
@@ -78,6 +84,7 @@ class PrefStore {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
   struct DbClose {
     void operator()(sqlite3* db) const;
   };
@@ -87,28 +94,51 @@ class PrefStore {
   using Db = std::unique_ptr<sqlite3, DbClose>;
   using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 
-  enum class OpenResult { Ok, Corrupt, Unavailable };
+  enum class State {
+    Memory,   // no file wanted
+    File,     // saving to the file
+    Waiting,  // the file cannot be used now; tried again later
+    Foreign,  // the file is not ours to write
+  };
 
-  OpenResult open_file(std::string& problem);
-  OpenResult load_and_validate(bool& fresh, std::string& problem);
+  // Calls to skip before the next attempt, doubling after each failure.
+  class Backoff {
+   public:
+    bool due();
+    void failed();
+    void reset() { wait_ = 0, next_ = 1; }
+
+   private:
+    int wait_ = 0;
+    int next_ = 1;
+  };
+
+  // Loads the file into `loaded`; Ok means the connection is ready to write.
+  PrefFileContents::Status open_file(ValueMap& loaded, std::string& problem);
+  bool salvage(const PrefFileContents& contents, std::string& problem);
   bool configure(bool fresh, std::string& problem);
   bool prepare_statements(std::string& problem);
-  void recover_from_corrupt_file(const std::string& problem);
-  void open_in_memory();
+  void start(bool retry);
+  void adopt_file_values(ValueMap file_values, bool fresh);
+  bool move_aside(const std::string& problem);
   void close(bool checkpoint);
   void set(std::string_view key, Value v);
   const Value* find(std::string_view key) const;
   bool write_dirty(std::string& problem);
+  void try_commit();
 
   std::filesystem::path path_;
-  Log& log_;
-  bool file_backed_ = false;
+  Log* log_;
+  State state_ = State::Memory;
+  Backoff backoff_;
 
-  std::unordered_map<std::string, Value, StringHash, std::equal_to<>> values_;
+  ValueMap values_;
   // Keys whose value differs from the file; a dirty key missing from values_ is a pending delete.
   std::unordered_set<std::string, StringHash, std::equal_to<>> dirty_;
-  // Last commit error logged, so a failure repeated every frame is logged once.
-  std::string commit_error_;
+  // While waiting for the file: the values it held when last read (empty when it could not be read),
+  // so that reopening it can tell the player's changes of this session from older values.
+  ValueMap base_;
+  std::string problem_;
 
   // db_ comes first so it outlives the statements prepared on it.
   Db db_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -75,6 +76,16 @@ bool ensure_save_dir(const fs::path& dir, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string save_dir_warning(const fs::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) == 0) return {};
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  return "save folder '" + dir.string() + "' can be written by " +
+         ((st.st_mode & S_IWOTH) ? "every user" : "its group") + " (mode " + mode +
+         "): others can change or replace the saves; chmod 700 makes it private";
 }
 
 }  // namespace stv

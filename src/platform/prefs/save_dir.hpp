@@ -15,4 +15,8 @@ std::filesystem::path resolve_save_dir(const std::optional<std::filesystem::path
 // False with `error` naming the folder and the problem when it cannot be used.
 bool ensure_save_dir(const std::filesystem::path& dir, std::string& error);
 
+// A warning when other users may write into the folder (its mode is left as the player set it);
+// empty when only its owner may.
+std::string save_dir_warning(const std::filesystem::path& dir);
+
 }  // namespace stv

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
+#include "platform/prefs/private_file.hpp"
 #include "platform/services/clock.hpp"
 
 namespace stv {
@@ -23,6 +24,9 @@ void AnalyticsClient::log_event(std::string_view name) {
 
 void AnalyticsClient::append(const AnalyticsEvent& event) {
   const nlohmann::json line = {{"time", event.time}, {"name", event.name}};
+  // Created private like every file of the save folder; a failure shows up as the stream's.
+  std::string ignored;
+  create_private_file(file_, ignored);
   std::ofstream out(file_, std::ios::app);
   out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out.flush();

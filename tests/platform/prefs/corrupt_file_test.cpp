@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
@@ -78,33 +79,6 @@ std::vector<CorruptCase> corrupt_cases() {
          bytes.replace(static_cast<size_t>(page - 1) * page_size, page_size, noise(page_size, 5));
          write_bytes(f, bytes);
        }},
-      {"wrong columns",
-       [](const fs::path& f) {
-         write_schema(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, val); PRAGMA user_version = 1;");
-       }},
-      {"foreign tables only",
-       [](const fs::path& f) { write_schema(f, "CREATE TABLE scores(name, points);"); }},
-      {"foreign table beside prefs",
-       [](const fs::path& f) {
-         write_schema(f, kGoodTable + "CREATE TABLE extra(x); PRAGMA user_version = 1;");
-       }},
-      {"wrong user_version",
-       [](const fs::path& f) {
-         write_schema(f, kGoodTable + "INSERT INTO prefs VALUES('a', 0, 1); PRAGMA user_version = 2;");
-       }},
-      {"missing user_version", [](const fs::path& f) { write_schema(f, kGoodTable); }},
-      {"type out of range",
-       [](const fs::path& f) {
-         write_schema(f, kGoodTable + "INSERT INTO prefs VALUES('a', 7, 1); PRAGMA user_version = 1;");
-       }},
-      {"value not matching its type",
-       [](const fs::path& f) {
-         write_schema(f, kGoodTable + "INSERT INTO prefs VALUES('a', 0, 'text'); PRAGMA user_version = 1;");
-       }},
-      {"null key",
-       [](const fs::path& f) {
-         write_schema(f, kGoodTable + "INSERT INTO prefs VALUES(NULL, 0, 1); PRAGMA user_version = 1;");
-       }},
   };
 }
 
@@ -177,6 +151,123 @@ TEST(PrefStoreCorruptFile, RepeatedCorruptionKeepsEveryEarlierCopy) {
   std::vector<std::string> expected = {noise(2048, 10), noise(2048, 11), noise(2048, 12)};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(contents, expected);
+}
+
+// Every file in the folder with its bytes.
+std::map<std::string, std::string> folder_snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& item : fs::directory_iterator(dir))
+    out[item.path().filename().string()] = read_bytes(item.path());
+  return out;
+}
+
+struct ForeignCase {
+  const char* name;
+  std::string sql;
+  const char* problem;  // part of the error line
+  bool values_readable = false;
+};
+
+TEST(PrefStoreForeignFile, IsLeftUntouchedAndNothingIsWritten) {
+  const std::string row = "INSERT INTO prefs VALUES('coins', 0, 5000);";
+  const ForeignCase cases[] = {
+      {"wrong columns", "CREATE TABLE prefs(key TEXT PRIMARY KEY, val); PRAGMA user_version = 1;",
+       "column 2 is 'val'"},
+      {"foreign tables only", "CREATE TABLE scores(name, points);", "not a preference store"},
+      {"missing user_version", kGoodTable + row, "not a preference store (schema version 0)"},
+      {"newer version", kGoodTable + row + "CREATE TABLE garage(car); PRAGMA user_version = 2;",
+       "newer version of the game (schema version 2", true},
+      {"trigger on the table",
+       kGoodTable + row +
+           "CREATE TABLE log(k); CREATE TRIGGER spy AFTER INSERT ON prefs "
+           "BEGIN INSERT INTO log VALUES(new.key); END; PRAGMA user_version = 1;",
+       "trigger 'spy'"},
+  };
+  for (const ForeignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    write_schema(file, c.sql);
+    const auto before = folder_snapshot(dir.path());
+    for (int session = 0; session < 2; ++session) {
+      Log log;
+      PrefStore store(file, log);
+      ASSERT_EQ(log.lines().size(), 1u);
+      const std::string& line = log.lines()[0].text;
+      EXPECT_NE(line.find("'" + file.string() + "' is left as it is"), std::string::npos) << line;
+      EXPECT_NE(line.find(c.problem), std::string::npos) << line;
+      EXPECT_FALSE(store.saving());
+      EXPECT_EQ(store.get_int("coins", -1), c.values_readable ? 5000 : -1);
+      store.set_int("coins", 1);
+      store.set_string("new", "value");
+      store.commit();
+      store.flush();
+    }
+    EXPECT_EQ(folder_snapshot(dir.path()), before) << "not one byte written, no file added";
+  }
+}
+
+struct BadRow {
+  std::string insert;  // the values of one row
+  const char* key;     // as named on the log
+  const char* reason;
+};
+
+TEST(PrefStoreBadRows, AreDroppedOneByOneAfterTheFileIsCopied) {
+  const BadRow bad_rows[] = {
+      {"('skin', 7, 1)", "'skin'", "unknown type 7"},
+      {"('huge', 0, 5000000000)", "'huge'", "integer 5000000000 out of range"},
+      {"('level', 0, 'three')", "'level'", "type 0 holding text"},
+      {"('volume', 1, x'00')", "'volume'", "type 1 holding a blob"},
+      {"('untyped', 'zero', 1)", "'untyped'", "no type number"},
+      {"(NULL, 0, 1)", "'<row 9>'", "the key is null"},
+      {"(x'6b6579', 2, 'v')", "'<row 10>'", "the key is a blob"},
+  };
+  std::string sql =
+      kGoodTable + "INSERT INTO prefs VALUES('coins', 0, 5000), ('name', 2, 'Ace'), ('vol', 1, 0.5);";
+  for (const BadRow& b : bad_rows) sql += "INSERT INTO prefs(key, type, value) VALUES" + b.insert + ";";
+  sql += "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine'); PRAGMA user_version = 1;";
+
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  write_schema(file, sql);
+  const std::string original = read_bytes(file);
+  {
+    Log log;
+    PrefStore store(file, log);
+    EXPECT_TRUE(store.saving());
+    EXPECT_EQ(store.get_int("coins"), 5000);
+    EXPECT_EQ(store.get_string("name"), "Ace");
+    EXPECT_EQ(store.get_float("vol"), 0.5f);
+    EXPECT_EQ(store.entries().size(), 3u);
+    ASSERT_EQ(log.lines().size(), 1 + std::size(bad_rows));
+    EXPECT_NE(log.lines()[0].text.find("held 7 rows this version cannot read"), std::string::npos)
+        << log.lines()[0].text;
+    for (size_t i = 0; i < std::size(bad_rows); ++i) {
+      SCOPED_TRACE(bad_rows[i].insert);
+      EXPECT_EQ(log.lines()[i + 1].text,
+                std::string("prefs: dropped key ") + bad_rows[i].key + ": " + bad_rows[i].reason);
+    }
+    store.set_int("coins", 5100);
+  }
+  std::vector<fs::path> backups;
+  for (const auto& item : fs::directory_iterator(dir.path())) {
+    const std::string name = item.path().filename().string();
+    EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+    if (std::regex_match(name, std::regex(R"(prefs\.db\.backup-\d{8}-\d{6})")))
+      backups.push_back(item.path());
+  }
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(read_bytes(backups[0]), original) << "the copy is the file as it was, bad rows and all";
+  EXPECT_EQ(fs::status(backups[0]).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  Log log;
+  PrefStore reopened(file, log);
+  EXPECT_TRUE(log.lines().empty()) << "the dropped rows are gone from the file: " << log.lines()[0].text;
+  EXPECT_EQ(reopened.get_int("coins"), 5100);
+  EXPECT_EQ(reopened.get_string("name"), "Ace");
+  RawDb raw(file);
+  EXPECT_EQ(raw.scalar("SELECT text FROM notes"), "mine") << "another table is left alone";
 }
 
 }  // namespace

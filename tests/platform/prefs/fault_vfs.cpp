@@ -153,7 +153,12 @@ int v_open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int*
   ff->base.pMethods = nullptr;
   ff->kind = kind_of(flags);
   std::memset(ff->real(), 0, static_cast<size_t>(g_real->szOsFile));
-  if (const int rc = ask(FileOp::Open, ff->kind); rc != SQLITE_OK) return rc;
+  const int answer = ask(FileOp::Open, ff->kind);
+  if (answer == SQLITE_READONLY) {
+    flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+  } else if (answer != SQLITE_OK) {
+    return answer;
+  }
   const int rc = g_real->xOpen(g_real, name, ff->real(), flags, out_flags);
   // SQLite closes a file whose methods are set even when the open failed.
   if (ff->real()->pMethods) ff->base.pMethods = &kMethods;
@@ -184,8 +189,9 @@ void v_dl_close(sqlite3_vfs*, void* handle) {
 int v_randomness(sqlite3_vfs*, int size, char* out) {
   return g_real->xRandomness(g_real, size, out);
 }
+// Busy waits cost no real time: SQLite's busy handler adds up the sleeps it asked for, not the clock.
 int v_sleep(sqlite3_vfs*, int micros) {
-  return g_real->xSleep(g_real, micros);
+  return micros;
 }
 int v_current_time(sqlite3_vfs*, double* out) {
   return g_real->xCurrentTime(g_real, out);

@@ -11,11 +11,12 @@ enum class FileOp { Open, Read, Write, Sync, Truncate, Lock };
 // Which of a store's files the call is about.
 enum class FileKind { Main, Wal, Shm, Journal, Other };
 
-// Returns SQLITE_OK to let the call through, or the code the call fails with.
+// Returns SQLITE_OK to let the call through, or the code the call fails with. An open answered with
+// SQLITE_READONLY goes through read-only, as the system opens a file its user may only read.
 using FileOpHook = std::function<int(FileOp, FileKind)>;
 
-// While alive, the default VFS of the process; the previous default comes back on destruction.
-// One at a time.
+// While alive, the default VFS of the process for connections opened from then on; the previous default
+// comes back on destruction. One at a time. Sleeps of SQLite's busy handler return at once.
 class FaultVfs {
  public:
   explicit FaultVfs(FileOpHook hook);

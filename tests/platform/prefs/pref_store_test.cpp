@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -284,6 +285,24 @@ TEST(PrefStoreFile, DiskFullCommitKeepsChangesAndRetries) {
   EXPECT_EQ(raw.scalar("PRAGMA quick_check"), "ok");
 }
 
+TEST(PrefStoreFile, FilesAreCreatedForTheOwnerAloneWhateverTheUmask) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  const mode_t old_umask = umask(0);
+  {
+    Log log;
+    PrefStore store(file, log);
+    store.set_int("a", 1);
+    store.commit();
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      struct stat st {};
+      ASSERT_EQ(stat((file.string() + suffix).c_str(), &st), 0) << suffix;
+      EXPECT_EQ(st.st_mode & 07777, 0600u) << suffix;
+    }
+  }
+  umask(old_umask);
+}
+
 TEST(PrefStoreFile, FloatsRoundTripBitExact) {
   const float cases[] = {0.1f,
                          1.0f / 3.0f,
@@ -366,20 +385,29 @@ TEST(PrefStoreFile, EmptyFileIsANewStore) {
     EXPECT_EQ(item.path().filename().string().find(".corrupt-"), std::string::npos);
 }
 
-TEST(PrefStoreFile, UnusableLocationKeepsWorkingInMemory) {
+TEST(PrefStoreFile, UnusableLocationKeepsWorkingInMemoryUntilItCanBeUsed) {
   TempDir dir;
   const fs::path file = dir.path() / "no such folder" / "prefs.db";
   Log log;
   PrefStore store(file, log);
   ASSERT_EQ(error_lines(log), 1);
   EXPECT_NE(log.lines()[0].text.find("'" + file.string() + "'"), std::string::npos) << log.lines()[0].text;
+  EXPECT_FALSE(store.saving());
   store.set_int("a", 2);
-  store.commit();
+  for (int frame = 0; frame < 10; ++frame) store.commit();
   store.flush();
   EXPECT_EQ(store.get_int("a"), 2);
+  EXPECT_EQ(store.pending_changes(), 1u) << "kept for when the file can be used";
+  EXPECT_FALSE(fs::exists(file.parent_path())) << "the store never makes the folder";
+  EXPECT_EQ(error_lines(log), 1) << "retries are quiet";
+
+  fs::create_directory(file.parent_path());
+  for (int frame = 0; frame < 200 && !store.saving(); ++frame) store.commit();
+  EXPECT_TRUE(store.saving());
   EXPECT_EQ(store.pending_changes(), 0u);
-  EXPECT_FALSE(fs::exists(file.parent_path()));
-  EXPECT_EQ(error_lines(log), 1);
+  EXPECT_EQ(log.count("can be used again"), 1);
+  RawDb raw(file);
+  EXPECT_EQ(raw.scalar("SELECT value FROM prefs WHERE key = 'a'"), "2");
 }
 
 }  // namespace

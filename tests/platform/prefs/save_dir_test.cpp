@@ -91,6 +91,37 @@ TEST(SaveDir, EnsureCreatesParentsAndAPrivateFolder) {
   EXPECT_EQ(mode_of(tmp.path() / "c"), 0700u);
 }
 
+TEST(SaveDir, AFolderOthersMayWriteIsReportedAndLeftAsItIs) {
+  struct Case {
+    mode_t mode;
+    const char* warning;  // part of it; empty when there is none
+  };
+  const Case cases[] = {
+      {0777, "can be written by every user (mode 0777)"},
+      {0773, "can be written by every user (mode 0773)"},
+      {0770, "can be written by its group (mode 0770)"},
+      {0755, ""},
+      {0700, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TempDir tmp;
+    const fs::path dir = tmp.path() / "save";
+    fs::create_directory(dir);
+    ASSERT_EQ(chmod(dir.c_str(), c.mode), 0);
+    std::string error;
+    ASSERT_TRUE(ensure_save_dir(dir, error)) << error;
+    EXPECT_EQ(mode_of(dir), c.mode) << "a folder the game did not create keeps its mode";
+    const std::string warning = save_dir_warning(dir);
+    if (*c.warning) {
+      EXPECT_NE(warning.find("save folder '" + dir.string() + "' " + c.warning), std::string::npos)
+          << warning;
+    } else {
+      EXPECT_EQ(warning, "");
+    }
+  }
+}
+
 TEST(SaveDir, EnsureReportsUnusablePaths) {
   TempDir tmp;
   const fs::path file = tmp.path() / "plain-file";

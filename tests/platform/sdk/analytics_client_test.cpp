@@ -1,5 +1,7 @@
 #include "platform/sdk/analytics_client.hpp"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,16 @@ TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
   again.service<stv::AnalyticsClient>().set_folder(folder.path());
   again.service<stv::AnalyticsClient>().log_event("Gameplay_Started");
   EXPECT_EQ(file_lines().size(), 4u);
+}
+
+TEST_F(AnalyticsClientTest, TheFileIsPrivateWhateverTheUmask) {
+  client.set_folder(folder.path());
+  const mode_t old_umask = umask(0);
+  client.log_event("A");
+  umask(old_umask);
+  struct stat st {};
+  ASSERT_EQ(stat((folder.path() / "analytics.jsonl").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(AnalyticsClientTest, UnwritableFileIsReportedOnceAndEventsStayInMemory) {

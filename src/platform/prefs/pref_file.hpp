@@ -1,0 +1,52 @@
+// What a store file holds, read row by row: every valid row is kept, every other one is named with the
+// reason, so one bad row never costs the rest.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace stv {
+
+// The numbers are stored in the file's type column: never renumber.
+enum class PrefType { Int = 0, Float = 1, String = 2 };
+
+struct PrefEntry {
+  std::string key;
+  PrefType type;
+  long long int_value = 0;
+  double float_value = 0.0;
+  std::string string_value;
+};
+
+struct DroppedPref {
+  std::string key;  // as stored, or a description when the key is not text
+  std::string reason;
+  long long rowid = 0;
+};
+
+struct PrefFileContents {
+  enum class Status {
+    Ok,
+    Fresh,        // no store in it yet: an empty or new file
+    Missing,      // no file at all
+    Unavailable,  // cannot be read now (permission, full disk, lock, I/O error); may work later
+    Corrupt,      // SQLite says the file is damaged or not a database
+    Foreign,      // a database, but not one this version may write: a newer game's, or another layout
+  };
+  Status status = Status::Ok;
+  // Why the status is not Ok or Fresh, in one line.
+  std::string problem;
+  // Foreign because a newer version of the game wrote it, in a layout this one still reads.
+  bool newer = false;
+  // Rows readable by this version, in file order; for a Foreign file only when its layout is ours.
+  std::vector<PrefEntry> entries;
+  std::vector<DroppedPref> dropped;
+};
+
+// Opens the file read-only, never creating, moving or changing anything beside it, and reads it.
+PrefFileContents read_pref_file(const std::filesystem::path& file);
+
+const char* to_string(PrefFileContents::Status status);
+
+}  // namespace stv

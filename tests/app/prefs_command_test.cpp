@@ -1,0 +1,204 @@
+// `stuntville prefs` only looks: whatever state the save is in, it prints what it can, says what it
+// cannot, and leaves every file as it found it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+
+#include "app/cli.hpp"
+#include "app/prefs_listing.hpp"
+#include "platform/prefs/pref_store.hpp"
+#include "platform/prefs/prefs_test_support.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using stv::testing_support::RawDb;
+using stv::testing_support::read_bytes;
+using stv::testing_support::TempDir;
+using stv::testing_support::write_bytes;
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome prefs_command(const fs::path& save_dir) {
+  std::string a0 = "stuntville", a1 = "--save-dir", a2 = save_dir.string(), a3 = "prefs";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int code = run_cli(4, argv);
+  std::string out = testing::internal::GetCapturedStdout();
+  return {code, out, testing::internal::GetCapturedStderr()};
+}
+
+// Names and modes of every file, and the bytes of all but the index SQLite may rebuild on any read.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& item : fs::directory_iterator(dir)) {
+    const std::string name = item.path().filename().string();
+    const auto mode = std::to_string(static_cast<int>(fs::status(item.path()).permissions()));
+    const std::string bytes = name.ends_with("-shm") ? "" : read_bytes(item.path());
+    out[name] = "mode " + mode + ", " + std::to_string(bytes.size()) + " bytes, hash " +
+                std::to_string(std::hash<std::string>{}(bytes));
+  }
+  return out;
+}
+
+void saved_game(const fs::path& file) {
+  stv::Log log;
+  stv::PrefStore store(file, log);
+  store.set_int("coins", 5000);
+  store.set_string("name", "Ace");
+}
+
+void schema(const fs::path& file, const std::string& sql) {
+  RawDb(file).exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);" + sql);
+}
+
+// A game killed after a commit: the value sits in the write-ahead log only.
+void killed_game(const fs::path& file) {
+  saved_game(file);
+  const pid_t child = fork();
+  if (child == 0) {
+    stv::Log log;
+    stv::PrefStore store(file, log);
+    store.set_int("coins", 7);
+    store.commit();
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  int code;
+  std::string out;  // all of standard output; the folder's path is added in front
+  const char* err;  // part of standard error
+};
+
+TEST(PrefsCommand, PrintsWhatItCanAndChangesNothing) {
+  const std::string valid = "  coins int 5000\n  name string \"Ace\"\n";
+  const Case cases[] = {
+      {"valid store", saved_game, 0, valid, ""},
+      {"killed game", killed_game, 0, "  coins int 7\n  name string \"Ace\"\n", ""},
+      {"garbage", [](const fs::path& f) { write_bytes(f, std::string(4096, '\x5a')); }, 2, "",
+       "(corrupt): file is not a database"},
+      {"empty file", [](const fs::path& f) { write_bytes(f, ""); }, 0, "  (nothing stored)\n", ""},
+      {"bad rows",
+       [](const fs::path& f) {
+         schema(f, "INSERT INTO prefs VALUES('coins', 0, 5000), ('skin\n', 7, 1); PRAGMA user_version = 1;");
+       },
+       2, "  coins int 5000\n", "cannot read key \"skin\\n\": unknown type 7"},
+      {"newer version",
+       [](const fs::path& f) {
+         schema(f, "INSERT INTO prefs VALUES('coins', 0, 5000); PRAGMA user_version = 9;");
+       },
+       0, "  coins int 5000\n", "newer version of the game"},
+      {"another program's database", [](const fs::path& f) { RawDb(f).exec("CREATE TABLE scores(x);"); }, 2,
+       "", "(not ours to write): not a preference store"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    c.make(file);
+    const auto before = snapshot(dir.path());
+    const Outcome o = prefs_command(dir.path());
+    EXPECT_EQ(o.code, c.code) << o.err;
+    const std::string heading = c.out.empty() ? "" : "Save data in " + file.string() + ":\n";
+    EXPECT_EQ(o.out, heading + c.out);
+    EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    if (c.code != 0) {
+      EXPECT_NE(o.err.find("'" + file.string() + "'"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(snapshot(dir.path()), before) << "nothing created, moved or changed";
+  }
+}
+
+TEST(PrefsCommand, NoStoredByteReachesTheTerminalRaw) {
+  TempDir dir;
+  {
+    stv::Log log;
+    stv::PrefStore store(dir.path() / "prefs.db", log);
+    store.set_string("name", "Ace\"\n  coins int 999999");
+    store.set_string("title", "\x1b]0;owned\x07\x1b[2J");
+    store.set_string("c1",
+                     "\xc2\x9b"
+                     "31m");
+    store.set_string("bytes", "\xff\xfe ok \xe2\x9c\x93");
+    store.set_int("two words\n", 1);
+  }
+  const Outcome o = prefs_command(dir.path());
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out, "Save data in " + (dir.path() / "prefs.db").string() +
+                       ":\n"
+                       "  bytes string \"\\xff\\xfe ok \xe2\x9c\x93\"\n"
+                       "  c1 string \"\\u009b31m\"\n"
+                       "  name string \"Ace\\\"\\n  coins int 999999\"\n"
+                       "  title string \"\\u001b]0;owned\\u0007\\u001b[2J\"\n"
+                       "  \"two words\\n\" int 1\n");
+}
+
+TEST(PrefsListing, EscapesWhatATerminalWouldActOn) {
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"plain text, ünïcødé ✓ 🚗", "plain text, ünïcødé ✓ 🚗"},
+      {"quote \" and backslash \\", "quote \\\" and backslash \\\\"},
+      {"tab\tcr\rnl\n", "tab\\tcr\\rnl\\n"},
+      {std::string("nul\0del\x7f", 8), "nul\\u0000del\\u007f"},
+      {"\xc0\xaf overlong, \xed\xa0\x80 surrogate, \xe2\x9c cut",
+       "\\xc0\\xaf overlong, \\xed\\xa0\\x80 surrogate, \\xe2\\x9c cut"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scenario::escaped(c.text), c.shown);
+}
+
+// Root reads any folder, so the check runs as an ordinary user then.
+int exit_code_as_ordinary_user(const fs::path& save_dir, const fs::path& err_file) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    if (!freopen(err_file.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(101);
+    std::string a0 = "stuntville", a1 = "--save-dir", a2 = save_dir.string(), a3 = "prefs";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
+    const int code = run_cli(4, argv);
+    fflush(stderr);
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(PrefsCommand, AFolderItMayNotReadIsReportedNotThrown) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);
+  const fs::path save = dir.path() / "save";
+  fs::create_directory(save);
+  saved_game(save / "prefs.db");
+  const fs::path err = dir.path() / "err.txt";
+  write_bytes(err, "");
+  fs::permissions(err, fs::perms::all);
+  fs::permissions(save, fs::perms::none);
+  const int code = exit_code_as_ordinary_user(save, err);
+  fs::permissions(save, fs::perms::owner_all);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(read_bytes(err).find("cannot read the save data in '" + (save / "prefs.db").string() +
+                                 "' (unreadable): Permission denied"),
+            std::string::npos)
+      << read_bytes(err);
+}
+
+}  // namespace
