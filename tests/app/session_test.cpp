@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "core/game_prefs.hpp"
 #include "platform/prefs/fault_vfs.hpp"
+#include "support/temp_folder.hpp"
 #include "test_scene.hpp"
 
 namespace {
@@ -23,18 +23,16 @@ class Session : public testing::Test {
  protected:
   static void SetUpTestSuite() { register_test_types(); }
   void SetUp() override {
-    dir = fs::path(testing::TempDir()) / ("session_test-" + std::to_string(getpid()));
-    fs::remove_all(dir);
     device.log_sink = [this](const stv::LogLine& line) { lines.push_back(line.text); };
   }
-  void TearDown() override { fs::remove_all(dir); }
   int lines_with(const std::string& text) const {
     int n = 0;
     for (const std::string& line : lines) n += line.find(text) != std::string::npos;
     return n;
   }
 
-  fs::path dir;
+  test_support::TempFolder temp;
+  const fs::path dir = temp / "save";
   GameContent content;
   DeviceSettings device;
   std::vector<std::string> lines;
