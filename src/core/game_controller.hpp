@@ -135,6 +135,8 @@ class GameController : public stv::Component {
   void activeLevelObjective();
   void GameTimer();
   void ResetLevel();
+  // A decided mission cannot run out of time any more.
+  void stop_level_timer();
   void gamePause();
   void pause();
   void resume();
@@ -232,7 +234,6 @@ class GameController : public stv::Component {
   void freeze_and_count_down(void (GameController::*release_op)());
   void release();
   void start_level_timer();
-  void stop_level_timer();
   void hide_free_roam_world();
   void decline(const stv::Ref<stv::SceneObject>& panel, const char* event);
   void click_sound();

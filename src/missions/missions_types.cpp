@@ -1,6 +1,7 @@
 #include "missions/missions_types.hpp"
 
 #include "missions/level_play.hpp"
+#include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 
 void register_missions_types() {
@@ -12,4 +13,5 @@ void register_missions_types() {
   stv::registry().add<WoodRampLevelComp>("WoodRampLevelComp");
   stv::registry().add<RampCheck>("RampCheck");
   stv::registry().add<RampComplete>("RampComplete");
+  stv::registry().add<RaceLevelComp>("RaceLevelComp");
 }

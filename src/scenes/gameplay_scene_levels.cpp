@@ -1,5 +1,6 @@
 // The level tables of the four mission kinds. Each level's object holds what belongs to it (its ramp,
 // finish volume and, in a race, its waypoints and opponents) and is shown only while it is current.
+#include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 #include "platform/physics/collider.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
@@ -26,11 +27,12 @@ void finish(GameplayBuild& b, stv::SceneObject& level, const FinishContent& f) {
   auto& trigger = o.add_component<stv::BoxCollider>();
   trigger.set_size(f.volume.size);
   trigger.set_trigger(true);
-  // The ramp finishes; the race and drift finishes join their volumes with their own features.
+  // The drift finish joins its volume with its own feature; the race finish's rivals come with them.
   if (f.kind == "MegaRampLevelComp") o.add_component<MegaRampLevelComp>();
   if (f.kind == "WoodRampLevelComp") o.add_component<WoodRampLevelComp>();
   if (f.kind == "RampCheck") o.add_component<RampCheck>().TimeToComplete = f.TimeToComplete;
   if (f.kind == "RampComplete") o.add_component<RampComplete>();
+  if (f.kind == "RaceLevelComp") o.add_component<RaceLevelComp>();
 }
 
 // Road pieces from waypoint to waypoint, flush with the ground.

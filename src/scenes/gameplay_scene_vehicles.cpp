@@ -1,5 +1,6 @@
 // The player's vehicles, hidden until the level start keeps the chosen one, and
 // the AI opponents of each race level, standing on its grid until the race is released.
+#include "missions/race_finish.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/ui/text.hpp"
@@ -95,6 +96,8 @@ void build_rivals(GameplayBuild& b) {
   b.gc.MyAi.resize(races.size());
   for (size_t level = 0; level < races.size(); ++level) {
     stv::SceneObject* level_object = b.gc.Race_Levels[level].LevelObject.get();
+    auto* finish = level_object->get_component_in_children<RaceLevelComp>(true);
+    if (finish) finish->RacingTrack = b.gc.Racing_Track;
     for (size_t i = 0; i < races[level].ai.size(); ++i) {
       const Pose& spawn = races[level].ai[i].spawn;
       stv::VehicleBlueprint blueprint;
@@ -111,6 +114,7 @@ void build_rivals(GameplayBuild& b) {
       for (size_t w = 0; w < races[level].waypoints.size(); ++w)
         driver.waypoints.push_back(level_object->find_child("Waypoint" + std::to_string(w)));
       b.gc.MyAi[level].RaceAi.push_back(controller);
+      if (finish) finish->rivals.push_back(controller);
     }
   }
 }

@@ -18,6 +18,8 @@ class AIDriver : public Component {
   bool loop = true;
 
   int current_waypoint() const { return current_; }
+  // Back to the first waypoint, for a race run again.
+  void restart() { current_ = 0; }
 
   void fixed_update() override;
 

@@ -1,0 +1,126 @@
+#include "missions/race_finish.hpp"
+
+#include "ads/ads_package_handler.hpp"
+#include "ads/bind_callback.hpp"
+#include "core/game_controller.hpp"
+#include "core/save_data.hpp"
+#include "core/shown.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/vehicles/ai_driver.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+#include "platform/vehicles/vehicle_manager.hpp"
+
+namespace {
+
+constexpr double kResultDelay = 1.5;
+constexpr double kPanelDelay = 3.0;
+
+}  // namespace
+
+void RaceLevelComp::start() {
+  grid_.clear();
+  for (const auto& rival : rivals)
+    if (const stv::VehicleController* v = rival.get())
+      grid_.push_back({v->transform().position(), v->transform().rotation()});
+  if (GameController* gc = GameController::instance.get())
+    gc->race_level_activated.subscribe(*this, &RaceLevelComp::Rearm);
+}
+
+void RaceLevelComp::on_trigger_enter(stv::Collider& other) {
+  const stv::SceneObject& body = other.object();
+  stv::Log& log = engine().log();
+  if (body.compare_tag("Player")) {
+    playerEntered = true;
+    if (!aiEntered) {
+      log.plain("Player entered first. Level won.");
+      if (!levelEnded) LevelWin();
+    } else {
+      log.plain("Player entered after AI. Level failed.");
+      if (!levelEnded) LevelFail();
+    }
+  } else if (body.compare_tag("AI")) {
+    aiEntered = true;
+    if (!playerEntered) log.plain("AI entered first. Waiting for player.");
+  }
+}
+
+void RaceLevelComp::LevelWin() {
+  levelEnded = true;
+  engine().log().plain("Level won!");
+  if (GameController* gc = GameController::instance.get()) gc->stop_level_timer();
+  invoke(&RaceLevelComp::Com, kResultDelay);
+}
+
+void RaceLevelComp::Com() {
+  if (GameController* gc = GameController::instance.get()) hide(gc->Game_Elements.levelCompleteText);
+  SaveData::Instance().Coins(SaveData::Instance().Coins() + kReward);
+  invoke(&RaceLevelComp::CompletePanel, kPanelDelay);
+}
+
+void RaceLevelComp::CompletePanel() {
+  show_interstitial(&RaceLevelComp::AfterAd);
+}
+
+void RaceLevelComp::AfterAd() {
+  hide(RacingTrack);
+  if (GameController* gc = GameController::instance.get()) {
+    hide(gc->Game_Elements.levelCompleteText);
+    show(gc->ParkComple);
+    gc->ResetLevel();
+  }
+}
+
+void RaceLevelComp::LevelFail() {
+  levelEnded = true;
+  engine().log().plain("Level failed!");
+  if (GameController* gc = GameController::instance.get()) gc->stop_level_timer();
+  invoke(&RaceLevelComp::Failed, kResultDelay);
+}
+
+void RaceLevelComp::Failed() {
+  show_interstitial(&RaceLevelComp::AfetrAdFailed);
+}
+
+void RaceLevelComp::AfetrAdFailed() {
+  if (GameController* gc = GameController::instance.get()) {
+    gc->waterfail();
+    gc->ResetLevel();
+  }
+}
+
+void RaceLevelComp::show_interstitial(void (RaceLevelComp::*after)()) {
+  // Without a facade there is no advert to wait for, and the world must still go back to free roaming.
+  if (AdsPackageHandler* ads = AdsPackageHandler::find())
+    ads->ShowInt(bind_callback(*this, after), true);
+  else
+    (this->*after)();
+}
+
+void RaceLevelComp::Rearm() {
+  playerEntered = aiEntered = levelEnded = false;
+  cancel_invoke(&RaceLevelComp::Com);
+  cancel_invoke(&RaceLevelComp::CompletePanel);
+  cancel_invoke(&RaceLevelComp::Failed);
+  auto& vehicles = engine().service<stv::VehicleManager>();
+  for (size_t i = 0; i < rivals.size() && i < grid_.size(); ++i) {
+    stv::VehicleController* rival = rivals[i].get();
+    if (!rival) continue;
+    rival->can_control = false;  // until the countdown releases the race
+    vehicles.transport(*rival, grid_[i].position, grid_[i].rotation, false);
+    if (auto* driver = rival->get_component<stv::AIDriver>()) driver->restart();
+  }
+}
+
+void RaceLevelComp::describe(stv::TypeBuilder<RaceLevelComp>& t) {
+  t.field("playerEntered", &RaceLevelComp::playerEntered)
+      .field("aiEntered", &RaceLevelComp::aiEntered)
+      .field("levelEnded", &RaceLevelComp::levelEnded)
+      .op("LevelWin", &RaceLevelComp::LevelWin)
+      .op("Com", &RaceLevelComp::Com)
+      .op("CompletePanel", &RaceLevelComp::CompletePanel)
+      .op("AfterAd", &RaceLevelComp::AfterAd)
+      .op("LevelFail", &RaceLevelComp::LevelFail)
+      .op("Failed", &RaceLevelComp::Failed)
+      .op("AfetrAdFailed", &RaceLevelComp::AfetrAdFailed)
+      .op("Rearm", &RaceLevelComp::Rearm);
+}

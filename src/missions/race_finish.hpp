@@ -1,0 +1,48 @@
+// The finish of a race level: whoever reaches it first, the player or an AI rival, decides the race. A win
+// pays a fixed reward and shows the completion panel after an interstitial; a loss shows the failure
+// dialogue after one. Either way the world goes back to free roaming.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/engine/math.hpp"
+
+namespace stv {
+class VehicleController;
+}
+
+class RaceLevelComp : public stv::Component {
+ public:
+  static constexpr int kReward = 400;
+
+  bool playerEntered = false;
+  bool aiEntered = false;
+  bool levelEnded = false;
+  stv::Ref<stv::SceneObject> RacingTrack;
+  // This level's rivals, set by the scene; their grid is where they stand when the finish starts.
+  std::vector<stv::Ref<stv::VehicleController>> rivals;
+
+  void start() override;
+  void on_trigger_enter(stv::Collider& other) override;
+  void LevelWin();
+  void Com();
+  void CompletePanel();
+  void AfterAd();
+  void LevelFail();
+  void Failed();
+  void AfetrAdFailed();
+  // The race is run again: nothing has arrived, and the rivals stand on their grid with their route
+  // from the start.
+  void Rearm();
+
+  static void describe(stv::TypeBuilder<RaceLevelComp>& t);
+
+ private:
+  struct GridPlace {
+    stv::Vec3 position;
+    stv::Quat rotation;
+  };
+  void show_interstitial(void (RaceLevelComp::*after)());
+  std::vector<GridPlace> grid_;
+};
