@@ -1,5 +1,6 @@
 // The physics step of a driving world (one player vehicle, four AI vehicles, 200 static colliders, 50
-// trigger volumes) against raw Bullet stepping the same bodies, built directly with the same settings.
+// trigger volumes, the game's vehicle hooks) against raw Bullet stepping the same bodies, built directly
+// with the same settings.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -7,13 +8,20 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_controller.hpp"
+#include "core/game_prefs.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/prefs/pref_store.hpp"
 #include "platform/vehicles/ai_driver.hpp"
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/wheel.hpp"
 #include "ratio.hpp"
+#include "scenes/game_types.hpp"
 #include "support/test_world.hpp"
+#include "vehicle/player_stats.hpp"
+#include "vehicle/vehicle_physics_hooks.hpp"
 
 namespace {
 
@@ -146,8 +154,20 @@ class RawWorld {
 
 // One frame of one physics step: the components' fixed updates, the step, the events, the frame's updates.
 void BM_PhysicsWorldStep(benchmark::State& state) {
+  register_game_types();
+  stv::Log store_log;
+  stv::PrefStore store{store_log};
   stv::Engine engine;
+  use_prefs(store);
+  // The game's hooks run in every vehicle's steps and frames, as in the Gameplay scene: a controller
+  // hears the player's air time, and the player's vehicle carries the game's per-vehicle data.
+  install_vehicle_hooks(engine);
+  engine.create_object("GameController").add_component<GameController>();
   stv::TestWorld world = stv::build_test_world(engine, bench_world());
+  PlayerStats& stats = world.player->object().add_component<PlayerStats>();
+  stats.Rigidbody1 = world.player->rigid_body();
+  stats.camShake = true;
+  stats.IsRayCasting = true;
   // Every vehicle drives the same circles as in the raw world; the AI drivers stay on board with no route.
   world.player->drive(kCircling);
   for (const auto& ai : world.ai) {

@@ -7,6 +7,7 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/vehicles/mobile_inputs.hpp"
 #include "platform/vehicles/vehicle_dashboard.hpp"
 #include "vehicle/drive_button.hpp"
 #include "vehicle/renderer_materials.hpp"
@@ -44,6 +45,31 @@ class DriveButtons : public ::testing::Test, public ShippedGameplay {
   DriveButton* throttle = nullptr;
   DriveButton* brake = nullptr;
 };
+
+TEST_F(DriveButtons, TheSixButtonsAreWiredAsTheMobileInputLayerAndTheNosRulesExpect) {
+  const stv::MobileInputs& inputs = *engine.find_object_of_type<stv::MobileInputs>();
+  const std::vector<const stv::Ref<stv::TouchControl>*> read = {
+      &inputs.throttle, &inputs.brake, &inputs.left, &inputs.right, &inputs.handbrake, &inputs.nos};
+  std::vector<DriveButton*> buttons;
+  for (const auto* r : read) {
+    auto* b = dynamic_cast<DriveButton*>(r->get());
+    ASSERT_NE(b, nullptr);
+    buttons.push_back(b);
+  }
+  EXPECT_EQ(buttons.front(), throttle);
+  EXPECT_EQ(buttons.back(), nos);
+  EXPECT_TRUE(nos->NosBtn);
+  EXPECT_EQ(nos->RaceBtn.get(), &throttle->object());
+  EXPECT_EQ(nos->NosButtn.get(), &nos->object());
+  EXPECT_EQ(nos->NosFill.get(), gc->RccCanvas->get_component<stv::VehicleDashboard>()->nos_gauge.get());
+  EXPECT_FALSE(throttle->NosBtn);
+  EXPECT_TRUE(throttle->RaceBtn);
+  EXPECT_EQ(throttle->NosButtn.get(), &nos->object());
+  for (size_t i = 1; i + 1 < buttons.size(); ++i) {
+    EXPECT_FALSE(buttons[i]->NosBtn || buttons[i]->RaceBtn) << buttons[i]->object().name();
+    EXPECT_TRUE(buttons[i]->button) << buttons[i]->object().name();
+  }
+}
 
 TEST_F(DriveButtons, InputRampsInAFifthOfASecondOfScaledTimeAndHoldsWhilePaused) {
   pointer().press(throttle->object());
