@@ -7,14 +7,15 @@
 #include "scenes/content.hpp"
 
 class FortuneWheel;
-
-// The wheel's prize table and the wheel panel (inactive until opened), under `parent`.
-FortuneWheel& build_fortune_wheel(stv::Engine& engine, const WheelContent& wheel, stv::SceneObject* parent);
-
 class RewardTimer;
+struct MenuBuild;
 
-// The reward calendar (its panel inactive until a slot unlocks or it is opened), under `parent`.
-RewardTimer& build_reward_calendar(stv::Engine& engine, float first_countdown, stv::SceneObject& parent);
+// The wheel panel with its prize table (inactive until opened), under `parent`.
+FortuneWheel& build_fortune_wheel(MenuBuild& b, stv::SceneObject* parent);
+
+// The reward calendar (its panel inactive until a slot unlocks or it is opened) and the button that opens
+// it, under `parent`.
+RewardTimer& build_reward_calendar(MenuBuild& b, stv::SceneObject& parent);
 
 // The main menu's wheel panel and reward calendar with the buttons that open them.
 void build_main_menu_rewards(stv::Engine& engine, const GameContent& content);
@@ -24,4 +25,4 @@ void build_main_menu_rewards(stv::Engine& engine, const GameContent& content);
 void build_gameplay_rewards(stv::Engine& engine, const GameContent& content, stv::SceneObject* pause_button);
 
 // The older rating-prompt holder that lives for the whole process; a second call adds nothing.
-void build_rate_us_holder(stv::Engine& engine);
+void build_rate_us_holder(stv::Engine& engine, const GameContent& content);

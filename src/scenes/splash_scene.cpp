@@ -10,7 +10,7 @@ void build_splash_scene(stv::Engine& engine, const GameContent& content, SceneOp
   AdObjectSettings ads = ad_object_settings(content);
   ads.ad_manager = options.ad_manager;
   build_ad_objects(engine, ads);
-  build_rate_us_holder(engine);
+  build_rate_us_holder(engine, content);
 
   auto& panel = engine.create_object("SplashPanel").add_component<SplashPanel>();
   panel.time = content.scenes.splash.time;

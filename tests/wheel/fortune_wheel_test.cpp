@@ -10,6 +10,7 @@
 #include "platform/audio/audio_plays.hpp"
 #include "platform/engine/random.hpp"
 #include "rewards_game.hpp"
+#include "scenes/menu_scene_parts.hpp"
 #include "scenes/reward_panels.hpp"
 #include "wheel/fortune_wheel_config.hpp"
 #include "wheel/wheel_parts.hpp"
@@ -35,7 +36,10 @@ struct WheelGame : RewardsGame {
   explicit WheelGame(WheelContent table = shipped_table()) : table(std::move(table)) { open(); }
 
   void open() {
-    wheel = build_fortune_wheel(*engine, table, nullptr);
+    GameContent content;
+    content.wheel = table;
+    MenuBuild b{*engine, content};
+    wheel = build_fortune_wheel(b, nullptr);
     wheel->object().set_active(true);
     frames(1);
   }

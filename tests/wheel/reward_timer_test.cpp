@@ -5,6 +5,7 @@
 #include "core/save_keys.hpp"
 #include "platform/sdk/analytics_client.hpp"
 #include "rewards_game.hpp"
+#include "scenes/menu_scene_parts.hpp"
 #include "scenes/reward_panels.hpp"
 
 namespace {
@@ -17,7 +18,10 @@ struct RewardTimerTest : ::testing::Test, RewardsGame {
 
   void open() {
     canvas = engine->create_object("Canvas");
-    calendar = build_reward_calendar(*engine, 86400, *canvas);
+    GameContent content;
+    content.scenes.main_menu.dailyRewardTime = 86400;
+    MenuBuild b{*engine, content};
+    calendar = build_reward_calendar(b, *canvas);
     frames(1);
   }
   void relaunch_and_open() {

@@ -141,8 +141,8 @@ TEST_F(SpinOfferTest, AFailedReviewRequestLaunchesNothingAndTheRatingStays) {
 struct RateUsHolderTest : ::testing::Test, RewardsGame {};
 
 TEST_F(RateUsHolderTest, ClosingThePromptGivesBackTheTimeScaleAndVolumeItFound) {
-  build_rate_us_holder(*engine);
-  build_rate_us_holder(*engine);
+  build_rate_us_holder(*engine, GameContent{});
+  build_rate_us_holder(*engine, GameContent{});
   frames(1);
   ASSERT_EQ(engine->find_objects_of_type<rateUsManager>(true).size(), 1u);
   rateUsManager& holder = *rateUsManager::instance();

@@ -3,6 +3,7 @@
 
 #include "core/save_keys.hpp"
 #include "rewards_game.hpp"
+#include "scenes/menu_scene_parts.hpp"
 #include "scenes/reward_panels.hpp"
 #include "wheel/fortune_wheel.hpp"
 
@@ -17,7 +18,10 @@ WheelContent table() {
 
 struct TimerForSpinTest : ::testing::Test, RewardsGame {
   TimerForSpin& open_wheel() {
-    FortuneWheel& wheel = build_fortune_wheel(*engine, table(), nullptr);
+    GameContent content;
+    content.wheel = table();
+    MenuBuild b{*engine, content};
+    FortuneWheel& wheel = build_fortune_wheel(b, nullptr);
     wheel.object().set_active(true);
     frames(1);
     return *wheel.timer4Spin;
