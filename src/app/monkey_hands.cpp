@@ -8,6 +8,7 @@
 
 #include "app/names.hpp"
 #include "app/player_object.hpp"
+#include "platform/services/application.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/pointer.hpp"
 
@@ -100,7 +101,9 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
   const bool driving = player_object(engine) != nullptr;
   enum Kind { Tap, Wait, Drive, Back, Viewer, Fill, Network, Background, Relaunch, kKinds };
   std::array<double, kKinds> weights{};
-  weights[Tap] = taps.empty() ? 0 : 40;
+  // A full-screen advert covers the game (the application is paused under it): no tap reaches a button.
+  const bool covered = engine.service<stv::Application>().paused();
+  weights[Tap] = taps.empty() || covered ? 0 : 40;
   weights[Wait] = 12;
   weights[Drive] = driving ? 25 : 0;
   weights[Back] = 2;
