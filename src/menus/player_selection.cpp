@@ -1,6 +1,7 @@
 #include "menus/player_selection.hpp"
 
 #include <string>
+#include <utility>
 
 #include "core/load_scene.hpp"
 #include "core/save_data.hpp"
@@ -38,9 +39,13 @@ void PlayerSelection::start() {
   GetPlayerInfo();
 }
 
-PlayerAttributes* PlayerSelection::shown_vehicle() {
+const PlayerAttributes* PlayerSelection::shown_vehicle() const {
   if (current < 0 || current >= static_cast<int>(Players.size())) return nullptr;
   return &Players[static_cast<size_t>(current)];
+}
+
+PlayerAttributes* PlayerSelection::shown_vehicle() {
+  return const_cast<PlayerAttributes*>(std::as_const(*this).shown_vehicle());
 }
 
 void PlayerSelection::update() {
@@ -185,7 +190,7 @@ void PlayerSelection::describe(stv::TypeBuilder<PlayerSelection>& t) {
       .field("ifCustomization", &PlayerSelection::ifCustomization)
       .property<bool>("Locked",
                       [](const PlayerSelection& s) {
-                        const PlayerAttributes* p = const_cast<PlayerSelection&>(s).shown_vehicle();
+                        const PlayerAttributes* p = s.shown_vehicle();
                         return p && p->Locked;
                       })
       .op("GetPlayerInfo", &PlayerSelection::GetPlayerInfo)

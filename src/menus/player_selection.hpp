@@ -90,4 +90,5 @@ class PlayerSelection : public stv::Component {
   void buyWithWatchVideo(int index);
   void unlock(PlayerAttributes& p);
   PlayerAttributes* shown_vehicle();
+  const PlayerAttributes* shown_vehicle() const;
 };

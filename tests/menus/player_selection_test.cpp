@@ -220,6 +220,22 @@ TEST_F(Showroom, TheCameraOrbitsTheTurntableAndATapOnTheShownVehicleGlidesOverTo
   EXPECT_TRUE(camera.Rotation.Arrange);
 }
 
+TEST_F(Showroom, WithDefaultPositionSetTheCameraGlidesBackToItsPlace) {
+  stv::SceneObject& camera = find("mainCamera");
+  camera.get_component<MyCamera>()->Rotation.Enable = false;  // the orbit holds still
+  const stv::Transform& home = find("cameraDefaultPosition").transform();
+  camera.transform().set_position(home.position() + stv::Vec3{4, 0, 0});
+  camera.transform().set_rotation(stv::Quat::euler(0, 90, 0));
+  frames(1);
+  EXPECT_NEAR(stv::distance(camera.transform().position(), home.position()), 4, 1e-4f);  // not asked to
+  selection().defaultPosition = true;
+  frames(1);
+  EXPECT_NEAR(stv::distance(camera.transform().position(), home.position()), 2, 1e-4f);  // half way a frame
+  frames(30);
+  EXPECT_LT(stv::distance(camera.transform().position(), home.position()), 1e-3f);
+  EXPECT_LT(stv::angle(camera.transform().rotation(), home.rotation()), 0.1f);
+}
+
 TEST(ShowroomAlone, WithoutAnAdvertFacadeTheVideoUnlockDoesNothing) {
   MenuScenes game(false);
   game.open(Scenes::PlayerSelection);
