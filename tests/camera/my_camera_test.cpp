@@ -158,10 +158,10 @@ TEST_F(Orbit, ATapRetargetsOnlyToAnotherPlayerVehicleOnLayerEight) {
     const char* tag;
     int layer;
   };
+  engine.destroy(car);
+  engine.flush_destroyed();
   for (const Other& o : {Other{"wrong layer", "Player", 0}, Other{"wrong tag", "Untagged", 8}}) {
     SCOPED_TRACE(o.name);
-    engine.destroy(car);
-    engine.flush_destroyed();
     stv::SceneObject& other = box(o.name, {0, 2, 0}, o.tag, o.layer);
     cam->Rotation.targetObject = box("old target", {50, 0, 50}, "Untagged", 0);
     cam->Rotation.Arrange = false;
