@@ -1,63 +1,162 @@
-// Runs every benchmark, then prints one line per ratio: "NAME: ratio R target <= T ok|over".
-// Each measurement is the time per item (or per iteration when a benchmark counts no items).
-#include <benchmark/benchmark.h>
-
+// Runs every figure, then every check, printing one line each:
+//   NAME: ratio R target <= T ok|over   [median of P interleaved pairs, spread LO..HI; per item A / B]
+//   NAME: X times real time target >= T ok|under   [...]
+// and exits 1 when any is over (or under) its target or failed its setup.
+// Options: --filter TEXT (figures and checks whose name contains TEXT), --pairs N (default 9).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "ratio.hpp"
+#include "harness.hpp"
 
-std::vector<Ratio>& ratios() {
-  static std::vector<Ratio> all;
+namespace bench {
+
+std::vector<Figure>& figures() {
+  static std::vector<Figure> all;
   return all;
 }
 
+std::vector<Check>& checks() {
+  static std::vector<Check> all;
+  return all;
+}
+
+void ratio(std::string name, Setup a, Setup b, double target) {
+  figures().push_back({std::move(name), std::move(a), std::move(b), target, Goal::AtMost, 0});
+}
+
+void real_time(std::string name, Setup a, double budget_ns, double at_least) {
+  figures().push_back({std::move(name), std::move(a), nullptr, at_least, Goal::AtLeast, budget_ns});
+}
+
+void require(bool condition, const std::string& what) {
+  if (!condition) throw std::runtime_error(what);
+}
+
+}  // namespace bench
+
 namespace {
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> per_item;  // nanoseconds, the median over repetitions
+using Clock = std::chrono::steady_clock;
+constexpr double kBatchNs = 20e6;  // each timed batch runs at least this long
 
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.iterations == 0) continue;
-      bool aggregate = run.run_type == Run::RT_Aggregate;
-      if (aggregate && run.aggregate_name != "median") continue;
-      double ns = run.GetAdjustedRealTime();
-      auto items = run.counters.find("items_per_second");
-      if (items != run.counters.end() && items->second.value > 0) ns = 1e9 / items->second.value;
-      std::string name = run.run_name.function_name;
-      if (aggregate || !per_item.count(name)) per_item[name] = ns;
-    }
+double time_batch(const bench::Batch& run, int64_t n) {
+  const auto start = Clock::now();
+  run(n);
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// Items per batch so that one batch lasts about kBatchNs.
+int64_t calibrate(const bench::Batch& run) {
+  int64_t n = 1;
+  while (true) {
+    const double ns = time_batch(run, n);
+    if (ns >= kBatchNs || n >= (int64_t{1} << 40)) return n;
+    n = ns <= 0 ? n * 16
+                : std::max(n + 1, static_cast<int64_t>(static_cast<double>(n) * kBatchNs * 1.2 / ns));
   }
-};
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+std::string per_item(double ns) {
+  char out[32];
+  if (ns >= 1e6)
+    std::snprintf(out, sizeof out, "%.3g ms", ns / 1e6);
+  else if (ns >= 1e3)
+    std::snprintf(out, sizeof out, "%.3g us", ns / 1e3);
+  else
+    std::snprintf(out, sizeof out, "%.3g ns", ns);
+  return out;
+}
+
+// True when the figure met its target.
+bool measure(const bench::Figure& f, int pairs) {
+  bench::Batch b, a;
+  try {
+    if (f.b) b = f.b();
+    a = f.a();
+  } catch (const std::exception& e) {
+    std::printf("%s: failed: %s\n", f.name.c_str(), e.what());
+    return false;
+  }
+  std::vector<double> values, a_ns, b_ns;
+  try {
+    const int64_t na = calibrate(a);
+    const int64_t nb = b ? calibrate(b) : 0;
+    for (int i = 0; i < pairs; ++i) {
+      const double ta = time_batch(a, na) / static_cast<double>(na);
+      a_ns.push_back(ta);
+      if (b) {
+        const double tb = time_batch(b, nb) / static_cast<double>(nb);
+        b_ns.push_back(tb);
+        values.push_back(ta / tb);
+      } else {
+        values.push_back(f.budget_ns / ta);
+      }
+    }
+  } catch (const std::exception& e) {
+    std::printf("%s: failed while measuring: %s\n", f.name.c_str(), e.what());
+    return false;
+  }
+  const double value = median(values);
+  const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+  const bool at_most = f.goal == bench::Goal::AtMost;
+  const bool ok = f.target <= 0 || (at_most ? value <= f.target : value >= f.target);
+  std::string verdict = f.target <= 0 ? "(printed only)" : (ok ? "ok" : (at_most ? "over" : "under"));
+  char detail[160];
+  std::snprintf(detail, sizeof detail, "[median of %d interleaved %s, spread %.3f..%.3f; per item %s%s%s]",
+                pairs, b ? "pairs" : "runs", *lo, *hi, per_item(median(a_ns)).c_str(), b ? " / " : "",
+                b ? per_item(median(b_ns)).c_str() : "");
+  if (at_most)
+    std::printf("%s: ratio %.3f target <= %.2f %s   %s\n", f.name.c_str(), value, f.target, verdict.c_str(),
+                detail);
+  else
+    std::printf("%s: %.0f times real time target >= %.0f %s   %s\n", f.name.c_str(), value, f.target,
+                verdict.c_str(), detail);
+  std::fflush(stdout);
+  return ok;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  int over = 0;
-  std::printf("\n");
-  for (const Ratio& r : ratios()) {
-    auto a = collector.per_item.find(r.numerator);
-    auto b = collector.per_item.find(r.denominator);
-    bool have_a = r.numerator_ns > 0 || a != collector.per_item.end();
-    if (!have_a || b == collector.per_item.end() || b->second <= 0) {
-      std::printf("%s: not measured\n", r.name.c_str());
-      continue;
-    }
-    double value = (r.numerator_ns > 0 ? r.numerator_ns : a->second) / b->second;
-    if (r.target > 0) {
-      bool ok = value <= r.target;
-      over += !ok;
-      std::printf("%s: ratio %.3f target <= %.2f %s\n", r.name.c_str(), value, r.target, ok ? "ok" : "over");
+  std::string filter;
+  int pairs = 9;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--filter") && i + 1 < argc) {
+      filter = argv[++i];
+    } else if (!std::strcmp(argv[i], "--pairs") && i + 1 < argc) {
+      pairs = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::printf("%s: ratio %.3f (printed only)\n", r.name.c_str(), value);
+      std::fprintf(stderr, "usage: %s [--filter TEXT] [--pairs N]\n", argv[0]);
+      return 2;
     }
   }
-  benchmark::Shutdown();
-  return over ? 1 : 0;
+  int failed = 0;
+  for (const bench::Figure& f : bench::figures())
+    if (f.name.find(filter) != std::string::npos) failed += !measure(f, pairs);
+  for (const bench::Check& c : bench::checks()) {
+    if (c.name.find(filter) == std::string::npos) continue;
+    bool ok = true;
+    std::string shown;
+    try {
+      shown = c.run(ok);
+    } catch (const std::exception& e) {
+      shown = std::string("failed: ") + e.what();
+      ok = false;
+    }
+    std::printf("%s: %s\n", c.name.c_str(), shown.c_str());
+    std::fflush(stdout);
+    failed += !ok;
+  }
+  return failed ? 1 : 0;
 }

@@ -1,15 +1,20 @@
-// The preference store against the plain structures it wraps: a hash map and a raw SQLite transaction.
-#include <benchmark/benchmark.h>
+// The preference store against the plain structures it wraps: a hash map, and raw SQLite doing the same
+// upserts in one transaction per frame on the same schema and settings. Plus the frame-time tail of a
+// frame that changes one key, where a checkpoint inside the frame would show.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "harness.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/prefs/pref_store.hpp"
-#include "ratio.hpp"
 
 namespace {
 
@@ -19,7 +24,7 @@ std::vector<std::string> make_keys(int n) {
   return keys;
 }
 
-std::filesystem::path fresh_file(const char* name) {
+std::filesystem::path fresh_file(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / "stuntville-bench";
   std::filesystem::create_directories(dir);
   auto file = dir / name;
@@ -27,76 +32,131 @@ std::filesystem::path fresh_file(const char* name) {
   return file;
 }
 
-void BM_StoreSet(benchmark::State& state) {
-  stv::Log log;
-  stv::PrefStore store(log);
-  auto keys = make_keys(1000);
-  int v = 0;
-  for (auto _ : state) {
-    for (const auto& k : keys) store.set_int(k, ++v);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+// One item is one key set in memory.
+bench::Setup store_set() {
+  return [] {
+    struct State {
+      stv::Log log;
+      stv::PrefStore store{log};
+      std::vector<std::string> keys = make_keys(1000);
+      int v = 0;
+    };
+    auto s = std::make_shared<State>();
+    return bench::Batch([s](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) s->store.set_int(s->keys[static_cast<size_t>(i % 1000)], ++s->v);
+    });
+  };
 }
-BENCHMARK(BM_StoreSet);
 
-void BM_MapInsert(benchmark::State& state) {
-  std::unordered_map<std::string, int> map;
-  auto keys = make_keys(1000);
-  int v = 0;
-  for (auto _ : state) {
-    for (const auto& k : keys) map.insert_or_assign(k, ++v);
-    benchmark::DoNotOptimize(map);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
+bench::Setup map_insert() {
+  return [] {
+    struct State {
+      std::unordered_map<std::string, int> map;
+      std::vector<std::string> keys = make_keys(1000);
+      int v = 0;
+    };
+    auto s = std::make_shared<State>();
+    return bench::Batch([s](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) s->map.insert_or_assign(s->keys[static_cast<size_t>(i % 1000)], ++s->v);
+      bench::keep(s->map);
+    });
+  };
 }
-BENCHMARK(BM_MapInsert);
-STV_RATIO("store set vs unordered_map insert", "BM_StoreSet", "BM_MapInsert", 3.0)
+STV_BENCH_REGISTER(bench::ratio("store set vs unordered_map insert", store_set(), map_insert(), 3.0))
 
-void BM_StoreCommit100(benchmark::State& state) {
+// One item is one frame: `changed` keys set, then the end-of-frame commit.
+bench::Setup store_frame(int changed) {
+  return [changed] {
+    struct State {
+      stv::Log log;
+      std::unique_ptr<stv::PrefStore> store;
+      std::vector<std::string> keys;
+      int v = 0;
+    };
+    auto s = std::make_shared<State>();
+    s->store =
+        std::make_unique<stv::PrefStore>(fresh_file("store" + std::to_string(changed) + ".db"), s->log);
+    s->keys = make_keys(changed);
+    return bench::Batch([s](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) {
+        for (const auto& k : s->keys) s->store->set_int(k, ++s->v);
+        s->store->commit();
+      }
+    });
+  };
+}
+
+// The same upserts on the same schema and settings, with a prepared statement, one transaction a frame.
+bench::Setup raw_sqlite_frame(int changed) {
+  return [changed] {
+    struct State {
+      sqlite3* db = nullptr;
+      sqlite3_stmt* st = nullptr;
+      std::vector<std::string> keys;
+      int v = 0;
+      ~State() {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+      }
+    };
+    auto s = std::make_shared<State>();
+    bench::require(
+        sqlite3_open(fresh_file("raw" + std::to_string(changed) + ".db").c_str(), &s->db) == SQLITE_OK,
+        "raw sqlite: cannot open its file");
+    sqlite3_exec(s->db,
+                 "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(s->db,
+                       "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                       -1, &s->st, nullptr);
+    s->keys = make_keys(changed);
+    return bench::Batch([s](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) {
+        sqlite3_exec(s->db, "BEGIN", nullptr, nullptr, nullptr);
+        for (const auto& k : s->keys) {
+          sqlite3_bind_text(s->st, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
+          sqlite3_bind_int(s->st, 2, 0);
+          sqlite3_bind_int(s->st, 3, ++s->v);
+          sqlite3_step(s->st);
+          sqlite3_reset(s->st);
+        }
+        sqlite3_exec(s->db, "COMMIT", nullptr, nullptr, nullptr);
+      }
+    });
+  };
+}
+STV_BENCH_REGISTER(bench::ratio("frame with 1 changed key (set + commit) vs raw sqlite3", store_frame(1),
+                                raw_sqlite_frame(1), 1.3))
+STV_BENCH_REGISTER(bench::ratio("frame with 20 changed keys (set + commit) vs raw sqlite3", store_frame(20),
+                                raw_sqlite_frame(20), 1.3))
+STV_BENCH_REGISTER(bench::ratio("end-of-frame commit of 100 keys vs raw sqlite3 transaction",
+                                store_frame(100), raw_sqlite_frame(100), 1.2))
+
+// The slowest frames of 10,000 that each change one key: a checkpoint run inside a frame shows here.
+std::string frame_tail(bool& ok) {
+  constexpr int kFrames = 10000;
+  constexpr double kLimitMs = 1.0;
   stv::Log log;
-  stv::PrefStore store(fresh_file("commit.db"), log);
-  auto keys = make_keys(100);
-  int v = 0;
-  for (auto _ : state) {
-    for (const auto& k : keys) store.set_int(k, ++v);
+  stv::PrefStore store(fresh_file("tail.db"), log);
+  std::vector<double> ms;
+  ms.reserve(kFrames);
+  for (int i = 0; i < kFrames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    store.set_int("key", i);
     store.commit();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  state.SetItemsProcessed(state.iterations());
+  std::sort(ms.begin(), ms.end());
+  const double p999 = ms[static_cast<size_t>(kFrames * 0.999)];
+  ok = p999 <= kLimitMs;
+  char out[160];
+  std::snprintf(out, sizeof out,
+                "p99.9 %.3f ms target <= %.1f ms %s   [median %.3f ms, max %.3f ms over %d frames]", p999,
+                kLimitMs, ok ? "ok" : "over", ms[kFrames / 2], ms.back(), kFrames);
+  return out;
 }
-BENCHMARK(BM_StoreCommit100);
-
-// The same 100 upserts in one transaction on the same schema and settings, with a prepared statement.
-void BM_RawSqliteTransaction100(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  sqlite3_open(fresh_file("raw.db").c_str(), &db);
-  sqlite3_exec(db,
-               "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-               "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                     -1, &st, nullptr);
-  auto keys = make_keys(100);
-  int v = 0;
-  for (auto _ : state) {
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const auto& k : keys) {
-      sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_STATIC);
-      sqlite3_bind_int(st, 2, 0);
-      sqlite3_bind_int(st, 3, ++v);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_RawSqliteTransaction100);
-STV_RATIO("end-of-frame commit of 100 keys vs raw sqlite3 transaction", "BM_StoreCommit100",
-          "BM_RawSqliteTransaction100", 1.2)
+STV_BENCH_REGISTER(bench::checks().push_back({"store frame time with one key changed per frame", frame_tail}))
 
 }  // namespace

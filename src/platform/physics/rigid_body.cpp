@@ -338,6 +338,34 @@ WheelContact RigidBody::wheel_contact(int wheel) const {
   return c;
 }
 
+WheelSetup RigidBody::wheel_setup(int wheel) const {
+  WheelSetup s;
+  if (wheel < 0 || wheel >= wheel_count()) return s;
+  const btWheelInfo& info = native_->vehicle->getWheelInfo(wheel);
+  s.connection = from_bt(info.m_chassisConnectionPointCS) + center_of_mass_;
+  s.radius = info.m_wheelsRadius;
+  s.rest_length = info.m_suspensionRestLength1;
+  s.max_travel = info.m_maxSuspensionTravelCm / 100.0f;
+  s.stiffness = info.m_suspensionStiffness;
+  s.damping_compression = info.m_wheelsDampingCompression;
+  s.damping_relaxation = info.m_wheelsDampingRelaxation;
+  s.friction_slip = info.m_frictionSlip;
+  s.roll_influence = info.m_rollInfluence;
+  s.max_suspension_force = info.m_maxSuspensionForce;
+  s.front = info.m_bIsFrontWheel;
+  return s;
+}
+
+WheelDrive RigidBody::wheel_drive(int wheel) const {
+  WheelDrive d;
+  if (wheel < 0 || wheel >= wheel_count()) return d;
+  const btWheelInfo& info = native_->vehicle->getWheelInfo(wheel);
+  d.engine_force = info.m_engineForce;
+  d.brake = info.m_brake;
+  d.steering_deg = info.m_steering * kRad2Deg;
+  return d;
+}
+
 Vec3 RigidBody::wheel_position(int wheel) const {
   if (wheel < 0 || wheel >= wheel_count()) return position();
   const btWheelInfo& info = native_->vehicle->getWheelInfo(wheel);

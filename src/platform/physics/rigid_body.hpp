@@ -100,6 +100,9 @@ class RigidBody : public Component {
   // Layers the wheels stand on.
   void set_wheel_layers(int layer_mask);
   WheelContact wheel_contact(int wheel) const;
+  // A wheel's setup and current drive, read back (defaults for a wheel that does not exist).
+  WheelSetup wheel_setup(int wheel) const;
+  WheelDrive wheel_drive(int wheel) const;
   // World pose of a wheel's centre (steering included).
   Vec3 wheel_position(int wheel) const;
 

@@ -201,3 +201,43 @@ TEST_F(RigidBodyTest, MeshUnderABodyIsRefusedAndInvalidMassIsRefused) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(RigidBodyTest, WheelSetupAndDriveReadBackAsGiven) {
+  stv::RigidBody& cart = falling_crate({0, 5, 0});
+  cart.set_center_of_mass({0, 0.3f, 0});
+  stv::WheelSetup setup;
+  setup.connection = {0.8f, 0.2f, -1.2f};
+  setup.radius = 0.41f;
+  setup.rest_length = 0.33f;
+  setup.max_travel = 0.18f;
+  setup.stiffness = 35;
+  setup.damping_compression = 2.5f;
+  setup.damping_relaxation = 3.5f;
+  setup.friction_slip = 1.7f;
+  setup.roll_influence = 0.2f;
+  setup.max_suspension_force = 50000;
+  setup.front = true;
+  const int wheel = cart.add_wheel(setup);
+  cart.set_wheel_drive(wheel, {1200, 30, -12});
+  const stv::WheelSetup s = cart.wheel_setup(wheel);
+  EXPECT_LT(distance(s.connection, setup.connection), 1e-6f);
+  const float got[] = {s.radius,        s.rest_length,         s.max_travel,
+                       s.stiffness,     s.damping_compression, s.damping_relaxation,
+                       s.friction_slip, s.roll_influence,      s.max_suspension_force};
+  const float want[] = {0.41f, 0.33f, 0.18f, 35, 2.5f, 3.5f, 1.7f, 0.2f, 50000};
+  for (size_t i = 0; i < std::size(got); ++i) EXPECT_NEAR(got[i], want[i], 1e-4f) << i;
+  EXPECT_TRUE(s.front);
+  const stv::WheelDrive d = cart.wheel_drive(wheel);
+  EXPECT_FLOAT_EQ(d.engine_force, 1200);
+  EXPECT_FLOAT_EQ(d.brake, 30);
+  EXPECT_NEAR(d.steering_deg, -12, 1e-4f);
+  // A wheel that does not exist reads as the defaults.
+  EXPECT_EQ(cart.wheel_setup(5).radius, stv::WheelSetup{}.radius);
+  EXPECT_EQ(cart.wheel_drive(-1).engine_force, 0);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,115 @@
+// The project's headline figures: the Gameplay scene headless at 60 fps, idle (the character standing),
+// driving (the player's vehicle circling at full throttle) and a race with four AI rivals, each as times
+// faster than real time and against the same Bullet world stepped raw with the same vehicles. And the
+// steady-state check: after warm-up a Gameplay frame makes no heap allocation.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "alloc_hook.hpp"
+#include "game_bench.hpp"
+#include "harness.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+#include "raw_mirror.hpp"
+
+namespace {
+
+constexpr double kFrameBudgetNs = 1e9 / 60;
+constexpr float kFrame = 1.0f / 60;
+constexpr float kStep = 0.02f;
+
+enum class Play { Idle, Driving, Race };
+
+const char* name_of(Play p) {
+  return p == Play::Idle ? "idle" : (p == Play::Driving ? "driving" : "race with 4 AI rivals");
+}
+
+// A session played up to the steady state of `p`.
+std::shared_ptr<bench::Game> play(Play p) {
+  auto game = std::make_shared<bench::Game>();
+  game->load_gameplay();
+  if (p == Play::Idle) {
+    game->frames(60 * 2);
+    return game;
+  }
+  game->enter_vehicle();
+  if (p == Play::Race) {
+    game->race_with_four_rivals();
+    return game;
+  }
+  game->player_vehicle().drive({1, 0, 0.3f, 0, 0});
+  game->frames(60 * 10);  // up to its circling speed
+  bench::require(game->player_vehicle().grounded_wheels() == 4, "the driven vehicle is not on its wheels");
+  return game;
+}
+
+// One item is one frame.
+bench::Setup gameplay(Play p) {
+  return [p] {
+    std::shared_ptr<bench::Game> game = play(p);
+    return bench::Batch([game](int64_t n) { game->play_frames(n); });
+  };
+}
+
+// The same world, copied into bare Bullet after the same play; one item is one 60 fps frame's worth of
+// physics steps (the same accumulator as the engine's fixed steps).
+bench::Setup raw(Play p) {
+  return [p] {
+    std::shared_ptr<bench::RawMirror> mirror;
+    {
+      std::shared_ptr<bench::Game> game = play(p);
+      mirror = std::make_shared<bench::RawMirror>(game->engine());
+    }  // the session is gone before the other side starts
+    for (int i = 0; i < 100; ++i) mirror->step(kStep);
+    if (p != Play::Idle)
+      bench::require(mirror->wheels_in_contact() == mirror->wheels(),
+                     "raw world: " + std::to_string(mirror->wheels_in_contact()) + " of " +
+                         std::to_string(mirror->wheels()) + " wheels on the ground");
+    auto carry = std::make_shared<float>(0);
+    return bench::Batch([mirror, carry](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) {
+        *carry += kFrame;
+        while (*carry >= kStep) {
+          *carry -= kStep;
+          mirror->step(kStep);
+        }
+      }
+    });
+  };
+}
+
+void register_play(Play p, double at_least, double ratio_target) {
+  const std::string name = std::string("Gameplay ") + name_of(p);
+  bench::real_time(name + " at 60 fps", gameplay(p), kFrameBudgetNs, at_least);
+  bench::ratio(name + " vs the same Bullet world stepped raw", gameplay(p), raw(p), ratio_target);
+}
+
+// Heap allocations over 600 steady frames.
+std::string allocations(Play p, bool& ok) {
+  std::shared_ptr<bench::Game> game = play(p);
+  game->frames(60);
+  const int64_t before = bench::allocations();
+  constexpr int kFrames = 600;
+  game->frames(kFrames);  // no top-ups inside the count: 10 s of play empties no tank
+  const int64_t made = bench::allocations() - before;
+  ok = made == 0;
+  char out[128];
+  std::snprintf(out, sizeof out, "%lld allocations in %d frames (%.2f a frame) target 0 %s",
+                static_cast<long long>(made), kFrames, static_cast<double>(made) / kFrames,
+                ok ? "ok" : "over");
+  return out;
+}
+
+const bool registered = [] {
+  register_play(Play::Idle, 0, 0);
+  register_play(Play::Driving, 4000, 0);
+  register_play(Play::Race, 1500, 1.3);
+  for (Play p : {Play::Idle, Play::Driving, Play::Race})
+    bench::checks().push_back({std::string("Gameplay ") + name_of(p) + " steady-state heap allocations",
+                               [p](bool& ok) { return allocations(p, ok); }});
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The baseline of the physics-heavy benchmarks: a bare Bullet world holding copies of every collision
+// object of an engine's physics world as it stands (shapes, poses, masses, filters, velocities, raycast
+// vehicles with their wheels and current drive), stepped with nothing of the engine around it. Its wheel
+// rays find the nearest hit that is neither the car itself nor a trigger, as the engine's do.
+#pragma once
+
+#include <memory>
+
+namespace stv {
+class Engine;
+}
+
+namespace bench {
+
+class RawMirror {
+ public:
+  // Copies the engine's physics world; the engine is not needed afterwards.
+  explicit RawMirror(stv::Engine& engine);
+  ~RawMirror();
+  RawMirror(const RawMirror&) = delete;
+  RawMirror& operator=(const RawMirror&) = delete;
+
+  // Drag as the engine applies it, then one Bullet step of `dt`, each vehicle keeping its copied drive.
+  void step(float dt);
+
+  int vehicles() const;
+  int wheels() const;
+  int wheels_in_contact() const;
+  // Mean speed of the vehicles, m/s.
+  float mean_vehicle_speed() const;
+  int bodies() const;
+  int objects() const;
+
+ private:
+  struct World;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace bench
