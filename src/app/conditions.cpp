@@ -332,9 +332,8 @@ Verdict Executor::check(const RecordIs& c) {
     case RecordIs::Kind::Log: {
       what = c.errors_only ? "error lines" : "log lines";
       word = c.errors_only ? "error line containing" : "log line containing";
-      const auto& all = e.log().lines();
-      for (size_t i = window_.log; i < all.size(); ++i)
-        if (!c.errors_only || all[i].level == stv::LogLevel::Error) entries.push_back(all[i].text);
+      for (const stv::LogLine* line : log_window())
+        if (!c.errors_only || line->level == stv::LogLevel::Error) entries.push_back(line->text);
       for (const std::string& s : entries) n += s.find(c.name) != std::string::npos;
       break;
     }
@@ -380,11 +379,21 @@ Verdict Executor::check(const RecordIs& c) {
   return {holds, expected, seen};
 }
 
+std::vector<const stv::LogLine*> Executor::log_window() const {
+  const stv::Log& log = session_.engine().log();
+  if (window_.log < log.first_kept())
+    cannot_run("the log keeps its last " + std::to_string(log.capacity()) + " lines and has dropped " +
+               std::to_string(log.first_kept() - window_.log) +
+               " lines of this check's window; put a `mark` closer to the check");
+  std::vector<const stv::LogLine*> out;
+  for (size_t i = window_.log; i < log.written(); ++i) out.push_back(log.line(i));
+  return out;
+}
+
 Verdict Executor::check(const EventsInOrder& c) {
   std::vector<std::string> entries;
   if (c.log) {
-    const auto& all = engine().log().lines();
-    for (size_t i = window_.log; i < all.size(); ++i) entries.push_back(all[i].text);
+    for (const stv::LogLine* line : log_window()) entries.push_back(line->text);
   } else {
     const auto& all = engine().service<stv::AnalyticsClient>().events();
     for (size_t i = window_.events; i < all.size(); ++i) entries.push_back(all[i].name);

@@ -62,7 +62,7 @@ void Executor::run(const Line& line) {
 void Executor::mark() {
   stv::Engine& e = engine();
   window_.events = e.service<stv::AnalyticsClient>().events().size();
-  window_.log = e.log().lines().size();
+  window_.log = e.log().written();
   window_.sounds = e.service<stv::AudioPlays>().all().size();
   window_.ads = e.service<stv::ShownAds>().all().size();
   window_.urls = e.service<stv::Application>().opened_urls().size();

@@ -123,6 +123,8 @@ class Executor {
   Verdict check(const SpeedIs& c);
   Verdict check(const KinematicIs& c);
   Verdict check(const ConsentIs& c);
+  // The log lines since the window began; a window longer than the log keeps cannot be checked.
+  std::vector<const stv::LogLine*> log_window() const;
 
   GameSession& session_;
   std::ostream& out_;

@@ -175,6 +175,16 @@ const Case kCases[] = {
      "expect time-holds\nexpect time-holds connectivity\n",
      Status::Failed, "t.scn:6",
      "expected time-holds connectivity, saw timescale 0.5 (game scale 0.5, no hold)"},
+    // The log keeps 20000 lines: a window reaching further back cannot be checked, one after a mark can.
+    {"ALogWindowLongerThanTheLogKeepsIsRefused",
+     "load MainMenu\ncall Probe.Write \"first\"\ncall Probe.Flood 20000\nexpect log-order first flood\n",
+     Status::Broken, "t.scn:4",
+     "the log keeps its last 20000 lines and has dropped 1 lines of this check's window; put a `mark` closer "
+     "to the check"},
+    {"ALogWindowAfterAMarkSeesEveryLine",
+     "load MainMenu\ncall Probe.Flood 20000\nmark\ncall Probe.Flood 19999\ncall Probe.Write \"last\"\n"
+     "expect log flood count 19999\nexpect log-order flood last\n",
+     Status::Passed},
     {"NoLogFailsOnAMatchingLine", "load MainMenu\ncall Probe.Write \"it broke\"\nexpect no-log broke\n",
      Status::Failed, "t.scn:3", "expected no log line containing \"broke\", saw it 1 time"},
 

@@ -31,6 +31,9 @@ void Probe::Send(std::string name) {
 void Probe::Write(std::string text) {
   engine().log().plain(text);
 }
+void Probe::Flood(int lines) {
+  for (int i = 0; i < lines; ++i) engine().log().plain("flood");
+}
 void Probe::Play(std::string clip) {
   engine().service<stv::AudioPlays>().add({clip, object().name(), engine().time().frame_count, true, 1});
 }
@@ -72,6 +75,7 @@ void Probe::describe(stv::TypeBuilder<Probe>& t) {
       .op("Add", &Probe::Add)
       .op("Send", &Probe::Send)
       .op("Write", &Probe::Write)
+      .op("Flood", &Probe::Flood)
       .op("Play", &Probe::Play)
       .op("Advert", &Probe::Advert)
       .op("Open", &Probe::Open)

@@ -25,6 +25,7 @@ struct Probe : stv::Component {
   void Add(int n) { count += n; }
   void Send(std::string name);
   void Write(std::string text);
+  void Flood(int lines);  // writes that many "flood" lines
   void Play(std::string clip);
   void Advert(std::string format);
   void Open(std::string url);
