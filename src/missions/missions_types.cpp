@@ -1,6 +1,7 @@
 #include "missions/missions_types.hpp"
 
 #include "missions/level_play.hpp"
+#include "missions/parking_complete.hpp"
 #include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 
@@ -14,4 +15,5 @@ void register_missions_types() {
   stv::registry().add<RampCheck>("RampCheck");
   stv::registry().add<RampComplete>("RampComplete");
   stv::registry().add<RaceLevelComp>("RaceLevelComp");
+  stv::registry().add<ParkingComplete>("ParkingComplete");
 }

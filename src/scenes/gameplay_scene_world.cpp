@@ -3,8 +3,10 @@
 #include <tuple>
 
 #include "missions/level_play.hpp"
+#include "missions/parking_complete.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
@@ -50,6 +52,21 @@ void start_points(GameplayBuild& b, stv::SceneObject& root, const char* name,
   }
 }
 
+// Each spot with its marker and win effect; they share one ring on the driving HUD, shown while the
+// vehicle is on a spot.
+void parking_spots(GameplayBuild& b, stv::SceneObject& root, const std::vector<Volume>& spots) {
+  stv::Image& ring = b.object("Fill_parking", b.gc.RccCanvas.get(), false).add_component<stv::Image>();
+  for (size_t i = 0; i < spots.size(); ++i) {
+    const Volume& v = spots[i];
+    stv::SceneObject& o = box(b, "ParkingSpot" + std::to_string(i), &root, v.position, v.size, v.yaw);
+    o.get_component<stv::BoxCollider>()->set_trigger(true);
+    auto& spot = o.add_component<ParkingComplete>();
+    spot.Fill_parking = ring;
+    spot.ParkingPoint = b.object("ParkingMarker", &o);
+    spot.winFx = b.object("winFx", &o, false);
+  }
+}
+
 void build_free_roam_roots(GameplayBuild& b) {
   GameController& gc = b.gc;
   const WorldContent& world = b.content.world;
@@ -70,6 +87,7 @@ void build_free_roam_roots(GameplayBuild& b) {
   gc.SpeedCheck = b.object("SpeedCheck", nullptr, false);
   gc.ParkingPoint = b.object("ParkingPoint", nullptr, false);
   gc.parking_double_reward = world.parkingDoubleReward;
+  parking_spots(b, *gc.ParkingPoint, world.parkingSpots);
   b.object("TrafficHolder");  // found by name shortly after start
   gc.TelePortToJum = b.posed("TelePortToJum", world.TelePortToJum);
   gc.StartPoint = b.posed("StartPoint", world.TelePortToJum);
