@@ -15,6 +15,7 @@
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "scenes/ad_objects.hpp"
+#include "support/engine_fixture.hpp"
 
 inline IDS test_id_set(const std::string& prefix) {
   IDS ids;
@@ -31,14 +32,13 @@ inline IDS test_id_set(const std::string& prefix) {
   return ids;
 }
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::Engine engine;
   AdObjectSettings settings;
   stv::AdsPolicy& policy = engine.service<stv::AdsPolicy>();
   AdsBrain* brain = nullptr;
 
-  AdsTest() {
+  AdsTest() : EngineFixture(0.1f) {
     register_ads_types();
     stv::register_ui_types();
     settings.release = {test_id_set("rel"), "rel-app-open"};
@@ -58,24 +58,6 @@ class AdsTest : public ::testing::Test {
     frames(3);
   }
 
-  void frames(int n, float dt = 0.1f) {
-    for (int i = 0; i < n; ++i) engine.frame(dt);
-  }
-  void run(double seconds, float dt = 0.1f) {
-    const double end = engine.time().unscaled_time + seconds - 1e-6;
-    while (engine.time().unscaled_time < end) engine.frame(dt);
-  }
-
-  int log_count(std::string_view text) { return engine.log().count(text); }
-  size_t log_mark() { return engine.log().lines().size(); }
-  // The log lines written from `mark` on, errors marked "E: ".
-  std::vector<std::string> lines_since(size_t mark) {
-    std::vector<std::string> out;
-    const auto& lines = engine.log().lines();
-    for (size_t i = mark; i < lines.size(); ++i)
-      out.push_back((lines[i].level == stv::LogLevel::Error ? "E: " : "") + lines[i].text);
-    return out;
-  }
   int shown(stv::ShownFormat format) { return engine.service<stv::ShownAds>().count(format); }
   LoadingAds& loading_screen() { return *brain->Loading->get_component<LoadingAds>(); }
 };

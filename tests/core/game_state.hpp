@@ -8,32 +8,19 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "scenes/game_types.hpp"
+#include "support/engine_fixture.hpp"
 
-struct GameState {
+// The store outlives the engine, as the app's store does: this base comes first.
+struct InMemoryStore {
+  stv::Log store_log;
+  stv::PrefStore store{store_log};
+};
+
+struct GameState : InMemoryStore, test_support::EngineFixture {
   GameState() {
     register_game_types();
     use_prefs(store);
   }
-
-  void frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) engine.frame(dt);
-  }
-  std::string error_text() {
-    std::string out;
-    for (const auto& l : engine.log().lines())
-      if (l.level == stv::LogLevel::Error) out += l.text + "\n";
-    return out;
-  }
-  int error_lines() {
-    int n = 0;
-    for (const auto& l : engine.log().lines()) n += l.level == stv::LogLevel::Error;
-    return n;
-  }
-
-  // The store outlives the engine, as the app's store does.
-  stv::Log store_log;
-  stv::PrefStore store{store_log};
-  stv::Engine engine;
 };
 
 class GameStateTest : public ::testing::Test, protected GameState {};

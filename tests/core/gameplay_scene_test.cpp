@@ -1,5 +1,5 @@
 // The Gameplay scene as built from the shipped content: every reference of the controller is filled,
-// the tables match the content, and every button reaches an operation that exists.
+// and the tables match the content (every scene's buttons are checked in tests/scenes).
 #include "scenes/gameplay_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -159,17 +159,6 @@ TEST_F(GameplayScene, StartPointsOfEachKindOpenTheirPanelAndHearTheirDecline) {
     std::invoke(k.decline, *gc);
     EXPECT_FALSE(k.point->TimerReset) << k.name << ": the decline did not reach the start point";
   }
-}
-
-TEST_F(GameplayScene, EveryButtonReachesAnOperationThatExists) {
-  int buttons = 0;
-  for (stv::Button* b : engine.find_objects_of_type<stv::Button>(true)) {
-    b->on_click.invoke();
-    ++buttons;
-  }
-  EXPECT_GT(buttons, 20);
-  EXPECT_EQ(engine.log().count("Event call skipped"), 0);
-  EXPECT_EQ(error_lines(), 0) << error_text();
 }
 
 }  // namespace

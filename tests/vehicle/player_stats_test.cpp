@@ -9,6 +9,7 @@
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_hooks.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "support/engine_fixture.hpp"
 #include "support/test_world.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/renderer_materials.hpp"
@@ -21,9 +22,8 @@ float tilt_from_upright(const stv::Transform& t) {
   return stv::angle(t.up(), Vec3::up());
 }
 
-class PlayerStatsTest : public ::testing::Test {
+class PlayerStatsTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::Engine engine;
   stv::TestWorld world = stv::build_test_world(engine);
   stv::VehicleController& car = *world.player;
   PlayerStats& stats = car.object().add_component<PlayerStats>();
@@ -51,9 +51,7 @@ class PlayerStatsTest : public ::testing::Test {
     };
     steps(20);
   }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(stv::Time::kFixedDeltaTime);
-  }
+  void steps(int n) { frames(n, stv::Time::kFixedDeltaTime); }
   // Holds the vehicle tilted in the air at this height, with nothing but the levelling turning it.
   void hang_tilted(float height) {
     car.rigid_body()->set_use_gravity(false);

@@ -22,6 +22,14 @@ class EventList {
   // Calls `op_name` on `target` with the argument of each invoke (a slider's value, a toggle's state).
   void add_persistent_dynamic(Ref<Component> target, std::string op_name);
   size_t persistent_count() const { return calls_.size(); }
+  struct Call {
+    Ref<Component> target;
+    std::string op;
+    Value arg;
+    bool dynamic = false;
+  };
+  // The persistent calls in order, for checks of what a scene bound.
+  const std::vector<Call>& persistent_calls() const { return calls_; }
 
   int add_listener(Listener fn);
   void remove_listener(int id);
@@ -34,12 +42,6 @@ class EventList {
   void invoke(const Value& arg = {});
 
  private:
-  struct Call {
-    Ref<Component> target;
-    std::string op;
-    Value arg;
-    bool dynamic = false;
-  };
   struct Entry {
     int id;
     std::shared_ptr<Listener> fn;  // empty once removed

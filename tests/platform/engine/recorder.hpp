@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.hpp"
+#include "support/engine_fixture.hpp"
 
 struct Journal {
   std::vector<std::string> lines;
@@ -44,7 +45,7 @@ class Recorder : public stv::Component {
 };
 
 // A fixture with a fresh engine and a journal of hooks.
-class EngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
   EngineTest() {
     stv::registry().add<Recorder>("Recorder");
@@ -53,10 +54,6 @@ class EngineTest : public ::testing::Test {
   ~EngineTest() override { g_journal = nullptr; }
 
   Recorder& recorder(stv::SceneObject& o) { return o.add_component<Recorder>(); }
-  void frames(int n, float dt = 1.0f / 60) {
-    for (int i = 0; i < n; ++i) engine.frame(dt);
-  }
 
   Journal journal;
-  stv::Engine engine;
 };

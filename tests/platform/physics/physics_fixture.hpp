@@ -11,6 +11,7 @@
 #include "platform/physics/physics_2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace physics_test {
 
@@ -43,9 +44,8 @@ class Recorder : public stv::Component {
   }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::Engine engine;
   stv::PhysicsWorld& world = engine.service<stv::PhysicsWorld>();
 
   stv::SceneObject& box(const std::string& name, stv::Vec3 position, stv::Vec3 size, bool trigger = false,
@@ -74,9 +74,7 @@ class PhysicsTest : public ::testing::Test {
     return b;
   }
   std::vector<std::string>& lines() { return engine.service<EventLog>().lines; }
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(stv::Time::kFixedDeltaTime);
-  }
+  void steps(int n) { frames(n, stv::Time::kFixedDeltaTime); }
 };
 
 }  // namespace physics_test

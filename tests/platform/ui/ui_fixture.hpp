@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "support/engine_fixture.hpp"
 
 using Lines = std::vector<std::string>;
 
@@ -23,7 +24,7 @@ class PointerProbe : public stv::Component {
   void note(const char* what) { journal->push_back(name() + "." + what); }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
   UiTest() { stv::register_ui_types(); }
 
@@ -33,6 +34,5 @@ class UiTest : public ::testing::Test {
     return p;
   }
 
-  stv::Engine engine;
   Lines journal;
 };

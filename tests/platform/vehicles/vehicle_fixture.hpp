@@ -12,13 +12,13 @@
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_hooks.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "support/engine_fixture.hpp"
 #include "support/test_world.hpp"
 
 namespace vehicles_test {
 
-class VehicleTest : public ::testing::Test {
+class VehicleTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::Engine engine;
   stv::TestWorld world;
   stv::VehicleHooks& hooks = engine.service<stv::VehicleHooks>();
 
@@ -31,9 +31,7 @@ class VehicleTest : public ::testing::Test {
   stv::VehicleController& car() { return *world.player; }
   stv::RigidBody& body() { return *car().rigid_body(); }
   // One frame per physics step.
-  void steps(int n) {
-    for (int i = 0; i < n; ++i) engine.frame(stv::Time::kFixedDeltaTime);
-  }
+  void steps(int n) { frames(n, stv::Time::kFixedDeltaTime); }
   // Runs frames until the condition holds; false after `limit` frames.
   template <class F>
   bool run_until(F done, int limit) {
