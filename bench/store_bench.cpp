@@ -64,7 +64,8 @@ bench::Setup map_insert() {
 }
 STV_BENCH_REGISTER(bench::ratio("store set vs unordered_map insert", store_set(), map_insert(), 3.0))
 
-// One item is one frame: `changed` keys set, then the end-of-frame commit.
+// One item is one frame: `changed` keys set, then the end of the frame (its commit, and a checkpoint
+// when the log has grown large).
 bench::Setup store_frame(int changed) {
   return [changed] {
     struct State {
@@ -80,7 +81,7 @@ bench::Setup store_frame(int changed) {
     return bench::Batch([s](int64_t n) {
       for (int64_t i = 0; i < n; ++i) {
         for (const auto& k : s->keys) s->store->set_int(k, ++s->v);
-        s->store->commit();
+        s->store->end_frame();
       }
     });
   };
@@ -107,6 +108,8 @@ bench::Setup raw_sqlite_frame(int changed) {
                  "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
                  "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);",
                  nullptr, nullptr, nullptr);
+    // Checkpoints as rarely as the store's end of frame does.
+    sqlite3_wal_autocheckpoint(s->db, stv::PrefStore::kWalCheckpointPages);
     sqlite3_prepare_v2(s->db,
                        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
@@ -145,7 +148,7 @@ std::string frame_tail(bool& ok) {
   for (int i = 0; i < kFrames; ++i) {
     const auto start = std::chrono::steady_clock::now();
     store.set_int("key", i);
-    store.commit();
+    store.end_frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(ms.begin(), ms.end());

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/engine.hpp"
+#include "platform/services/application.hpp"
 
 namespace {
 
@@ -23,7 +24,21 @@ void use_prefs(stv::PrefStore& store) {
   PrefsLink& l = link();
   if (l.commit_system) engine.remove_system(l.commit_system);
   l.store = &store;
-  l.commit_system = engine.add_system(stv::Phase::FrameEnd, [s = &store] { s->commit(); });
+  // The frame's writes are committed at its end. The log is folded back into the file where a pause in
+  // play hides it: after a scene load, and when the game goes to the background (the first frame end
+  // paused); otherwise only once it has grown large.
+  l.commit_system = engine.add_system(
+      stv::Phase::FrameEnd,
+      [s = &store, &engine, scene = engine.active_scene_id(), paused = false]() mutable {
+        const bool now_paused = engine.service<stv::Application>().paused();
+        const bool quiet_moment = engine.active_scene_id() != scene || (now_paused && !paused);
+        scene = engine.active_scene_id();
+        paused = now_paused;
+        if (quiet_moment)
+          s->flush();
+        else
+          s->end_frame();
+      });
 }
 
 stv::PrefStore& prefs() {

@@ -275,6 +275,16 @@ bool PrefStore::configure(bool fresh, std::string& problem) {
     return false;
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, &err);
+  // Our own log hook replaces SQLite's automatic checkpoint, which would stall whichever frame's commit
+  // crossed its threshold; the store checkpoints at the moments end_frame and flush choose.
+  if (rc == SQLITE_OK)
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+          static_cast<PrefStore*>(self)->wal_pages_ = pages;
+          return SQLITE_OK;
+        },
+        this);
   if (rc == SQLITE_OK && fresh) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     problem = err ? err : sqlite3_errstr(rc);
@@ -548,6 +558,13 @@ void PrefStore::flush() {
   const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK)
     log_->error("prefs: could not checkpoint " + quoted(path_) + ": " + sqlite3_errmsg(db_.get()));
+  else
+    wal_pages_ = 0;
+}
+
+void PrefStore::end_frame() {
+  commit();
+  if (wal_pages_ >= kWalCheckpointPages) flush();
 }
 
 }  // namespace stv

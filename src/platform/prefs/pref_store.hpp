@@ -69,6 +69,12 @@ class PrefStore {
   void commit();
   // Commits at once, whatever the wait, and folds the write-ahead log back into the main file.
   void flush();
+  // The end of a frame: commits, and folds the log back only once it has grown past
+  // kWalCheckpointPages, so a frame's commit never pays for a checkpoint it did not ask for.
+  void end_frame();
+  static constexpr int kWalCheckpointPages = 4096;
+  // Pages in the write-ahead log since it was last folded back.
+  int wal_pages() const { return wal_pages_; }
   size_t pending_changes() const { return dirty_.size(); }
   const std::filesystem::path& path() const { return path_; }
 
@@ -122,6 +128,7 @@ class PrefStore {
   void adopt_file_values(ValueMap file_values, bool fresh);
   bool move_aside(const std::string& problem);
   void close(bool checkpoint);
+  int wal_pages_ = 0;
   void set(std::string_view key, Value v);
   const Value* find(std::string_view key) const;
   bool write_dirty(std::string& problem);

@@ -410,5 +410,31 @@ TEST(PrefStoreFile, UnusableLocationKeepsWorkingInMemoryUntilItCanBeUsed) {
   EXPECT_EQ(raw.scalar("SELECT value FROM prefs WHERE key = 'a'"), "2");
 }
 
+TEST(PrefStoreFile, FramesLeaveTheLogToGrowUntilItsLimitOrAFlush) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  Log log;
+  PrefStore store(file, log);
+  int most = 0, frames = 0;
+  // Each frame's commit appends to the log; nothing folds it back on the way (SQLite's own automatic
+  // checkpoint would have at 1,000 pages) until it passes the store's limit.
+  while (store.wal_pages() >= most && frames < 100000) {
+    most = store.wal_pages();
+    store.set_int("lap", ++frames);
+    store.end_frame();
+  }
+  EXPECT_GE(most, PrefStore::kWalCheckpointPages - 8);
+  EXPECT_LT(most, PrefStore::kWalCheckpointPages);
+  EXPECT_EQ(store.wal_pages(), 0);
+  EXPECT_EQ(RawDb(file).scalar("SELECT value FROM prefs WHERE key = 'lap'"), std::to_string(frames));
+
+  store.set_int("lap", 0);
+  store.end_frame();
+  EXPECT_GT(store.wal_pages(), 0);
+  store.flush();
+  EXPECT_EQ(store.wal_pages(), 0);
+  EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
 }  // namespace stv
