@@ -13,7 +13,7 @@ void AdsPackageHandler::ShowRewardedVideo(AfterAd rewardAfterAd) {
 }
 
 void AdsPackageHandler::ShowRrewardedVideo() {
-  ShowRewardedVideo(bind_callback(*this, &AdsPackageHandler::GiveRreward));
+  ShowRewardedVideo(stv::weak_callback(*this, &AdsPackageHandler::GiveRreward));
 }
 
 void AdsPackageHandler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {

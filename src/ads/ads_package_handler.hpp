@@ -3,14 +3,14 @@
 
 #include <functional>
 
-#include "ads/bind_callback.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/weak_callback.hpp"
 
 enum class LoadingStatus { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
 
 class AdsPackageHandler : public stv::Component {
  public:
-  // One bound operation of the caller; see bind_callback.
+  // One bound operation of the caller, made with stv::weak_callback.
   using AfterAd = std::function<void()>;
   using AfterLoading = std::function<void()>;
 

@@ -93,7 +93,7 @@ void AppOpenAdController::on_application_pause(bool paused) {
 void AppOpenAdController::describe(stv::TypeBuilder<AppOpenAdController>& t) {
   t.field("_adUnitId", &AppOpenAdController::_adUnitId)
       .field("AdShowing", &AppOpenAdController::AdShowing)
-      .property<bool>("IsAdAvailable", [](const AppOpenAdController& c) { return c.IsAdAvailable(); })
+      .property("IsAdAvailable", &AppOpenAdController::IsAdAvailable)
       .property<std::string>("_expireTime",
                              [](const AppOpenAdController& c) { return c._expireTime.to_string(); })
       .op("LoadAppOpenAd", &AppOpenAdController::LoadAppOpenAd)

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "ads/bind_callback.hpp"
+#include "platform/engine/weak_callback.hpp"
 #include "platform/sdk/remote_config.hpp"
 #include "platform/services/application.hpp"
 #include "platform/services/network.hpp"
@@ -18,7 +18,7 @@ std::optional<double> parse_version_number(std::string_view text) {
 }
 
 void VersionManager::start() {
-  start_routine(CheckInternetConnection(bind_callback(*this, &VersionManager::configInitialization)));
+  start_routine(CheckInternetConnection(stv::weak_callback(*this, &VersionManager::configInitialization)));
   engine().dont_destroy_on_load(object());
 }
 
@@ -41,7 +41,7 @@ void VersionManager::configInitialization() {
 
 void VersionManager::FetchDataAsync() {
   // A zero cache expiry: always a fresh fetch.
-  engine().service<stv::RemoteConfig>().fetch(0, bind_callback(*this, &VersionManager::FetchComplete));
+  engine().service<stv::RemoteConfig>().fetch(0, stv::weak_callback(*this, &VersionManager::FetchComplete));
 }
 
 void VersionManager::FetchComplete() {

@@ -104,7 +104,8 @@ void GameController::ResetLevel() {
 }
 
 void GameController::gamePause() {
-  if (AdsPackageHandler* h = HANDLER.get()) h->ShowInt(bind_callback(*this, &GameController::pause), true);
+  if (AdsPackageHandler* h = HANDLER.get())
+    h->ShowInt(stv::weak_callback(*this, &GameController::pause), true);
 }
 
 void GameController::pause() {

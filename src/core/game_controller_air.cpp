@@ -62,7 +62,7 @@ void GameController::CarJump() {
   if (stv::Button* jump = JumpBtn.get()) jump->interactable = false;
   if (SaveKeys::JumpCar.get() <= 0) {
     if (AdsPackageHandler* ads = HANDLER.get())
-      ads->ShowInt(bind_callback(*this, &GameController::GiveReward), false);
+      ads->ShowInt(stv::weak_callback(*this, &GameController::GiveReward), false);
   } else {
     if (stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player())
       if (stv::RigidBody* body = vehicle->rigid_body())

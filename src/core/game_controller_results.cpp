@@ -96,7 +96,7 @@ void GameController::load_through_loading_screen(std::string_view scene) {
 
 void GameController::doubleRewardBtn() {
   if (AdsPackageHandler* h = HANDLER.get())
-    h->Show_RAD(bind_callback(*this, &GameController::doubleTheReward));
+    h->Show_RAD(stv::weak_callback(*this, &GameController::doubleTheReward));
 }
 
 void GameController::doubleTheReward() {
@@ -112,7 +112,7 @@ void GameController::doubleTheReward() {
 
 void GameController::doubleRewardPark() {
   if (AdsPackageHandler* h = HANDLER.get())
-    h->Show_RAD(bind_callback(*this, &GameController::doubleTheRewardPark));
+    h->Show_RAD(stv::weak_callback(*this, &GameController::doubleTheRewardPark));
 }
 
 void GameController::doubleTheRewardPark() {

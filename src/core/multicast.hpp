@@ -7,18 +7,17 @@
 #include <vector>
 
 #include "platform/engine/handle.hpp"
+#include "platform/engine/weak_callback.hpp"
 
 class Multicast {
  public:
   using Token = uint64_t;
 
   Token subscribe(std::function<void()> fn);
-  template <class T>
-  Token subscribe(T& target, void (T::*op)()) {
-    stv::Ref<T> ref(target);
-    return add(ref.id(), [ref, op] {
-      if (T* t = ref.get()) (t->*op)();
-    });
+  template <class T, class C>
+  Token subscribe(T& target, void (C::*op)()) {
+    auto callback = stv::weak_callback(target, op);
+    return add(callback.owner(), callback);
   }
   void unsubscribe(Token token);
   // Every subscription bound to `target`.

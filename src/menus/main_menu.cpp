@@ -94,7 +94,8 @@ void MainMenu::Exit() {
 }
 
 void MainMenu::WatchVideo() {
-  if (AdsPackageHandler* h = HANDLER.get()) h->ShowRewardedVideo(bind_callback(*this, &MainMenu::Granted));
+  if (AdsPackageHandler* h = HANDLER.get())
+    h->ShowRewardedVideo(stv::weak_callback(*this, &MainMenu::Granted));
 }
 
 void MainMenu::Granted() {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ads/ads_package_handler.hpp"
-#include "ads/bind_callback.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_data.hpp"
 #include "core/shown.hpp"
+#include "platform/engine/weak_callback.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace {
@@ -76,7 +76,7 @@ void ParkingComplete::Com() {
 void ParkingComplete::CompletePanel() {
   // Without a facade there is no advert to wait for.
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(bind_callback(*this, &ParkingComplete::AfterAd), true);
+    ads->ShowInt(stv::weak_callback(*this, &ParkingComplete::AfterAd), true);
   else
     AfterAd();
 }

@@ -1,10 +1,10 @@
 #include "missions/race_finish.hpp"
 
 #include "ads/ads_package_handler.hpp"
-#include "ads/bind_callback.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_data.hpp"
 #include "core/shown.hpp"
+#include "platform/engine/weak_callback.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/vehicles/ai_driver.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
@@ -91,7 +91,7 @@ void RaceLevelComp::AfetrAdFailed() {
 void RaceLevelComp::show_interstitial(void (RaceLevelComp::*after)()) {
   // Without a facade there is no advert to wait for, and the world must still go back to free roaming.
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(bind_callback(*this, after), true);
+    ads->ShowInt(stv::weak_callback(*this, after), true);
   else
     (this->*after)();
 }

@@ -1,10 +1,10 @@
 #include "missions/ramp_finish.hpp"
 
 #include "ads/ads_package_handler.hpp"
-#include "ads/bind_callback.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_data.hpp"
 #include "core/shown.hpp"
+#include "platform/engine/weak_callback.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace {
@@ -58,7 +58,7 @@ void RampComplete::Com() {
 void RampComplete::CompletePanel() {
   // Without a facade there is no advert to wait for.
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(bind_callback(*this, &RampComplete::AfterAd), true);
+    ads->ShowInt(stv::weak_callback(*this, &RampComplete::AfterAd), true);
   else
     AfterAd();
 }

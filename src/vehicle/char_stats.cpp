@@ -79,7 +79,7 @@ void CharStats::UnlockThroughAD() {
   AdsPackageHandler* ads = AdsPackageHandler::find();
   if (!ads) return;
   unlocking_ = OutPos;
-  ads->ShowInt(bind_callback(*this, &CharStats::UnlockAD), false);
+  ads->ShowInt(stv::weak_callback(*this, &CharStats::UnlockAD), false);
 }
 
 void CharStats::UnlockAD() {
@@ -104,7 +104,7 @@ void CharStats::UnlockAD() {
 
 void CharStats::ChangePet() {
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(bind_callback(*this, &CharStats::pETGRANT), false);
+    ads->ShowInt(stv::weak_callback(*this, &CharStats::pETGRANT), false);
   log_event("Pet_Changed_By_Env");
 }
 
@@ -123,7 +123,7 @@ void CharStats::pETGRANT() {
 void CharStats::ChangePetMobile(int k) {
   L = k;
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowRewardedVideo(bind_callback(*this, &CharStats::bTNcLICK));
+    ads->ShowRewardedVideo(stv::weak_callback(*this, &CharStats::bTNcLICK));
   log_event("Pet_Changed_By_Mbl");
 }
 

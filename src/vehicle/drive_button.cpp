@@ -105,7 +105,7 @@ void DriveButton::ClickNosOneTime() {
   if (charges <= 0) {
     engine().log().plain("Enter3");
     if (AdsPackageHandler* ads = AdsPackageHandler::find())
-      ads->ShowInt(bind_callback(*this, &DriveButton::GiveReward), false);
+      ads->ShowInt(stv::weak_callback(*this, &DriveButton::GiveReward), false);
     analytics.log_event("Nos_Get_ByAd");
     return;
   }

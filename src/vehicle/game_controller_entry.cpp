@@ -135,7 +135,7 @@ void GameController::ExitCar() {
     return;
   }
   if (AdsPackageHandler* ads = HANDLER.get())
-    ads->ShowInt(bind_callback(*this, &GameController::ExitAfterAd), false);
+    ads->ShowInt(stv::weak_callback(*this, &GameController::ExitAfterAd), false);
 }
 
 void GameController::ExitAfterAd() {

@@ -67,12 +67,12 @@ void AutoAdWithSpin::DisplayTime(float timeToDisplay) {
 
 void AutoAdWithSpin::ResetspinTimer() {
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(bind_callback(*this, &AutoAdWithSpin::Back), false);
+    ads->ShowInt(stv::weak_callback(*this, &AutoAdWithSpin::Back), false);
 }
 
 void AutoAdWithSpin::Back() {
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(bind_callback(*this, &AutoAdWithSpin::AfterAd), false);
+    ads->ShowInt(stv::weak_callback(*this, &AutoAdWithSpin::AfterAd), false);
 }
 
 void AutoAdWithSpin::AfterAd() {

@@ -104,7 +104,7 @@ void FortuneWheel::onClickSpinNow() {
   if (SaveKeys::SpinAvail.get() > 0) {
     SpinAfterAd();
   } else if (AdsPackageHandler* ads = AdsPackageHandler::find()) {
-    ads->Show_RAD(bind_callback(*this, &FortuneWheel::Spin1));
+    ads->Show_RAD(stv::weak_callback(*this, &FortuneWheel::Spin1));
   }
 }
 
@@ -262,7 +262,7 @@ void FortuneWheel::RewardCheck() {
 
 void FortuneWheel::_2xReward() {
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->Show_RAD(bind_callback(*this, &FortuneWheel::_2xRewardAfterAd));
+    ads->Show_RAD(stv::weak_callback(*this, &FortuneWheel::_2xRewardAfterAd));
   else
     RewShowOff();  // without adverts the panel's buttons only close it
 }
@@ -302,7 +302,7 @@ void FortuneWheel::_2xRewardAfterAd() {
 
 void FortuneWheel::TryAgain() {
   if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->Show_RAD(bind_callback(*this, &FortuneWheel::TryAgainAD));
+    ads->Show_RAD(stv::weak_callback(*this, &FortuneWheel::TryAgainAD));
   else
     RewShowOff();
 }
@@ -321,7 +321,7 @@ void FortuneWheel::OffRewPanel() {
   if (SaveKeys::Spin.get() != 0 || !ads)
     RewShowOff();
   else
-    ads->ShowInt(bind_callback(*this, &FortuneWheel::RewShowOff), false);
+    ads->ShowInt(stv::weak_callback(*this, &FortuneWheel::RewShowOff), false);
 }
 
 void FortuneWheel::RewShowOff() {
@@ -376,9 +376,7 @@ void FortuneWheel::describe(stv::TypeBuilder<FortuneWheel>& t) {
       .field("cost", &FortuneWheel::cost)
       .field("anglePerReward", &FortuneWheel::anglePerReward)
       .field("GameCurrencyPlayerPref", &FortuneWheel::GameCurrencyPlayerPref)
-      .property<int>(
-          "SelectedReward", [](const FortuneWheel& w) { return w.SelectedReward(); },
-          [](FortuneWheel& w, int v) { w.SelectedReward(v); })
+      .property("SelectedReward", &FortuneWheel::SelectedReward, &FortuneWheel::SelectedReward)
       .op("onClickSpinNow", &FortuneWheel::onClickSpinNow)
       .op("Spin1", &FortuneWheel::Spin1)
       .op("SpinAfterAd", &FortuneWheel::SpinAfterAd)

@@ -66,13 +66,11 @@ void AudioSource::on_disable() {
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.property<std::string>("clip", [](const AudioSource& s) { return s.clip.name; })
-      .property<float>(
-          "volume", [](const AudioSource& s) { return s.volume(); },
-          [](AudioSource& s, float v) { s.set_volume(v); })
+      .property("volume", &AudioSource::volume, &AudioSource::set_volume)
       .field("loop", &AudioSource::loop)
       .field("mute", &AudioSource::mute)
       .field("play_on_awake", &AudioSource::play_on_awake)
-      .property<bool>("is_playing", [](const AudioSource& s) { return s.is_playing(); })
+      .property("is_playing", &AudioSource::is_playing)
       .op("play", &AudioSource::play)
       .op("stop", &AudioSource::stop);
 }

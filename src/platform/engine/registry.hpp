@@ -102,7 +102,30 @@ class TypeBuilder {
          [member](Component& c, const Value& v) { static_cast<T&>(c).*member = std::get<M>(v); }});
     return *this;
   }
-  // A field computed by a getter, with an optional setter.
+  // A field read, and written when a setter is given, through member functions (declared in T or a base).
+  template <class C, class R>
+  requires std::is_base_of_v<C, T> TypeBuilder& property(std::string name, R (C::*get)() const) {
+    using V = std::remove_cvref_t<R>;
+    info_.fields.push_back({std::move(name), kind_for<V>(),
+                            [get](const Component& c) { return Value(V((static_cast<const T&>(c).*get)())); },
+                            nullptr});
+    return *this;
+  }
+  // What a setter returns is not used.
+  template <class C, class R, class D, class A, class S>
+  requires std::is_base_of_v<C, T> && std::is_base_of_v<D, T> TypeBuilder& property(std::string name,
+                                                                                    R (C::*get)() const,
+                                                                                    S (D::*set)(A)) {
+    using V = std::remove_cvref_t<R>;
+    static_assert(std::is_same_v<V, std::remove_cvref_t<A>>,
+                  "the getter and the setter share one value type");
+    property(std::move(name), get);
+    info_.fields.back().set = [set](Component& c, const Value& v) {
+      (static_cast<T&>(c).*set)(std::get<V>(v));
+    };
+    return *this;
+  }
+  // A field computed by callables, for values that are not one member function's result.
   template <class V>
   TypeBuilder& property(std::string name, std::function<V(const T&)> get,
                         std::function<void(T&, V)> set = nullptr) {

@@ -35,9 +35,7 @@ void Collider::shape_changed() {
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-  t.property<bool>(
-      "is_trigger", [](const Collider& c) { return c.is_trigger(); },
-      [](Collider& c, bool on) { c.set_trigger(on); });
+  t.property("is_trigger", &Collider::is_trigger, &Collider::set_trigger);
 }
 
 // ---------------------------------------------------------------- box, sphere, capsule
@@ -61,12 +59,8 @@ ShapeDesc BoxCollider::shape() const {
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
-  t.property<Vec3>(
-       "center", [](const BoxCollider& c) { return c.center(); },
-       [](BoxCollider& c, Vec3 v) { c.set_center(v); })
-      .property<Vec3>(
-          "size", [](const BoxCollider& c) { return c.size(); },
-          [](BoxCollider& c, Vec3 v) { c.set_size(v); });
+  t.property("center", &BoxCollider::center, &BoxCollider::set_center)
+      .property("size", &BoxCollider::size, &BoxCollider::set_size);
 }
 
 void SphereCollider::set_center(Vec3 c) {
@@ -88,12 +82,8 @@ ShapeDesc SphereCollider::shape() const {
 }
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
-  t.property<Vec3>(
-       "center", [](const SphereCollider& c) { return c.center(); },
-       [](SphereCollider& c, Vec3 v) { c.set_center(v); })
-      .property<float>(
-          "radius", [](const SphereCollider& c) { return c.radius(); },
-          [](SphereCollider& c, float r) { c.set_radius(r); });
+  t.property("center", &SphereCollider::center, &SphereCollider::set_center)
+      .property("radius", &SphereCollider::radius, &SphereCollider::set_radius);
 }
 
 void CapsuleCollider::set_center(Vec3 c) {
@@ -132,18 +122,10 @@ ShapeDesc CapsuleCollider::shape() const {
 }
 
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
-  t.property<Vec3>(
-       "center", [](const CapsuleCollider& c) { return c.center(); },
-       [](CapsuleCollider& c, Vec3 v) { c.set_center(v); })
-      .property<float>(
-          "radius", [](const CapsuleCollider& c) { return c.radius(); },
-          [](CapsuleCollider& c, float r) { c.set_radius(r); })
-      .property<float>(
-          "height", [](const CapsuleCollider& c) { return c.height(); },
-          [](CapsuleCollider& c, float h) { c.set_height(h); })
-      .property<int>(
-          "direction", [](const CapsuleCollider& c) { return c.direction(); },
-          [](CapsuleCollider& c, int axis) { c.set_direction(axis); });
+  t.property("center", &CapsuleCollider::center, &CapsuleCollider::set_center)
+      .property("radius", &CapsuleCollider::radius, &CapsuleCollider::set_radius)
+      .property("height", &CapsuleCollider::height, &CapsuleCollider::set_height)
+      .property("direction", &CapsuleCollider::direction, &CapsuleCollider::set_direction);
 }
 
 // ---------------------------------------------------------------- mesh

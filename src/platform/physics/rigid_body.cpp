@@ -376,33 +376,20 @@ Vec3 RigidBody::wheel_position(int wheel) const {
 // ---------------------------------------------------------------- registry
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-  t.property<float>(
-       "mass", [](const RigidBody& b) { return b.mass(); }, [](RigidBody& b, float m) { b.set_mass(m); })
+  t.property("mass", &RigidBody::mass, &RigidBody::set_mass)
       .field("drag", &RigidBody::drag)
       .field("angular_drag", &RigidBody::angular_drag)
-      .property<bool>(
-          "use_gravity", [](const RigidBody& b) { return b.use_gravity(); },
-          [](RigidBody& b, bool on) { b.set_use_gravity(on); })
-      .property<bool>(
-          "is_kinematic", [](const RigidBody& b) { return b.is_kinematic(); },
-          [](RigidBody& b, bool on) { b.set_kinematic(on); })
+      .property("use_gravity", &RigidBody::use_gravity, &RigidBody::set_use_gravity)
+      .property("is_kinematic", &RigidBody::is_kinematic, &RigidBody::set_kinematic)
       .op_with<std::string>("hold_freeze",
                             [](RigidBody& b, const std::string& holder) { b.hold_freeze(holder); })
       .op_with<std::string>("release_freeze",
                             [](RigidBody& b, const std::string& holder) { b.release_freeze(holder); })
-      .property<int>(
-          "constraints", [](const RigidBody& b) { return b.constraints(); },
-          [](RigidBody& b, int bits) { b.set_constraints(bits); })
-      .property<Vec3>(
-          "velocity", [](const RigidBody& b) { return b.velocity(); },
-          [](RigidBody& b, Vec3 v) { b.set_velocity(v); })
-      .property<Vec3>(
-          "angular_velocity", [](const RigidBody& b) { return b.angular_velocity(); },
-          [](RigidBody& b, Vec3 w) { b.set_angular_velocity(w); })
-      .property<Vec3>(
-          "center_of_mass", [](const RigidBody& b) { return b.center_of_mass(); },
-          [](RigidBody& b, Vec3 c) { b.set_center_of_mass(c); })
-      .property<bool>("is_sleeping", [](const RigidBody& b) { return b.is_sleeping(); })
+      .property("constraints", &RigidBody::constraints, &RigidBody::set_constraints)
+      .property("velocity", &RigidBody::velocity, &RigidBody::set_velocity)
+      .property("angular_velocity", &RigidBody::angular_velocity, &RigidBody::set_angular_velocity)
+      .property("center_of_mass", &RigidBody::center_of_mass, &RigidBody::set_center_of_mass)
+      .property("is_sleeping", &RigidBody::is_sleeping)
       .op("sleep", &RigidBody::sleep)
       .op("wake_up", &RigidBody::wake_up);
 }

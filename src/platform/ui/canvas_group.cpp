@@ -11,9 +11,7 @@ void CanvasGroup::set_alpha(float a) {
 }
 
 void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
-  t.property<float>(
-       "alpha", [](const CanvasGroup& g) { return g.alpha(); },
-       [](CanvasGroup& g, float a) { g.set_alpha(a); })
+  t.property("alpha", &CanvasGroup::alpha, &CanvasGroup::set_alpha)
       .field("interactable", &CanvasGroup::interactable);
 }
 

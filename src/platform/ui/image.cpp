@@ -11,10 +11,7 @@ void Image::set_fill_amount(float f) {
 }
 
 void Image::describe(TypeBuilder<Image>& t) {
-  t.field("sprite", &Image::sprite)
-      .property<float>(
-          "fill_amount", [](const Image& i) { return i.fill_amount(); },
-          [](Image& i, float f) { i.set_fill_amount(f); });
+  t.field("sprite", &Image::sprite).property("fill_amount", &Image::fill_amount, &Image::set_fill_amount);
   add_color_field(t, &Image::color);
 }
 

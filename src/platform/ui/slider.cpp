@@ -41,14 +41,9 @@ void Slider::set_max_value(float v) {
 }
 
 void Slider::describe(TypeBuilder<Slider>& t) {
-  t.property<float>(
-       "value", [](const Slider& s) { return s.value(); }, [](Slider& s, float v) { s.set_value(v); })
-      .property<float>(
-          "min_value", [](const Slider& s) { return s.min_value(); },
-          [](Slider& s, float v) { s.set_min_value(v); })
-      .property<float>(
-          "max_value", [](const Slider& s) { return s.max_value(); },
-          [](Slider& s, float v) { s.set_max_value(v); })
+  t.property("value", &Slider::value, &Slider::set_value)
+      .property("min_value", &Slider::min_value, &Slider::set_min_value)
+      .property("max_value", &Slider::max_value, &Slider::set_max_value)
       .field("interactable", &Slider::interactable);
 }
 
@@ -61,8 +56,7 @@ void Scrollbar::set_value_without_notify(float v) {
 }
 
 void Scrollbar::describe(TypeBuilder<Scrollbar>& t) {
-  t.property<float>(
-       "value", [](const Scrollbar& s) { return s.value(); }, [](Scrollbar& s, float v) { s.set_value(v); })
+  t.property("value", &Scrollbar::value, &Scrollbar::set_value)
       .field("interactable", &Scrollbar::interactable);
 }
 

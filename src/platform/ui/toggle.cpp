@@ -15,9 +15,7 @@ void Toggle::on_pointer_click(const PointerEvent&) {
 }
 
 void Toggle::describe(TypeBuilder<Toggle>& t) {
-  t.property<bool>(
-       "is_on", [](const Toggle& g) { return g.is_on(); }, [](Toggle& g, bool on) { g.set_is_on(on); })
-      .field("interactable", &Toggle::interactable);
+  t.property("is_on", &Toggle::is_on, &Toggle::set_is_on).field("interactable", &Toggle::interactable);
 }
 
 }  // namespace stv

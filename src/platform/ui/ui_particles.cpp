@@ -10,8 +10,8 @@ void UiParticles::play() {
 void UiParticles::describe(TypeBuilder<UiParticles>& t) {
   t.op("play", &UiParticles::play)
       .op("stop", &UiParticles::stop)
-      .property<bool>("is_playing", [](const UiParticles& p) { return p.is_playing(); })
-      .property<int>("play_count", [](const UiParticles& p) { return p.play_count(); });
+      .property("is_playing", &UiParticles::is_playing)
+      .property("play_count", &UiParticles::play_count);
 }
 
 }  // namespace stv

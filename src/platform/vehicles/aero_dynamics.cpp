@@ -81,8 +81,8 @@ void AeroDynamics::describe(TypeBuilder<AeroDynamics>& t) {
       .field("auto_reset", &AeroDynamics::auto_reset)
       .field("reset_time", &AeroDynamics::reset_time)
       .property<int>("wheel_count", [](const AeroDynamics& a) { return static_cast<int>(a.Wheels.size()); })
-      .property<float>("roll", [](const AeroDynamics& a) { return a.roll(); })
-      .property<float>("upside_down_time", [](const AeroDynamics& a) { return a.upside_down_time(); });
+      .property("roll", &AeroDynamics::roll)
+      .property("upside_down_time", &AeroDynamics::upside_down_time);
 }
 
 }  // namespace stv

@@ -44,7 +44,7 @@ void AIDriver::describe(TypeBuilder<AIDriver>& t) {
       .field("reach_distance", &AIDriver::reach_distance)
       .field("loop", &AIDriver::loop)
       .property<int>("waypoint_count", [](const AIDriver& a) { return static_cast<int>(a.waypoints.size()); })
-      .property<int>("current_waypoint", [](const AIDriver& a) { return a.current_waypoint(); });
+      .property("current_waypoint", &AIDriver::current_waypoint);
 }
 
 }  // namespace stv

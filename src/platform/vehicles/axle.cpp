@@ -33,7 +33,7 @@ void Axle::describe(TypeBuilder<Axle>& t) {
       .field("power", &Axle::power)
       .field("brake", &Axle::brake)
       .field("handbrake", &Axle::handbrake)
-      .property<bool>("grounded", [](const Axle& a) { return a.grounded(); });
+      .property("grounded", &Axle::grounded);
 }
 
 }  // namespace stv

@@ -19,7 +19,7 @@ void CollisionParticles::on_collision_enter(const Collision& collision) {
 }
 
 void CollisionParticles::describe(TypeBuilder<CollisionParticles>& t) {
-  t.property<int>("sparks", [](const CollisionParticles& p) { return p.sparks(); });
+  t.property("sparks", &CollisionParticles::sparks);
 }
 
 }  // namespace stv

@@ -27,7 +27,7 @@ void FuelTank::describe(TypeBuilder<FuelTank>& t) {
       .field("fuel", &FuelTank::fuel)
       .field("idle_consumption", &FuelTank::idle_consumption)
       .field("throttle_consumption", &FuelTank::throttle_consumption)
-      .property<float>("fill", [](const FuelTank& f) { return f.fill(); });
+      .property("fill", &FuelTank::fill);
 }
 
 }  // namespace stv

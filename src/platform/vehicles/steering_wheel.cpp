@@ -22,8 +22,8 @@ void SteeringWheel::update() {
 void SteeringWheel::describe(TypeBuilder<SteeringWheel>& t) {
   t.field("max_angle", &SteeringWheel::max_angle)
       .field("return_speed", &SteeringWheel::return_speed)
-      .property<float>("angle", [](const SteeringWheel& w) { return w.angle(); })
-      .property<bool>("held", [](const SteeringWheel& w) { return w.held(); })
+      .property("angle", &SteeringWheel::angle)
+      .property("held", &SteeringWheel::held)
       .op_with<float>("turn", [](SteeringWheel& w, float d) { w.turn(d); });
 }
 

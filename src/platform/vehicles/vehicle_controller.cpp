@@ -225,19 +225,17 @@ void VehicleController::describe(TypeBuilder<VehicleController>& t) {
       .field("engine_force", &C::engine_force)
       .field("brake_force", &C::brake_force)
       .field("max_steer_angle", &C::max_steer_angle)
-      .property<float>("speed", [](const C& c) { return c.speed(); })
-      .property<float>("forward_speed", [](const C& c) { return c.forward_speed(); })
+      .property("speed", &C::speed)
+      .property("forward_speed", &C::forward_speed)
       .property<bool>(
           "engine_running", [](const C& c) { return c.engine_running(); },
           [](C& c, bool on) { on ? c.start_engine() : c.stop_engine(); })
-      .property<float>(
-          "nos_gauge", [](const C& c) { return c.nos_gauge(); }, [](C& c, float g) { c.set_nos_gauge(g); })
-      .property<bool>("boosting", [](const C& c) { return c.boosting(); })
-      .property<int>(
-          "behavior", [](const C& c) { return c.behavior(); }, [](C& c, int i) { c.set_behavior(i); })
-      .property<int>("grounded_wheels", [](const C& c) { return c.grounded_wheels(); })
+      .property("nos_gauge", &C::nos_gauge, &C::set_nos_gauge)
+      .property("boosting", &C::boosting)
+      .property("behavior", &C::behavior, &C::set_behavior)
+      .property("grounded_wheels", &C::grounded_wheels)
       .property<bool>("airborne", [](const C& c) { return !c.wheels().empty() && c.grounded_wheels() == 0; })
-      .property<float>("last_impact_speed", [](const C& c) { return c.last_impact_speed(); })
+      .property("last_impact_speed", &C::last_impact_speed)
       .op("start_engine", &C::start_engine)
       .op("stop_engine", &C::stop_engine);
   input("throttle_input", &DriveInputs::throttle);

@@ -32,7 +32,7 @@ void Wheel::describe(TypeBuilder<Wheel>& t) {
       .field("spring", &Wheel::spring)
       .field("damper", &Wheel::damper)
       .field("rebound_damper", &Wheel::rebound_damper)
-      .property<bool>("grounded", [](const Wheel& w) { return w.grounded(); });
+      .property("grounded", &Wheel::grounded);
 }
 
 }  // namespace stv
