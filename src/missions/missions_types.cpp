@@ -1,9 +1,11 @@
 #include "missions/missions_types.hpp"
 
+#include "missions/drift_finish.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
 #include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
+#include "missions/score_manager.hpp"
 
 void register_missions_types() {
   stv::registry().add<Level_Play>("Level_Play");
@@ -16,4 +18,6 @@ void register_missions_types() {
   stv::registry().add<RampComplete>("RampComplete");
   stv::registry().add<RaceLevelComp>("RaceLevelComp");
   stv::registry().add<ParkingComplete>("ParkingComplete");
+  stv::registry().add<ScoreManager>("ScoreManager");
+  stv::registry().add<DriftLevelCom>("DriftLevelCom");
 }

@@ -1,6 +1,7 @@
 // The Gameplay HUD. Objects are named after the controller's fields that hold them; a button bound to
 // one operation is named after it, followed by "Btn".
 #include "core/load_scene.hpp"
+#include "missions/score_manager.hpp"
 #include "platform/ui/image.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
@@ -19,6 +20,19 @@ stv::SceneObject& offer_panel(GameplayBuild& b, stv::SceneObject& canvas, const 
 void ways_out(GameplayBuild& b, stv::SceneObject& dialog) {
   b.button("restartBtn", dialog, {"restart"});
   b.button("mainMenuBtn", dialog, {"mainMenu"});
+}
+
+// The drift scorer and its texts; it runs only while the player drives (the entry enables it).
+void build_drift_scorer(GameplayBuild& b, stv::SceneObject& driving) {
+  auto& scorer = b.object("ScoreManager").add_component<ScoreManager>();
+  stv::SceneObject& bg = b.object("ScoreBG", &driving, false);
+  scorer.ScoreBG = bg;
+  scorer.ScoreText = b.text("ScoreText", bg);
+  scorer.ScoreMultiplierText = b.text("ScoreMultiplierText", bg);
+  scorer.TotalScoreText = b.text("TotalScoreText", driving, "0");
+  scorer.cash = b.object("cash", &driving).add_component<stv::UiParticles>();
+  scorer.set_enabled(false);
+  b.gc.Manager = scorer;
 }
 
 void build_driving_hud(GameplayBuild& b, stv::SceneObject& canvas) {
@@ -46,6 +60,7 @@ void build_driving_hud(GameplayBuild& b, stv::SceneObject& canvas) {
   stv::SceneObject& drift = b.object("DriftObj", &driving, false);
   gc.DriftObj = drift;
   gc.DriftScore = b.text("DriftScore", drift, "0");
+  build_drift_scorer(b, driving);
   stv::SceneObject& target = b.object("TargetDriftObj", &driving, false);
   gc.TargetDriftObj = target;
   gc.DriftTargettext = b.text("DriftTargettext", target);

@@ -1,5 +1,6 @@
 // The level tables of the four mission kinds. Each level's object holds what belongs to it (its ramp,
 // finish volume and, in a race, its waypoints and opponents) and is shown only while it is current.
+#include "missions/drift_finish.hpp"
 #include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 #include "platform/physics/collider.hpp"
@@ -27,12 +28,17 @@ void finish(GameplayBuild& b, stv::SceneObject& level, const FinishContent& f) {
   auto& trigger = o.add_component<stv::BoxCollider>();
   trigger.set_size(f.volume.size);
   trigger.set_trigger(true);
-  // The drift finish joins its volume with its own feature; the race finish's rivals come with them.
+  // The race finish's rivals come with them.
   if (f.kind == "MegaRampLevelComp") o.add_component<MegaRampLevelComp>();
   if (f.kind == "WoodRampLevelComp") o.add_component<WoodRampLevelComp>();
   if (f.kind == "RampCheck") o.add_component<RampCheck>().TimeToComplete = f.TimeToComplete;
   if (f.kind == "RampComplete") o.add_component<RampComplete>();
   if (f.kind == "RaceLevelComp") o.add_component<RaceLevelComp>();
+  if (f.kind == "DriftLevelCom") {
+    auto& drift = o.add_component<DriftLevelCom>();
+    bool* flags[] = {&drift.lvl1, &drift.lvl2, &drift.lvl3, &drift.lvl4, &drift.lvl5};
+    *flags[f.driftLevel - 1] = true;  // the loader keeps driftLevel in 1..5
+  }
 }
 
 // Road pieces from waypoint to waypoint, flush with the ground.
