@@ -120,6 +120,9 @@ class GameController : public stv::Component {
 
   // Raised when a race level is activated, so its finish judges the new race afresh.
   Multicast race_level_activated;
+  // Raised when the player gets into or out of a vehicle, after the switch and before its event: the
+  // phone calls its vehicles to whoever the player is now. Nobody listens while there is no phone.
+  Multicast player_changed;
   // Raised by the decline operations; the Gameplay builder connects each to its kind of start point.
   Multicast jump_declined;
   Multicast mega_ramp_declined;

@@ -112,7 +112,7 @@ void GameController::EnterAfterAd() {
   show_world_objects(true);
   inCar = true;
   driven_ = stats;
-
+  player_changed.raise();
   log_event("CarEnter_Name" + stats->CarName);
   log_event("Car_Enter");
 }
@@ -169,6 +169,7 @@ void GameController::ExitAfterAd() {
   show_world_objects(false);
   inCar = false;
   driven_.reset();
+  player_changed.raise();
   log_event("Car_Exit");
 }
 

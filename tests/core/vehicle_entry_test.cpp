@@ -121,6 +121,11 @@ TEST_F(VehicleEntry, TheSwitchStepsRunInTheirOrder) {
            (gc->Shyshtem_HUd->player_transform.get() == &vehicle().object() ? " indicated" : "") +
            (gc->inCar ? " inCar" : "");
   };
+  // The phone hears of the new player after the switch and before the event.
+  gc->player_changed.subscribe([&journal, this] {
+    journal.lines.push_back("player changed");
+    journal.state_at["player changed " + std::to_string(events().size())] = journal.state();
+  });
   walk_up();
   journal.lines.clear();
   const size_t mark = event_mark();
@@ -128,7 +133,9 @@ TEST_F(VehicleEntry, TheSwitchStepsRunInTheirOrder) {
   EXPECT_EQ(journal.lines,
             (std::vector<std::string>{"RccCanvas+", "Rcc_cam+", "TpsCam-", "TpsCanvas-", "CarSoundPrefab+",
                                       "FreeCarCanvas-", "BlueEnterZone-", "DriftManager+", "CharPlayer-",
-                                      "Retry_Cam+", "StarterTriggers+", "ParkingPoint+"}));
+                                      "Retry_Cam+", "StarterTriggers+", "ParkingPoint+", "player changed"}));
+  EXPECT_EQ(journal.state_at["player changed " + std::to_string(mark)],
+            "registered enabled running control shake indicated inCar");
   EXPECT_EQ(journal.state_at["RccCanvas+"], "registered disabled off parked");
   EXPECT_EQ(journal.state_at["CarSoundPrefab+"], "registered enabled running parked");
   EXPECT_EQ(journal.state_at["DriftManager+"], "registered enabled running control shake");
@@ -141,7 +148,8 @@ TEST_F(VehicleEntry, TheSwitchStepsRunInTheirOrder) {
   EXPECT_EQ(journal.lines,
             (std::vector<std::string>{"RccCanvas-", "Rcc_cam-", "TpsCam+", "TpsCanvas+", "DriftManager-",
                                       "CarSoundPrefab-", "FreeCarCanvas+", "BlueEnterZone+", "CharPlayer+",
-                                      "Retry_Cam-", "StarterTriggers-", "ParkingPoint-"}));
+                                      "Retry_Cam-", "StarterTriggers-", "ParkingPoint-", "player changed"}));
+  EXPECT_EQ(journal.state_at["player changed " + std::to_string(mark + 2)], "free disabled off parked");
   EXPECT_EQ(journal.state_at["TpsCanvas+"], "registered enabled running control shake indicated inCar");
   EXPECT_EQ(journal.state_at["DriftManager-"], "registered enabled running control indicated inCar");
   EXPECT_EQ(journal.state_at["CarSoundPrefab-"], "registered disabled running parked indicated inCar");
