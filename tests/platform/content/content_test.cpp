@@ -142,3 +142,56 @@ TEST(Content, FilesAreNamedBySourceLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// An override changes one value of the text; the result is read back as any content file is.
+TEST(ContentOverride, ReplacesAddsOrAppendsOneValue) {
+  const std::string doc = R"({"rows": [{"pay": 5}, {"pay": 7}], "name": "a", "a/b": 1})";
+  const struct {
+    const char* pointer;
+    const char* value;
+    const char* check;  // a pointer of the result, read as text by describe()
+    const char* seen;
+  } ok[] = {
+      {"/rows/1/pay", "0", "/rows/1/pay", "0"},
+      {"/rows/0/extra", "[1, 2]", "/rows/0/extra", "an array"},
+      {"/rows/-", "{\"pay\": 9}", "/rows/2/pay", "9"},
+      {"/rows/2", "{\"pay\": 3}", "/rows/2/pay", "3"},
+      {"/name", "\"b c\"", "/name", "\"b c\""},
+      {"/a~1b", "true", "/a~1b", "true"},
+  };
+  for (const auto& c : ok) {
+    const ContentNode root =
+        parse_content(stv::override_content(doc, c.pointer, c.value, "f.json"), "f.json");
+    ContentNode at = root;
+    std::string rest = std::string(c.check).substr(1);
+    while (!rest.empty()) {
+      const size_t slash = rest.find('/');
+      std::string part = rest.substr(0, slash);
+      rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+      if (part == "a~1b") part = "a/b";
+      at = at.is_array() ? at.at(static_cast<size_t>(std::stoul(part))) : at.at(part);
+    }
+    EXPECT_EQ(at.describe(), c.seen) << c.pointer;
+  }
+  const struct {
+    const char* pointer;
+    const char* value;
+    const char* message;
+  } bad[] = {
+      {"/rows/5", "1", "f.json: /rows/5: the array has 2 entries; \"5\" is not one of them or the end"},
+      {"/rows/x", "1", "f.json: /rows/x: the array has 2 entries; \"x\" is not one of them or the end"},
+      {"/nothing/here", "1", "f.json: /nothing/here: there is no /nothing to change"},
+      {"/name/x", "1", "f.json: /name/x: /name is neither an object nor an array"},
+      {"", "1", "f.json: : the pointer names the whole document"},
+      {"/rows/0/pay", "01x", "f.json: /rows/0/pay: the new value is not JSON: "},
+      {"/a~2", "1", "f.json: /a~2: "},
+  };
+  for (const auto& c : bad) {
+    const std::string message = error_of([&] { stv::override_content(doc, c.pointer, c.value, "f.json"); });
+    EXPECT_TRUE(message.starts_with(c.message)) << c.pointer << ": " << message;
+  }
+}
+
+}  // namespace
