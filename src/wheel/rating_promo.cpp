@@ -1,7 +1,5 @@
 #include "wheel/rating_promo.hpp"
 
-#include <memory>
-
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
 #include "platform/audio/audio_listener.hpp"
@@ -65,25 +63,21 @@ void ReviewManger::start() {
 
 stv::Routine ReviewManger::RequestReviews() {
   auto& client = engine().service<stv::InAppReview>();
-  struct Request {
-    bool done = false;
-    int error = 0;
-    std::optional<stv::ReviewInfo> info;
-  };
-  // Shared with the callbacks, which may outlive this routine.
-  auto request = std::make_shared<Request>();
-  client.request_review_flow([request](int error, std::optional<stv::ReviewInfo> info) {
-    request->done = true;
-    request->error = error;
-    request->info = info;
+  // The answers land in members: the client's callbacks may come after this component is gone.
+  answer_ = {};
+  const stv::Ref<ReviewManger> self(this);
+  client.request_review_flow([self](int error, std::optional<stv::ReviewInfo> info) {
+    if (ReviewManger* m = self.get()) m->answer_ = {true, error, info, false};
   });
-  co_await stv::until([request] { return request->done; });
-  if (request->error != 0 || !request->info) co_return;
-  _playReviewInfo = request->info;
-  auto launched = std::make_shared<bool>(false);
-  client.launch_review_flow(*_playReviewInfo, [launched] { *launched = true; });
-  co_await stv::until([launched] { return *launched; });
-  _playReviewInfo.reset();
+  co_await stv::until([this] { return answer_.requested; });
+  if (answer_.error == 0 && answer_.info) {
+    _playReviewInfo = answer_.info;
+    client.launch_review_flow(*_playReviewInfo, [self] {
+      if (ReviewManger* m = self.get()) m->answer_.launched = true;
+    });
+    co_await stv::until([this] { return answer_.launched; });
+    _playReviewInfo.reset();
+  }
 }
 
 void ReviewManger::describe(stv::TypeBuilder<ReviewManger>& t) {

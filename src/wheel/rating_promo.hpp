@@ -63,6 +63,15 @@ class ReviewManger : public stv::Component {
   stv::Routine RequestReviews();
 
   static void describe(stv::TypeBuilder<ReviewManger>& t);
+
+ private:
+  struct Answer {
+    bool requested = false;
+    int error = 0;
+    std::optional<stv::ReviewInfo> info;
+    bool launched = false;
+  };
+  Answer answer_;
 };
 
 // The older prompt holder that survives scene loads; it shows its panel in slow motion with the sound off
