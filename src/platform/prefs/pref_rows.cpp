@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -46,6 +47,17 @@ const char* storage_name(int storage) {
   }
 }
 
+// The check also lists pages it could not read, with the error: only damage makes the file corrupt,
+// a read that failed says nothing about it.
+PrefFileContents::Status check_failure_status(std::string_view report) {
+  constexpr std::string_view kCode = "error code=";
+  for (size_t at = report.find(kCode); at != std::string_view::npos; at = report.find(kCode, at + 1)) {
+    const int code = std::atoi(std::string(report.substr(at + kCode.size(), 12)).c_str());
+    if (status_of_failure(code) != PrefFileContents::Status::Corrupt) return PrefFileContents::Status::Unavailable;
+  }
+  return PrefFileContents::Status::Corrupt;
+}
+
 class Reader {
  public:
   explicit Reader(sqlite3* db) : db_(db) {}
@@ -82,7 +94,7 @@ class Reader {
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
       const std::string line = column_string(st.get(), 0);
       if (!first || line != "ok") {
-        out_.status = PrefFileContents::Status::Corrupt;
+        out_.status = check_failure_status(line);
         out_.problem = "integrity check failed: " + line;
         return false;
       }
