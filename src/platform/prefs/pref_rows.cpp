@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -53,7 +53,8 @@ PrefFileContents::Status check_failure_status(std::string_view report) {
   constexpr std::string_view kCode = "error code=";
   for (size_t at = report.find(kCode); at != std::string_view::npos; at = report.find(kCode, at + 1)) {
     const int code = std::atoi(std::string(report.substr(at + kCode.size(), 12)).c_str());
-    if (status_of_failure(code) != PrefFileContents::Status::Corrupt) return PrefFileContents::Status::Unavailable;
+    if (status_of_failure(code) != PrefFileContents::Status::Corrupt)
+      return PrefFileContents::Status::Unavailable;
   }
   return PrefFileContents::Status::Corrupt;
 }

@@ -209,6 +209,7 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
                 copy_problem + ")";
       return give_up(Status::Unavailable);
     }
+    remove_partial_copies();
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) {
@@ -233,6 +234,17 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
       log_->error("prefs: dropped key " + key_for_message(d.key) + ": " + one_line(d.reason));
   }
   return status;
+}
+
+// Copies a killed process left half written; the finished copy makes them worthless.
+void PrefStore::remove_partial_copies() {
+  const std::string prefix = path_.filename().string() + ".backup-";
+  std::error_code ec;
+  for (const auto& item :
+       fs::directory_iterator(path_.parent_path().empty() ? "." : path_.parent_path(), ec)) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(".partial")) fs::remove(item.path(), ec);
+  }
 }
 
 bool PrefStore::salvage(const PrefFileContents& contents, std::string& problem) {

@@ -122,6 +122,7 @@ class PrefStore {
   // Loads the file into `loaded`; Ok means the connection is ready to write.
   PrefFileContents::Status open_file(ValueMap& loaded, std::string& problem);
   bool salvage(const PrefFileContents& contents, std::string& problem);
+  void remove_partial_copies();
   bool configure(bool fresh, std::string& problem);
   bool prepare_statements(std::string& problem);
   void start(bool retry);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +199,85 @@ TEST(PrefStoreCrash, KilledWriterLeavesTheLastCommitIntact) {
   EXPECT_GT(before_first_commit, 0) << "no kill landed before a writer's first commit";
   EXPECT_GT(between_commits, 0) << "no kill landed while a commit was written";
   EXPECT_GT(inside_checkpoint, 0) << "no kill landed while a checkpoint copied pages into the file";
+}
+
+// Opening a file with a row this version cannot read copies the file before dropping the row. A
+// process that may not grow any file past a limit dies the moment a write would, so each limit
+// below the file's size stops the writer at another point of the copy.
+TEST(PrefStoreCrash, KilledWhileCopyingAFileAsideLosesNothing) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  {
+    testing_support::RawDb raw(file);
+    std::string sql =
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);"
+        "INSERT INTO prefs VALUES('coins', 0, 5000), ('skin', 7, 1);";
+    for (int i = 0; i < 60; ++i)
+      sql += "INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 2, '" + std::string(1500, 'v') + "');";
+    raw.exec(sql + "PRAGMA user_version = 1;");
+  }
+  const std::string original = testing_support::read_bytes(file);
+  const auto size = static_cast<rlim_t>(original.size());
+  int killed_in_copy = 0;
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, size / 4, size / 2, size - 1, size}) {
+    SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+    for (const auto& item : fs::directory_iterator(dir.path())) fs::remove(item.path());
+    testing_support::write_bytes(file, original);
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      const rlimit no_core{0, 0}, files{limit, limit};
+      setrlimit(RLIMIT_CORE, &no_core);
+      setrlimit(RLIMIT_FSIZE, &files);
+      signal(SIGXFSZ, SIG_DFL);
+      Log log;
+      PrefStore store(file, log);
+      _exit(store.get_int("coins") == 5000 ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGXFSZ) << status;
+
+    bool partial = false;
+    int copies = 0;
+    for (const auto& item : fs::directory_iterator(dir.path())) {
+      const std::string name = item.path().filename().string();
+      if (name.ends_with(".partial")) {
+        partial = true;
+      } else if (name.find(".backup-") != std::string::npos) {
+        ++copies;
+        EXPECT_EQ(testing_support::read_bytes(item.path()), original) << name << " is a whole copy";
+      }
+    }
+    killed_in_copy += WIFSIGNALED(status) && copies == 0;
+    EXPECT_TRUE(partial || copies == 1 || limit == 0) << "a kill inside the copy leaves only a partial file";
+
+    Log log;
+    {
+      PrefStore store(file, log);
+      EXPECT_EQ(store.get_int("coins"), 5000);
+      EXPECT_EQ(store.get_string("k59"), std::string(1500, 'v'));
+      EXPECT_FALSE(store.has_key("skin"));
+      EXPECT_TRUE(store.saving());
+    }
+    int whole_copies = 0;
+    for (const auto& item : fs::directory_iterator(dir.path())) {
+      const std::string name = item.path().filename().string();
+      EXPECT_FALSE(name.ends_with(".partial")) << name << " is left behind";
+      EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+      if (name.find(".backup-") != std::string::npos && !name.ends_with("-wal")) {
+        ++whole_copies;
+        EXPECT_EQ(testing_support::read_bytes(item.path()), original) << name;
+      }
+    }
+    EXPECT_GE(whole_copies, 1);
+    Log again;
+    PrefStore reopened(file, again);
+    EXPECT_TRUE(again.lines().empty()) << again.lines()[0].text;
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(killed_in_copy, 5) << "every limit below the file's size stops the copy";
 }
 
 }  // namespace

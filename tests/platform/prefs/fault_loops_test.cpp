@@ -31,10 +31,11 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {FileOp::Open, SQLITE_CANTOPEN},   {FileOp::Open, SQLITE_FULL},           {FileOp::Read, SQLITE_IOERR_READ},
-    {FileOp::Write, SQLITE_FULL},      {FileOp::Write, SQLITE_IOERR_WRITE},   {FileOp::Sync, SQLITE_IOERR_FSYNC},
-    {FileOp::Truncate, SQLITE_FULL},   {FileOp::Truncate, SQLITE_IOERR_TRUNCATE}, {FileOp::Lock, SQLITE_BUSY},
-    {FileOp::Lock, SQLITE_IOERR_LOCK},
+    {FileOp::Open, SQLITE_CANTOPEN},     {FileOp::Open, SQLITE_FULL},
+    {FileOp::Read, SQLITE_IOERR_READ},   {FileOp::Write, SQLITE_FULL},
+    {FileOp::Write, SQLITE_IOERR_WRITE}, {FileOp::Sync, SQLITE_IOERR_FSYNC},
+    {FileOp::Truncate, SQLITE_FULL},     {FileOp::Truncate, SQLITE_IOERR_TRUNCATE},
+    {FileOp::Lock, SQLITE_BUSY},         {FileOp::Lock, SQLITE_IOERR_LOCK},
 };
 
 // Fails the n-th call of one kind of operation (and, when persistent, every later one) while armed.
@@ -68,7 +69,8 @@ class Injector {
 
 int error_lines(const Log& log, const std::string& text) {
   int n = 0;
-  for (const LogLine& line : log.lines()) n += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
+  for (const LogLine& line : log.lines())
+    n += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
   return n;
 }
 
@@ -108,7 +110,8 @@ bool nothing_set_aside(const fs::path& dir) {
 }
 
 void until_saved(PrefStore& store) {
-  for (int frame = 0; frame < 300 && (!store.saving() || store.pending_changes() > 0); ++frame) store.commit();
+  for (int frame = 0; frame < 300 && (!store.saving() || store.pending_changes() > 0); ++frame)
+    store.commit();
 }
 
 enum class Phase { Open, Commit, Checkpoint, Close };
@@ -189,8 +192,9 @@ TEST(PrefStoreFaultLoops, EveryFileOperationFailsInTurn) {
     for (const Fault& fault : kFaults) {
       for (bool persistent : {false, true}) {
         for (int n = 1;; ++n) {
-          SCOPED_TRACE(std::string(name_of(phase)) + ": " + std::string(testing_support::to_string(fault.op)) +
-                       " number " + std::to_string(n) + " fails with " + sqlite3_errstr(fault.code) +
+          SCOPED_TRACE(std::string(name_of(phase)) + ": " +
+                       std::string(testing_support::to_string(fault.op)) + " number " + std::to_string(n) +
+                       " fails with " + sqlite3_errstr(fault.code) +
                        (persistent ? ", and every later one" : ""));
           const bool fired = run_case(phase, fault, n, persistent, saved);
           if (HasFailure()) return;
