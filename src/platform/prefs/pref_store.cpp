@@ -112,10 +112,10 @@ void PrefStore::start(bool retry) {
   std::string problem;
   Status status = open_file(loaded, problem);
   if (status == Status::Corrupt) {
-    if (!move_aside(problem)) {
-      state_ = State::Waiting;
+    if (!move_aside(problem, retry)) {
+      // Not tried again: a new file beside a leftover log of the damaged one would take in its pages.
+      state_ = State::Foreign;
       problem_ = "the file is damaged and could not be moved aside";
-      backoff_.failed();
       return;
     }
     status = open_file(loaded, problem);
@@ -371,15 +371,16 @@ void PrefStore::adopt_file_values(ValueMap file_values, bool fresh) {
     log_->error("prefs: kept the saved value of key " + key_for_message(key) + " over this session's change");
 }
 
-bool PrefStore::move_aside(const std::string& problem) {
+bool PrefStore::move_aside(const std::string& problem, bool quiet) {
   const std::string what =
       "prefs: " + quoted(path_) + " is not a readable preference store (" + one_line(problem) + ")";
   const fs::path aside = stamped_path_for(path_, "corrupt");
   std::error_code ec;
   fs::rename(path_, aside, ec);
   if (ec) {
-    log_->error(what + " and could not be moved to " + quoted(aside) + ": " + ec.message() +
-                "; progress is not saved this session");
+    if (!quiet)
+      log_->error(what + " and could not be moved to " + quoted(aside) + ": " + ec.message() +
+                  "; progress is not saved this session");
     return false;
   }
   for (std::string_view side : kSidecars) {
@@ -388,8 +389,9 @@ bool PrefStore::move_aside(const std::string& problem) {
     fs::rename(from, with_suffix(aside, side), ec);
     if (ec) {
       // A stale log left beside a new file would be replayed into it, so do not create one.
-      log_->error(what + "; moved it to " + quoted(aside) + " but could not move " + quoted(from) + ": " +
-                  ec.message() + "; progress is not saved this session");
+      if (!quiet)
+        log_->error(what + "; moved it to " + quoted(aside) + " but could not move " + quoted(from) + ": " +
+                    ec.message() + "; progress is not saved this session");
       return false;
     }
   }

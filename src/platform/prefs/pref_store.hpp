@@ -127,7 +127,8 @@ class PrefStore {
   bool prepare_statements(std::string& problem);
   void start(bool retry);
   void adopt_file_values(ValueMap file_values, bool fresh);
-  bool move_aside(const std::string& problem);
+  // Quiet when retrying: the first attempt reported the file.
+  bool move_aside(const std::string& problem, bool quiet);
   void close(bool checkpoint);
   int wal_pages_ = 0;
   void set(std::string_view key, Value v);
