@@ -144,9 +144,9 @@ void GameController::SetBehaviorType() {
   stv::Scrollbar* bar = BehaviourScrollbar.get();
   if (!bar) return;
   if (bar->value() == 0.0f)
-    set_driving_behaviour(4);
+    set_driving_behaviour(stv::Behavior::Drift);
   else if (bar->value() == 1.0f)
-    set_driving_behaviour(1);
+    set_driving_behaviour(stv::Behavior::Grip);
 }
 
 void GameController::TrafficOff() {

@@ -28,8 +28,8 @@ void freeze_player_vehicle(stv::FreezeHold& hold) {
   hold.take(vehicle ? vehicle->rigid_body() : nullptr);
 }
 
-void set_driving_behaviour(int preset) {
-  manager().set_behavior(preset);
+void set_driving_behaviour(stv::Behavior preset) {
+  manager().set_behavior(static_cast<int>(preset));
 }
 
 void set_mobile_controller(int id) {

@@ -4,6 +4,7 @@
 
 #include "platform/engine/handle.hpp"
 #include "platform/engine/scene_object.hpp"
+#include "platform/vehicles/behavior_presets.hpp"
 
 namespace stv {
 class FreezeHold;
@@ -20,7 +21,7 @@ void freeze_player_vehicle(stv::FreezeHold& hold);
 
 // The package's driving-behaviour preset and mobile controller type (0 touch buttons, 1 steering
 // wheel, 2 tilt) for whichever vehicle the player drives.
-void set_driving_behaviour(int preset);
+void set_driving_behaviour(stv::Behavior preset);
 void set_mobile_controller(int id);
 
 // Lets a vehicle's driver (the player or an AI) drive it; an empty reference is skipped.

@@ -15,7 +15,9 @@ struct BehaviorPreset {
   float high_speed_steer;  // share of the steering angle left at top speed
 };
 
-// 0 Simulator, 1 Grip, 2 Arcade, 3 Fun, 4 Drift.
+// The presets by name; each is its index in behavior_presets(), which scripts and scenes use.
+enum class Behavior { Simulator = 0, Grip = 1, Arcade = 2, Fun = 3, Drift = 4 };
+
 const std::vector<BehaviorPreset>& behavior_presets();
 
 }  // namespace stv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/layers.hpp"
+#include "platform/vehicles/behavior_presets.hpp"
 #include "platform/vehicles/vehicle_component.hpp"
 
 namespace stv {
@@ -86,7 +87,7 @@ class VehicleController : public VehicleComponent {
   bool engine_running_ = true;
   bool boosting_ = false;
   float nos_gauge_ = 1.0f;
-  int behavior_ = 1;
+  int behavior_ = static_cast<int>(Behavior::Grip);
   float steer_angle_ = 0;
   float last_impact_speed_ = 0;
   std::vector<Ref<Wheel>> wheels_;

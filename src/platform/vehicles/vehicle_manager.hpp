@@ -4,6 +4,7 @@
 
 #include "platform/engine/handle.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/vehicles/behavior_presets.hpp"
 
 namespace stv {
 
@@ -44,7 +45,7 @@ class VehicleManager {
  private:
   Engine& engine_;
   Ref<VehicleController> player_;
-  int behavior_ = 1;
+  int behavior_ = static_cast<int>(Behavior::Grip);
   MobileController mobile_ = MobileController::TouchScreen;
 };
 
