@@ -1,5 +1,5 @@
 // The shipped world: for every ramp level, a vehicle driven flat out over the ramp from where the mission
-// starts it reaches the level's finish, which completes the level. The scripts set the level up with
+// starts it lands in the level's finish. The scripts set the level up with
 // direct calls (the mission itself draws its level at random); the finish is reached only by driving.
 #include <gtest/gtest.h>
 
@@ -22,9 +22,11 @@ struct RampLevel {
 const RampLevel kModes[] = {
     {"jump", "ActiveLevel", &LevelsContent::levels, "0 0.5 200 0"},
     {"wooden ramp", "ActiveLevelWoodRam", &LevelsContent::WoodRamp_Levels, ""},
+    {"mega ramp", "ActiveLevelMegaRam", &LevelsContent::MegaRams_Levels, ""},
 };
 
-// The finish that pays its own reward shows the parking panel; the others complete through the controller.
+// The finish that pays its own reward shows the parking panel; the drift finish judges the arrival (without a
+// drift it fails); the others complete through the controller.
 std::string script(const RampLevel& m, int level, const std::string& kind) {
   std::string s =
       "seed 1\nload Gameplay\nwait 1s\nteleport CharPlayer -6.5 0 6\nwait 0.2s\ntap EnterBtn\n"
@@ -32,8 +34,9 @@ std::string script(const RampLevel& m, int level, const std::string& kind) {
   s += "call GameController." + std::string(m.activate) + " " + std::to_string(level) + "\n";
   if (*m.start) s += "teleport @player " + std::string(m.start) + "\n";
   s += "wait 0.5s\npress RaceBtn\n";
-  s += kind == "RampComplete" ? "wait-until active ParkComple max 25s\n"
-                              : "wait-until active levelCompleteText max 25s\n";
+  s += kind == "RampComplete"    ? "wait-until active ParkComple max 25s\n"
+       : kind == "DriftLevelCom" ? "wait-until log \"aya\" max 25s\n"
+                                 : "wait-until active levelCompleteText max 25s\n";
   return s;
 }
 
