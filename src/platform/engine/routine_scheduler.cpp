@@ -153,6 +153,15 @@ void RoutineScheduler::compact() {
   info_.resize(out);
 }
 
+// Kept out of the walk, so the common waits pay nothing for the handler.
+bool RoutineScheduler::until_holds(size_t i) {
+  try {
+    return (*entries_[i].handle.promise().wait.predicate)();
+  } catch (...) {
+    fail(i, std::current_exception());
+  }
+}
+
 void RoutineScheduler::run_frame() {
   const size_t n = entries_.size();
   const long frame = time_.frame_count;
@@ -172,11 +181,7 @@ void RoutineScheduler::run_frame() {
         ready = time_.unscaled_time >= e.due;
         break;
       case WaitKind::Until:
-        try {
-          ready = (*e.handle.promise().wait.predicate)();
-        } catch (...) {
-          fail(i, std::current_exception());
-        }
+        ready = until_holds(i);
         break;
       default:
         ready = false;

@@ -61,6 +61,7 @@ class RoutineScheduler {
   void after_resume(size_t index);
   void finish(size_t index);
   [[noreturn]] void fail(size_t index, std::exception_ptr error);
+  [[gnu::noinline]] bool until_holds(size_t index);
   void compact();
 
   const Time& time_;
