@@ -1,5 +1,6 @@
 #include "missions/missions_types.hpp"
 
+#include "missions/bus_stop.hpp"
 #include "missions/drift_finish.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
@@ -20,4 +21,6 @@ void register_missions_types() {
   stv::registry().add<ParkingComplete>("ParkingComplete");
   stv::registry().add<ScoreManager>("ScoreManager");
   stv::registry().add<DriftLevelCom>("DriftLevelCom");
+  stv::registry().add<BusStopScript>("BusStopScript");
+  stv::registry().add<BusStopAreaScript>("BusStopAreaScript");
 }

@@ -2,6 +2,7 @@
 // off, the mission start points, and the walking character with the cameras.
 #include <tuple>
 
+#include "missions/bus_stop.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
 #include "platform/physics/collider.hpp"
@@ -9,10 +10,13 @@
 #include "platform/ui/image.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
+#include "vehicle/renderer_materials.hpp"
 
 namespace {
 
 constexpr float kGroundSize = 2000;
+// A stop area is a bus's length along its forward axis and a lane across.
+constexpr stv::Vec3 kBusStopAreaSize{14, 4, 5};
 
 stv::SceneObject& box(GameplayBuild& b, const std::string& name, stv::SceneObject* parent, stv::Vec3 at,
                       stv::Vec3 size, float yaw = 0) {
@@ -67,6 +71,37 @@ void parking_spots(GameplayBuild& b, stv::SceneObject& root, const std::vector<V
   }
 }
 
+// Each stop with its area: a trigger volume across the road, its pad, its marker above, its own mesh.
+void bus_stops(GameplayBuild& b, const std::vector<BusStopContent>& stops) {
+  stv::SceneObject& root = b.object("BusStops");
+  for (size_t i = 0; i < stops.size(); ++i) {
+    const BusStopContent& c = stops[i];
+    stv::SceneObject& stop = b.posed("BusStop" + std::to_string(i), c.pose, &root);
+    auto& script = stop.add_component<BusStopScript>();
+    script.id = static_cast<int>(i);
+    stv::SceneObject& area = box(b, "BusStopArea", &stop, c.pose.position, kBusStopAreaSize, c.pose.yaw);
+    area.get_component<stv::BoxCollider>()->set_trigger(true);
+    area.add_component<RendererMaterials>().materials.push_back({"area"});
+    stv::SceneObject& pad = b.object(BusStopAreaScript::kPad, &area);
+    pad.add_component<RendererMaterials>().materials.push_back(
+        {"pad", {{BusStopAreaScript::kPadColor, c.exitcolor}}});
+    b.object(BusStopAreaScript::kMarker, &area)
+        .transform()
+        .set_position(c.pose.position + stv::Vec3{0, 4, 0});
+    auto& a = area.add_component<BusStopAreaScript>();
+    a.tolarance = c.tolarance;
+    a.maxSpeed = c.maxSpeed;
+    a.areaFriction = c.areaFriction;
+    a.tolaranceAreaFriction = c.tolaranceAreaFriction;
+    a.angleDifferenceTolarance = c.angleDifferenceTolarance;
+    a.showOnEnter = c.showOnEnter;
+    a.entercolor = c.entercolor;
+    a.exitcolor = c.exitcolor;
+    a.markerEffectHeight = c.markerEffectHeight;
+    a.markerEffectSpeed = c.markerEffectSpeed;
+  }
+}
+
 void build_free_roam_roots(GameplayBuild& b) {
   GameController& gc = b.gc;
   const WorldContent& world = b.content.world;
@@ -88,6 +123,7 @@ void build_free_roam_roots(GameplayBuild& b) {
   gc.ParkingPoint = b.object("ParkingPoint", nullptr, false);
   gc.parking_double_reward = world.parkingDoubleReward;
   parking_spots(b, *gc.ParkingPoint, world.parkingSpots);
+  bus_stops(b, world.busStops);
   b.object("TrafficHolder");  // found by name shortly after start
   gc.TelePortToJum = b.posed("TelePortToJum", world.TelePortToJum);
   gc.StartPoint = b.posed("StartPoint", world.TelePortToJum);
