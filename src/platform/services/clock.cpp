@@ -6,8 +6,6 @@
 
 namespace stv {
 
-namespace {
-
 DateTime system_local_time() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
@@ -18,12 +16,10 @@ DateTime system_local_time() {
   return t.valid() ? t : DateTime::min();
 }
 
-}  // namespace
-
 Clock::Clock(Engine& engine) : engine_(engine) {}
 
 DateTime Clock::now() const {
-  if (!simulated_) return system_local_time().plus_seconds(offset_);
+  if (!simulated_) return source_().plus_seconds(offset_);
   return base_.plus_seconds(engine_.time().unscaled_time - base_real_time_ + offset_);
 }
 
@@ -34,8 +30,9 @@ void Clock::set(const DateTime& base) {
   offset_ = 0;
 }
 
-void Clock::use_system_time() {
+void Clock::use_system_time(TimeSource source) {
   simulated_ = false;
+  source_ = source;
   offset_ = 0;
 }
 

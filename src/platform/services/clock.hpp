@@ -8,6 +8,9 @@ namespace stv {
 
 class Engine;
 
+// The machine's local date-time now (the smallest date-time if the system cannot say).
+DateTime system_local_time();
+
 class Clock {
  public:
   explicit Clock(Engine& engine);
@@ -15,8 +18,9 @@ class Clock {
   DateTime now() const;
   // Simulated from `base` at the current real time of the engine; clears the offset.
   void set(const DateTime& base);
-  // The machine's local time from now on; clears the offset.
-  void use_system_time();
+  using TimeSource = DateTime (*)();
+  // The machine's local time (or another source of real date-times) from now on; clears the offset.
+  void use_system_time(TimeSource source = &system_local_time);
   bool simulated() const { return simulated_; }
   // Moves the clock without moving game time.
   void advance(double seconds) { offset_ += seconds; }
@@ -24,6 +28,7 @@ class Clock {
  private:
   Engine& engine_;
   bool simulated_ = true;
+  TimeSource source_ = &system_local_time;
   DateTime base_{2026, 1, 1, 12, 0, 0};
   double base_real_time_ = 0;
   double offset_ = 0;

@@ -36,16 +36,31 @@ TEST_F(ClockTest, AdvanceMovesTheClockAndSetStartsAfresh) {
   EXPECT_EQ(now(), "2024-02-28 00:00:00");
 }
 
-TEST_F(ClockTest, SystemTimeIsAValidLocalDateTimeAndTakesTheOffset) {
-  clock.use_system_time();
+// The machine's clock stands still here, so the checks do not depend on how fast the test runs.
+stv::DateTime g_machine_time;
+stv::DateTime machine_time() {
+  return g_machine_time;
+}
+
+TEST_F(ClockTest, SystemTimeFollowsTheMachineNotTheEngineAndTakesTheOffset) {
+  g_machine_time = *stv::DateTime::parse("2025-12-31 23:59:30");
+  clock.use_system_time(&machine_time);
   EXPECT_FALSE(clock.simulated());
-  const stv::DateTime before = clock.now();
-  EXPECT_TRUE(before.valid());
-  EXPECT_GT(before.year, 2000);
-  clock.advance(3 * 86400);
-  const double ahead = stv::seconds_between(before, clock.now());
-  EXPECT_GE(ahead, 3 * 86400);
-  EXPECT_LT(ahead, 3 * 86400 + 60);
+  run_real_seconds(5);
+  EXPECT_EQ(now(), "2025-12-31 23:59:30") << "engine time does not move the machine's clock";
+  clock.advance(3 * 86400 + 45);
+  EXPECT_EQ(now(), "2026-01-04 00:00:15");
+  g_machine_time = *stv::DateTime::parse("2026-02-28 10:00:00");
+  EXPECT_EQ(now(), "2026-03-03 10:00:45");
+  clock.use_system_time(&machine_time);
+  EXPECT_EQ(now(), "2026-02-28 10:00:00") << "the offset starts afresh";
+  clock.set(*stv::DateTime::parse("2024-01-01 00:00:00"));
+  EXPECT_TRUE(clock.simulated());
+  EXPECT_EQ(now(), "2024-01-01 00:00:00");
+}
+
+TEST(SystemLocalTime, IsAValidDateTime) {
+  EXPECT_TRUE(stv::system_local_time().valid());
 }
 
 }  // namespace
