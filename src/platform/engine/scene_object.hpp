@@ -110,9 +110,14 @@ class SceneObject {
   template <class T>
   std::vector<T*> get_components() const {
     std::vector<T*> out;
+    get_components(out);
+    return out;
+  }
+  // Appends to `out`, for hot paths that reuse one vector.
+  template <class T>
+  void get_components(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroy_pending_) out.push_back(t);
-    return out;
   }
   template <class T>
   T* get_component_in_parent() const {

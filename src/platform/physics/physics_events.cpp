@@ -15,22 +15,6 @@ struct Side {
   RigidBody* body = nullptr;
 };
 
-struct Hit {
-  PhysicsWorld::Impl::ContactPair key;
-  Side a, b;
-  Vec3 relative_a;                   // a's velocity minus b's
-  std::vector<ContactPoint> points;  // normals toward a
-};
-
-// Every live component of the object and, when it differs, of the rigid body's object, in order.
-std::vector<SlotId> receivers(const SceneObject& object, const RigidBody* body) {
-  std::vector<SlotId> ids;
-  for (Component* c : object.get_components<Component>()) ids.push_back(c->slot_id());
-  if (body && &body->object() != &object)
-    for (Component* c : body->object().get_components<Component>()) ids.push_back(c->slot_id());
-  return ids;
-}
-
 template <class Fn>
 void deliver_to(Engine& engine, const std::vector<SlotId>& ids, Fn fn) {
   for (SlotId id : ids)
@@ -53,6 +37,19 @@ void call_trigger(Component& c, Collider& other, TriggerPhase phase) {
 
 }  // namespace
 
+// Every live component of the object and, when it differs, of the rigid body's object, in order, in the
+// receiver list of this nesting level (released by the caller with release_receivers).
+const std::vector<SlotId>& PhysicsWorld::Impl::receivers(const SceneObject& object, const RigidBody* body) {
+  if (receiver_lists.size() <= receiver_depth) receiver_lists.emplace_back();
+  std::vector<SlotId>& ids = receiver_lists[receiver_depth++];
+  ids.clear();
+  receiver_scratch.clear();
+  object.get_components(receiver_scratch);
+  if (body && &body->object() != &object) body->object().get_components(receiver_scratch);
+  for (Component* c : receiver_scratch) ids.push_back(c->slot_id());
+  return ids;
+}
+
 void PhysicsWorld::Impl::deliver_trigger(Collider& trigger, Collider& other, TriggerPhase phase,
                                          bool to_trigger_side, bool to_other_side, const TriggerPair* pair) {
   const Ref<Collider> t(trigger), o(other);
@@ -62,22 +59,23 @@ void PhysicsWorld::Impl::deliver_trigger(Collider& trigger, Collider& other, Tri
            (!pair || std::binary_search(trigger_pairs.begin(), trigger_pairs.end(), *pair));
   };
   if (to_trigger_side) {
-    auto ids = receivers(trigger.object(), attached(trigger));
-    deliver_to(engine, ids, [&](Component& c) {
+    deliver_to(engine, receivers(trigger.object(), attached(trigger)), [&](Component& c) {
       if (live()) call_trigger(c, *o.get(), phase);
     });
+    --receiver_depth;
   }
   if (to_other_side && live()) {
-    auto ids = receivers(o->object(), attached(*o));
-    deliver_to(engine, ids, [&](Component& c) {
+    deliver_to(engine, receivers(o->object(), attached(*o)), [&](Component& c) {
       if (live()) call_trigger(c, *t.get(), phase);
     });
+    --receiver_depth;
   }
 }
 
 void PhysicsWorld::Impl::deliver_collision(SceneObject& self, RigidBody* self_body,
                                            const Collision& collision) {
   deliver_to(engine, receivers(self, self_body), [&](Component& c) { c.on_collision_enter(collision); });
+  --receiver_depth;
 }
 
 void PhysicsWorld::Impl::drop_pairs_of(Collider& c) {
@@ -111,8 +109,11 @@ void PhysicsWorld::Impl::scan_and_deliver() {
   };
   auto velocity = [](const Side& s) { return s.body ? s.body->native_->pre_step_velocity : Vec3{}; };
 
-  std::vector<TriggerPair> now;
-  std::vector<Hit> hits;
+  std::vector<TriggerPair>& now = scan_now;
+  std::vector<Hit>& hits = scan_hits;
+  now.clear();
+  hits.clear();
+  scan_points.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -138,77 +139,85 @@ void PhysicsWorld::Impl::scan_and_deliver() {
     const bool dynamic_b = b.body && !b.body->is_kinematic();
     if (!dynamic_a && !dynamic_b) continue;
     const bool swap = b.collider->native_->serial < a.collider->native_->serial;
+    const Side& ha = swap ? b : a;
+    const Side& hb = swap ? a : b;
     Hit hit;
-    hit.a = swap ? b : a;
-    hit.b = swap ? a : b;
-    hit.key = {hit.a.collider->native_->serial, hit.b.collider->native_->serial, hit.a.collider->slot_id(),
-               hit.b.collider->slot_id()};
-    hit.relative_a = velocity(hit.a) - velocity(hit.b);
+    hit.key = {ha.collider->native_->serial, hb.collider->native_->serial, ha.collider->slot_id(),
+               hb.collider->slot_id()};
+    hit.relative_a = velocity(ha) - velocity(hb);
+    hit.first = scan_points.size();
     for (int k = 0; k < m->getNumContacts(); ++k) {
       const btManifoldPoint& p = m->getContactPoint(k);
       if (p.getDistance() > kContactOffset) continue;
       const Vec3 toward_body0 = from_bt(p.m_normalWorldOnB);
-      hit.points.push_back({from_bt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
-                            swap ? -toward_body0 : toward_body0, p.getDistance()});
+      scan_points.push_back({from_bt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                             swap ? -toward_body0 : toward_body0, p.getDistance()});
     }
-    hits.push_back(std::move(hit));
+    hit.count = scan_points.size() - hit.first;
+    hits.push_back(hit);
   }
 
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.a == y.a && x.b == y.b; }),
             now.end());
-  std::stable_sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) { return x.key < y.key; });
-  std::vector<Hit> merged;
-  for (Hit& h : hits) {
-    if (!merged.empty() && merged.back().key.a == h.key.a && merged.back().key.b == h.key.b) {
-      merged.back().points.insert(merged.back().points.end(), h.points.begin(), h.points.end());
-    } else {
-      merged.push_back(std::move(h));
-    }
-  }
+  // Several manifolds of one pair (compound children) make one collision: runs of equal keys.
+  // In manifold order within a pair (`first` grows with it), without the buffer a stable sort takes.
+  std::sort(hits.begin(), hits.end(), [](const Hit& x, const Hit& y) {
+    return x.key < y.key || (!(y.key < x.key) && x.first < y.first);
+  });
+  auto same_pair = [](const Hit& x, const Hit& y) { return x.key.a == y.key.a && x.key.b == y.key.b; };
 
-  std::vector<TriggerPair> enters, stays, exits;
+  scan_enters.clear();
+  scan_stays.clear();
+  scan_exits.clear();
   std::set_difference(now.begin(), now.end(), trigger_pairs.begin(), trigger_pairs.end(),
-                      std::back_inserter(enters));
+                      std::back_inserter(scan_enters));
   std::set_intersection(now.begin(), now.end(), trigger_pairs.begin(), trigger_pairs.end(),
-                        std::back_inserter(stays));
+                        std::back_inserter(scan_stays));
   std::set_difference(trigger_pairs.begin(), trigger_pairs.end(), now.begin(), now.end(),
-                      std::back_inserter(exits));
-  trigger_pairs = now;
+                      std::back_inserter(scan_exits));
+  trigger_pairs.swap(now);
 
-  std::vector<ContactPair> touching;
-  std::vector<const Hit*> new_hits;
-  for (const Hit& h : merged) {
-    touching.push_back(h.key);
-    if (!std::binary_search(contact_pairs.begin(), contact_pairs.end(), h.key)) new_hits.push_back(&h);
+  scan_touching.clear();
+  scan_new_hits.clear();
+  for (size_t i = 0; i < hits.size(); ++i) {
+    if (i > 0 && same_pair(hits[i - 1], hits[i])) continue;
+    scan_touching.push_back(hits[i].key);
+    if (!std::binary_search(contact_pairs.begin(), contact_pairs.end(), hits[i].key))
+      scan_new_hits.push_back(i);
   }
-  contact_pairs = touching;
+  contact_pairs.swap(scan_touching);
 
   // Handlers may deactivate colliders, which drops their pairs (with exits) at once: each event checks
-  // that its pair still stands.
-  for (const TriggerPair& p : exits) {
+  // that its pair still stands. The lists walked are the scan's scratch; no handler can start a scan.
+  for (const TriggerPair& p : scan_exits) {
     Collider* t = collider(p.trigger);
     Collider* o = collider(p.other);
     if (t && o) deliver_trigger(*t, *o, TriggerPhase::Exit);
   }
-  for (const auto* list : {&enters, &stays}) {
-    const TriggerPhase phase = list == &enters ? TriggerPhase::Enter : TriggerPhase::Stay;
+  for (const auto* list : {&scan_enters, &scan_stays}) {
+    const TriggerPhase phase = list == &scan_enters ? TriggerPhase::Enter : TriggerPhase::Stay;
     for (const TriggerPair& p : *list) {
       Collider* t = collider(p.trigger);
       Collider* o = collider(p.other);
       if (t && o) deliver_trigger(*t, *o, phase, true, true, &p);
     }
   }
-  for (const Hit* h : new_hits) {
-    if (!std::binary_search(contact_pairs.begin(), contact_pairs.end(), h->key)) continue;
-    Collider* ca = collider(h->key.ca);
-    Collider* cb = collider(h->key.cb);
+  for (size_t i : scan_new_hits) {
+    const Hit& h = hits[i];
+    if (!std::binary_search(contact_pairs.begin(), contact_pairs.end(), h.key)) continue;
+    Collider* ca = collider(h.key.ca);
+    Collider* cb = collider(h.key.cb);
     if (!ca || !cb) continue;
-    Collision seen_by_a{cb, attached(*cb), &cb->object(), h->relative_a, h->points};
-    Collision seen_by_b{ca, attached(*ca), &ca->object(), -h->relative_a, h->points};
+    std::vector<ContactPoint> points;
+    for (size_t j = i; j < hits.size() && same_pair(hits[j], h); ++j)
+      points.insert(points.end(), scan_points.begin() + static_cast<std::ptrdiff_t>(hits[j].first),
+                    scan_points.begin() + static_cast<std::ptrdiff_t>(hits[j].first + hits[j].count));
+    Collision seen_by_a{cb, attached(*cb), &cb->object(), h.relative_a, points};
+    Collision seen_by_b{ca, attached(*ca), &ca->object(), -h.relative_a, std::move(points)};
     for (ContactPoint& p : seen_by_b.contacts) p.normal = -p.normal;
     deliver_collision(ca->object(), attached(*ca), seen_by_a);
-    if ((cb = collider(h->key.cb))) deliver_collision(cb->object(), attached(*cb), seen_by_b);
+    if ((cb = collider(h.key.cb))) deliver_collision(cb->object(), attached(*cb), seen_by_b);
   }
 }
 

@@ -1,6 +1,7 @@
 // Private to the physics layer: the state of a physics world.
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "platform/physics/bullet_native.hpp"
@@ -44,6 +45,24 @@ struct PhysicsWorld::Impl {
   std::vector<TriggerPair> trigger_pairs;  // sorted
   std::vector<ContactPair> contact_pairs;  // sorted
 
+  // What one step's scan found between a collider pair that touches (a joined before b).
+  struct Hit {
+    ContactPair key;
+    Vec3 relative_a;              // a's velocity minus b's
+    size_t first = 0, count = 0;  // its contact points in scan_points, normals toward a
+  };
+  // Scratch of the scan, kept so a steady step allocates nothing.
+  std::vector<TriggerPair> scan_now, scan_enters, scan_stays, scan_exits;
+  std::vector<Hit> scan_hits;
+  std::vector<ContactPoint> scan_points;
+  std::vector<ContactPair> scan_touching;
+  std::vector<size_t> scan_new_hits;
+  // Receivers of the events being delivered, one list per nesting level (a handler's deactivation
+  // delivers exits inside a delivery).
+  std::deque<std::vector<SlotId>> receiver_lists;  // a deque: a deeper level never moves an outer one
+  std::vector<Component*> receiver_scratch;
+  size_t receiver_depth = 0;
+
   RigidBody* body(SlotId id) const { return static_cast<RigidBody*>(engine.resolve_component(id)); }
   Collider* collider(SlotId id) const { return static_cast<Collider*>(engine.resolve_component(id)); }
   // The nearest registered body on the collider's object or a parent.
@@ -77,6 +96,7 @@ struct PhysicsWorld::Impl {
   void deliver_trigger(Collider& trigger, Collider& other, TriggerPhase phase, bool to_trigger_side = true,
                        bool to_other_side = true, const TriggerPair* pair = nullptr);
   void deliver_collision(SceneObject& self, RigidBody* self_body, const Collision& collision);
+  const std::vector<SlotId>& receivers(const SceneObject& object, const RigidBody* body);
 };
 
 }  // namespace stv
