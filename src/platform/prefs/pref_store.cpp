@@ -163,15 +163,16 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
   db_.reset(raw);
-  auto give_up = [&](Status status) {
-    loaded.clear();
-    // Leave a file we do not write exactly as found: no checkpoint into it on close.
+  // Leaves a file we do not write exactly as found: no checkpoint into it on close. The values read
+  // stay with the caller where they are worth showing.
+  auto give_up = [&](Status status, bool keep_values) {
+    if (!keep_values) loaded.clear();
     close(false);
     return status;
   };
   if (rc != SQLITE_OK) {
     problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
-    return give_up(prefs_detail::status_of_failure(rc));
+    return give_up(prefs_detail::status_of_failure(rc), false);
   }
   sqlite3* db = db_.get();
   sqlite3_busy_timeout(db, kOpenBusyMs);
@@ -190,11 +191,7 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
   if (status != Status::Ok && status != Status::Fresh) {
     problem = contents.problem;
     // A newer game's values are shown; everything else read from a file we reject is not.
-    if (status != Status::Foreign) loaded.clear();
-    ValueMap keep = std::move(loaded);
-    give_up(status);
-    loaded = std::move(keep);
-    return status;
+    return give_up(status, status == Status::Foreign);
   }
   fs::path backup;
   if (!contents.dropped.empty()) {
@@ -207,25 +204,19 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     if (!copied) {
       problem = "rows this version cannot read are to be dropped, but no copy of the file could be kept (" +
                 copy_problem + ")";
-      return give_up(Status::Unavailable);
+      return give_up(Status::Unavailable, true);
     }
     remove_partial_copies();
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) {
     problem = "the file is read-only";
-    ValueMap keep = std::move(loaded);
-    give_up(Status::Unavailable);
-    loaded = std::move(keep);
-    return Status::Unavailable;
+    return give_up(Status::Unavailable, true);
   }
   if (!configure(status == Status::Fresh, problem) || !salvage(contents, problem) ||
       !prepare_statements(problem)) {
     // The values read are good; the caller keeps them in memory.
-    ValueMap keep = std::move(loaded);
-    give_up(Status::Unavailable);
-    loaded = std::move(keep);
-    return Status::Unavailable;
+    return give_up(Status::Unavailable, true);
   }
   if (!contents.dropped.empty()) {
     log_->error("prefs: " + quoted(path_) + " held " + std::to_string(contents.dropped.size()) +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
@@ -268,6 +269,34 @@ TEST(PrefStoreBadRows, AreDroppedOneByOneAfterTheFileIsCopied) {
   EXPECT_EQ(reopened.get_string("name"), "Ace");
   RawDb raw(file);
   EXPECT_EQ(raw.scalar("SELECT text FROM notes"), "mine") << "another table is left alone";
+}
+
+TEST(PrefStoreBadRows, AreKeptWhileNoCopyCanBeMade) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  write_schema(file, kGoodTable +
+                         "INSERT INTO prefs VALUES('coins', 0, 5000), ('skin', 7, 1);"
+                         "PRAGMA user_version = 1;");
+  const std::string original = read_bytes(file);
+  Log log;
+  std::unique_ptr<PrefStore> store;
+  {
+    // No file may grow: the copy cannot be written. Nothing in here may print.
+    testing_support::FileSizeLimit full(0);
+    store = std::make_unique<PrefStore>(file, log);
+  }
+  EXPECT_FALSE(store->saving());
+  EXPECT_EQ(store->get_int("coins"), 5000) << "what could be read is shown";
+  EXPECT_EQ(read_bytes(file), original) << "no row is dropped without a copy";
+  EXPECT_EQ(log.count("no copy of the file could be kept"), 1);
+
+  store->set_int("trophies", 1);
+  for (int frame = 0; frame < 200 && !store->saving(); ++frame) store->commit();
+  EXPECT_TRUE(store->saving());
+  EXPECT_EQ(log.count("prefs: dropped key 'skin': unknown type 7"), 1);
+  RawDb raw(file);
+  EXPECT_EQ(raw.scalar("SELECT group_concat(key, ',') FROM (SELECT key FROM prefs ORDER BY key)"),
+            "coins,trophies");
 }
 
 }  // namespace

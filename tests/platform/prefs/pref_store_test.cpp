@@ -18,6 +18,7 @@ namespace stv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FileSizeLimit;
 using testing_support::RawDb;
 using testing_support::TempDir;
 
@@ -232,26 +233,6 @@ TEST(PrefStoreFile, FailedCommitKeepsChangesAndRetries) {
   EXPECT_EQ(log.count("works again"), 1);
   EXPECT_EQ(error_lines(log), 1);
 }
-
-// Files may not grow past a limit: every write beyond it fails like a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_{};
-};
 
 TEST(PrefStoreFile, DiskFullCommitKeepsChangesAndRetries) {
   TempDir dir;
