@@ -57,6 +57,8 @@ struct WheelGame : RewardsGame {
     return wait_until([&] { return shown(wheel->RewPanel); }, 15);
   }
   int coins() { return SaveData::Instance().Coins(); }
+  // Spins with stored spins until the draws have reached both k = 0 and k = 10, checking each stop.
+  void spin_through_every_draw();
 
   WheelContent table;
   stv::Ref<FortuneWheel> wheel;
@@ -66,6 +68,18 @@ struct WheelGame : RewardsGame {
 struct FortuneWheelTest : ::testing::Test, WheelGame {};
 
 TEST_F(FortuneWheelTest, EveryTurnStopsOnItsDrawAndPaysTheSegmentUnderThePointer) {
+  // The shipped easing, and a turn that covers half its angle in its last frame, so the wheel comes to
+  // rest on a segment the pointer has not reported before the final pose.
+  EasingCurve abrupt;
+  ASSERT_TRUE(abrupt.set_keys({{0.0f, 0.0f}, {0.999f, 0.5f}, {1.0f, 1.0f}}));
+  for (const EasingCurve& curve : {EasingCurve{}, abrupt}) {
+    config().animationCurve = curve;
+    spin_through_every_draw();
+  }
+  EXPECT_EQ(error_text(), "");
+}
+
+void WheelGame::spin_through_every_draw() {
   std::set<int> draws;
   int last = SaveKeys::RadomValue.get();
   for (int spin = 0; spin < 60 && !(draws.count(0) && draws.count(10)); ++spin) {
@@ -74,8 +88,15 @@ TEST_F(FortuneWheelTest, EveryTurnStopsOnItsDrawAndPaysTheSegmentUnderThePointer
     wheel->onClickSpinNow();
     const int k = SaveKeys::RadomValue.get();
     ASSERT_NE(k, last) << "spin " << spin;
-    ASSERT_TRUE(turn_to_prize()) << "spin " << spin;
+    ASSERT_TRUE(wait_until([&] { return shown(wheel->winParticles); }, 12)) << "spin " << spin;
     const int segment = segment_under_pointer();
+    wait(FortuneWheel::kCountUp + 0.1);
+    // The count-up right after the stop already shows the prize of the segment it rests on.
+    EXPECT_EQ(text_of(wheel->coinsText),
+              FortuneWheelConfig::GetValueFormated(before_coins + table.prizes[segment]))
+        << "k " << k;
+    ASSERT_TRUE(turn_to_prize()) << "spin " << spin;
+    EXPECT_EQ(segment_under_pointer(), segment);
     // k = 10 turns a full ten segments further than k = 0, so both rest on segment 0.
     EXPECT_EQ(segment, k % 10) << "k " << k;
     EXPECT_EQ(wheel->SelectedReward(), segment) << "k " << k;
@@ -88,7 +109,6 @@ TEST_F(FortuneWheelTest, EveryTurnStopsOnItsDrawAndPaysTheSegmentUnderThePointer
     last = k;
   }
   EXPECT_TRUE(draws.count(0) && draws.count(10)) << "the draws never reached both ends";
-  EXPECT_EQ(error_text(), "");
 }
 
 TEST_F(FortuneWheelTest, ADrawNeverRepeatsTheStoredOneAlsoAfterARestart) {
