@@ -165,21 +165,15 @@ TEST(PrefsListing, EscapesWhatATerminalWouldActOn) {
   for (const Case& c : cases) EXPECT_EQ(scenario::escaped(c.text), c.shown);
 }
 
-// Root reads any folder, so the check runs as an ordinary user then.
-int exit_code_as_ordinary_user(const fs::path& save_dir, const fs::path& err_file) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-    if (!freopen(err_file.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(101);
+int prefs_exit_code_as_ordinary_user(const fs::path& save_dir, const fs::path& err_file) {
+  return stv::testing_support::exit_code_as_ordinary_user([&] {
+    if (!freopen(err_file.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) return 101;
     std::string a0 = "stuntville", a1 = "--save-dir", a2 = save_dir.string(), a3 = "prefs";
     char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
     const int code = run_cli(4, argv);
     fflush(stderr);
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return code;
+  });
 }
 
 TEST(PrefsCommand, AFolderItMayNotReadIsReportedNotThrown) {
@@ -192,7 +186,7 @@ TEST(PrefsCommand, AFolderItMayNotReadIsReportedNotThrown) {
   write_bytes(err, "");
   fs::permissions(err, fs::perms::all);
   fs::permissions(save, fs::perms::none);
-  const int code = exit_code_as_ordinary_user(save, err);
+  const int code = prefs_exit_code_as_ordinary_user(save, err);
   fs::permissions(save, fs::perms::owner_all);
   EXPECT_EQ(code, 2);
   EXPECT_NE(read_bytes(err).find("cannot read the save data in '" + (save / "prefs.db").string() +

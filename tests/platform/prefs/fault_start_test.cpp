@@ -2,6 +2,7 @@
 // earned before or during the fault is lost once it is gone.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -111,6 +112,33 @@ TEST(PrefStoreFaultAtStart, LeavesTheFileAloneAndSavesOnceTheFaultIsGone) {
     EXPECT_EQ(reopened.get_int("trophies"), 3);
     EXPECT_TRUE(nothing_set_aside(dir.path()));
   }
+}
+
+TEST(PrefStoreFaultAtStart, AFileItMayNotOpenIsLeftAsItIs) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  write_saved_game(file);
+  const std::string saved = read_bytes(file);
+  fs::permissions(dir.path(), fs::perms::all);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(file, fs::perms::none);
+  const int code = testing_support::exit_code_as_ordinary_user([&] {
+    Log log;
+    PrefStore store(file, log);
+    if (store.saving() || log.count("unable to open database file") != 1) return 3;
+    store.set_int("trophies", 1);
+    for (int frame = 0; frame < 20; ++frame) store.commit();
+    return store.get_int("trophies") == 1 ? 0 : 4;
+  });
+  EXPECT_EQ(code, 0);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_bytes(file), saved);
+  EXPECT_TRUE(nothing_set_aside(dir.path()));
+  Log log;
+  PrefStore store(file, log);
+  EXPECT_EQ(store.get_int("coins"), 5000);
 }
 
 TEST(PrefStoreFaultAtStart, AReadOnlyFileIsReadAndTheSessionsChangesGoOnTopLater) {

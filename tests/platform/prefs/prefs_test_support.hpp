@@ -4,9 +4,12 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -82,5 +85,18 @@ class FileSizeLimit {
   rlimit old_{};
   sighandler_t old_handler_{};
 };
+
+// Runs `body` in a child process as an ordinary user (uid and gid 65534 when the tests run as root,
+// since root may open any file) and returns its exit code, or 128 + the signal that ended it.
+inline int exit_code_as_ordinary_user(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 }  // namespace stv::testing_support
