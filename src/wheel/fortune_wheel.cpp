@@ -103,9 +103,13 @@ void FortuneWheel::onClickSpinNow() {
   // panel without a way out.
   if (SaveKeys::SpinAvail.get() > 0) {
     SpinAfterAd();
-  } else if (AdsPackageHandler* ads = AdsPackageHandler::find()) {
-    ads->Show_RAD(stv::weak_callback(*this, &FortuneWheel::Spin1));
+    return;
   }
+  // The free spin can wake the button mid-turn; an advert watched now would pay for a spin that the
+  // turning wheel ignores.
+  if (spinning) return;
+  if (AdsPackageHandler* ads = AdsPackageHandler::find())
+    ads->Show_RAD(stv::weak_callback(*this, &FortuneWheel::Spin1));
 }
 
 void FortuneWheel::SpinAfterAd() {

@@ -140,6 +140,10 @@ TEST_F(FortuneWheelTest, WhileTurningTheButtonIsLockedAndFurtherSpinsAreIgnored)
   wheel->onClickSpinNow();
   EXPECT_EQ(SaveKeys::RadomValue.get(), k);
   EXPECT_EQ(SaveKeys::SpinAvail.get(), 2) << "a press while turning takes no spin";
+  SaveKeys::SpinAvail.set(0);
+  wheel->onClickSpinNow();
+  EXPECT_TRUE(ads().pending.empty()) << "nor asks for an advert it could not spin for";
+  SaveKeys::SpinAvail.set(2);
   const int before = coins();
   ASSERT_TRUE(turn_to_prize());
   EXPECT_EQ(segment_under_pointer(), k % 10);
