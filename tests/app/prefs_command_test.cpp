@@ -79,6 +79,14 @@ void killed_game(const fs::path& file) {
   waitpid(child, &status, 0);
 }
 
+std::map<std::string, std::string> snapshot_if_readable(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec) ||
+      (fs::status(dir).permissions() & fs::perms::owner_read) == fs::perms::none)
+    return {};
+  return snapshot(dir);
+}
+
 struct Case {
   const char* name;
   std::function<void(const fs::path&)> make;
@@ -165,34 +173,47 @@ TEST(PrefsListing, EscapesWhatATerminalWouldActOn) {
   for (const Case& c : cases) EXPECT_EQ(scenario::escaped(c.text), c.shown);
 }
 
-int prefs_exit_code_as_ordinary_user(const fs::path& save_dir, const fs::path& err_file) {
-  return stv::testing_support::exit_code_as_ordinary_user([&] {
-    if (!freopen(err_file.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) return 101;
-    std::string a0 = "stuntville", a1 = "--save-dir", a2 = save_dir.string(), a3 = "prefs";
-    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
-    const int code = run_cli(4, argv);
-    fflush(stderr);
-    return code;
-  });
-}
-
-TEST(PrefsCommand, AFolderItMayNotReadIsReportedNotThrown) {
+// The prefs command run by an ordinary user on a folder of the given mode holding a saved game.
+Outcome prefs_command_as_ordinary_user(fs::perms folder_mode) {
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   const fs::path save = dir.path() / "save";
   fs::create_directory(save);
   saved_game(save / "prefs.db");
-  const fs::path err = dir.path() / "err.txt";
-  write_bytes(err, "");
-  fs::permissions(err, fs::perms::all);
-  fs::permissions(save, fs::perms::none);
-  const int code = prefs_exit_code_as_ordinary_user(save, err);
+  fs::permissions(save / "prefs.db", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  const fs::path out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+  for (const fs::path& f : {out, err}) {
+    write_bytes(f, "");
+    fs::permissions(f, fs::perms::all);
+  }
+  fs::permissions(save, folder_mode);
+  const auto before = snapshot_if_readable(save);
+  const int code = stv::testing_support::exit_code_as_ordinary_user([&] {
+    if (!freopen(err.c_str(), "w", stderr) || !freopen(out.c_str(), "w", stdout)) return 101;
+    std::string a0 = "stuntville", a1 = "--save-dir", a2 = save.string(), a3 = "prefs";
+    char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
+    const int exit_code = run_cli(4, argv);
+    fflush(stdout);
+    fflush(stderr);
+    return exit_code;
+  });
+  EXPECT_EQ(snapshot_if_readable(save), before);
   fs::permissions(save, fs::perms::owner_all);
-  EXPECT_EQ(code, 2);
-  EXPECT_NE(read_bytes(err).find("cannot read the save data in '" + (save / "prefs.db").string() +
-                                 "' (unreadable): Permission denied"),
-            std::string::npos)
-      << read_bytes(err);
+  return {code, read_bytes(out), read_bytes(err)};
+}
+
+TEST(PrefsCommand, AFolderItMayNotReadIsReportedNotThrown) {
+  const Outcome o = prefs_command_as_ordinary_user(fs::perms::none);
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("/save/prefs.db' (unreadable): Permission denied"), std::string::npos) << o.err;
+}
+
+TEST(PrefsCommand, AFolderItMayOnlyReadIsListed) {
+  const fs::perms read_only =
+      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec;
+  const Outcome o = prefs_command_as_ordinary_user(read_only);
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find("  coins int 5000\n  name string \"Ace\"\n"), std::string::npos) << o.out;
 }
 
 }  // namespace
