@@ -56,11 +56,19 @@ Engine::Engine()
   current_ = this;
 }
 
+size_t Engine::next_service_index() {
+  static size_t next = 0;
+  return next++;
+}
+
 Engine::~Engine() {
   current_ = this;
   for (SceneObject* r : std::vector<SceneObject*>(roots_)) destroy(*r);
   flush_destroyed();
-  for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
+  for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) {
+    service_slots_[it->second] = nullptr;  // gone for whatever the services still tear down after it
+    services_.erase(it->first);
+  }
   current_ = nullptr;
 }
 

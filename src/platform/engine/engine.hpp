@@ -144,23 +144,26 @@ class Engine {
   Random& random() { return random_; }
 
   // A service of type S, made on first use with S(Engine&) or S(). Services outlive every object.
+  // Looked up by a small index per service type, so hot paths can ask every frame.
   template <class S>
   S& service() {
-    auto it = services_.find(typeid(S));
-    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    if (S* found = find_service<S>()) return *found;
     S* made;
     if constexpr (std::is_constructible_v<S, Engine&>)
       made = new S(*this);
     else
       made = new S();
+    const size_t index = service_index<S>();
     services_.emplace(typeid(S), ServicePtr(made, [](void* p) { delete static_cast<S*>(p); }));
-    service_order_.push_back(typeid(S));
+    service_order_.push_back({typeid(S), index});
+    if (service_slots_.size() <= index) service_slots_.resize(index + 1, nullptr);
+    service_slots_[index] = made;
     return *made;
   }
   template <class S>
   S* find_service() const {
-    auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    const size_t index = service_index<S>();
+    return index < service_slots_.size() ? static_cast<S*>(service_slots_[index]) : nullptr;
   }
 
   // ---- scenes
@@ -285,7 +288,14 @@ class Engine {
   int next_system_id_ = 1;
 
   std::unordered_map<std::type_index, ServicePtr> services_;
-  std::vector<std::type_index> service_order_;
+  std::vector<std::pair<std::type_index, size_t>> service_order_;
+  std::vector<void*> service_slots_;  // by service_index; null for a service not made (or gone)
+  template <class S>
+  static size_t service_index() {
+    static const size_t index = next_service_index();
+    return index;
+  }
+  static size_t next_service_index();
 
   std::vector<SceneDef> scene_defs_;
   std::string active_scene_name_;

@@ -73,6 +73,7 @@ class WheelRaycaster : public btVehicleRaycaster {
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
   btRaycastVehicle* vehicle = nullptr;
+  int next_wheel = 0;  // the wheel the next ray is cast for
   int layer_mask = kDefaultRaycastLayers;
   std::vector<bool> enabled;
   std::vector<SlotId> ground;

@@ -419,7 +419,10 @@ void PhysicsWorld::step() {
     }
     b->native_->pre_step_velocity = from_bt(body.getLinearVelocity());
     // Wheels push before the step integrates, so the velocities read after it are the body's own.
-    if (b->native_->vehicle && b->native_->in_world) b->native_->vehicle->updateVehicle(dt);
+    if (b->native_->vehicle && b->native_->in_world) {
+      b->native_->raycaster->next_wheel = 0;
+      b->native_->vehicle->updateVehicle(dt);
+    }
   }
   im.world.stepSimulation(dt, 0);
   im.write_poses();

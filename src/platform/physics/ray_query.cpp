@@ -15,6 +15,10 @@ bool RayQuery::accepts(const Collider& c) const {
 }
 
 bool RayQuery::needsCollision(btBroadphaseProxy* proxy) const {
+  // Triggers are kept out by their broadphase group, before anything is looked up.
+  if (triggers_ == QueryTriggers::Ignore &&
+      (proxy->m_collisionFilterGroup & (kGroupStaticTrigger | kGroupBodyTrigger)))
+    return false;
   const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (!object || object == exclude_) return false;
   if (kind_of(*object) == kNativeBody) return world_.body(owner_of(*object)) != nullptr;
@@ -32,10 +36,15 @@ btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& result, boo
 }
 
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-  int wheel = -1;
-  if (vehicle)
-    for (int i = 0; i < vehicle->getNumWheels(); ++i)
-      if (vehicle->getWheelInfo(i).m_raycastInfo.m_hardPointWS == from) wheel = i;
+  // The vehicle casts its wheels in order, once each per update (next_wheel restarts before it).
+  int wheel = next_wheel++;
+  if (!vehicle || wheel >= vehicle->getNumWheels() ||
+      vehicle->getWheelInfo(wheel).m_raycastInfo.m_hardPointWS != from) {
+    wheel = -1;
+    if (vehicle)
+      for (int i = 0; i < vehicle->getNumWheels(); ++i)
+        if (vehicle->getWheelInfo(i).m_raycastInfo.m_hardPointWS == from) wheel = i;
+  }
   if (wheel >= 0 && static_cast<size_t>(wheel) < ground.size()) ground[static_cast<size_t>(wheel)] = {};
   if (wheel >= 0 && static_cast<size_t>(wheel) < enabled.size() && !enabled[static_cast<size_t>(wheel)])
     return nullptr;

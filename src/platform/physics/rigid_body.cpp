@@ -338,6 +338,11 @@ WheelContact RigidBody::wheel_contact(int wheel) const {
   return c;
 }
 
+bool RigidBody::wheel_grounded(int wheel) const {
+  return wheel >= 0 && wheel < wheel_count() &&
+         native_->vehicle->getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
 WheelSetup RigidBody::wheel_setup(int wheel) const {
   WheelSetup s;
   if (wheel < 0 || wheel >= wheel_count()) return s;

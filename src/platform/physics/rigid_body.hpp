@@ -100,6 +100,8 @@ class RigidBody : public Component {
   // Layers the wheels stand on.
   void set_wheel_layers(int layer_mask);
   WheelContact wheel_contact(int wheel) const;
+  // Only whether the wheel touches the ground (no lookups).
+  bool wheel_grounded(int wheel) const;
   // A wheel's setup and current drive, read back (defaults for a wheel that does not exist).
   WheelSetup wheel_setup(int wheel) const;
   WheelDrive wheel_drive(int wheel) const;

@@ -7,11 +7,15 @@
 namespace stv {
 
 VehicleController* VehicleComponent::controller() const {
-  return get_component_in_parent<VehicleController>();
+  if (VehicleController* c = controller_.get()) return c;
+  VehicleController* c = get_component_in_parent<VehicleController>();
+  controller_ = c;
+  return c;
 }
 
 VehicleHooks& VehicleComponent::hooks() const {
-  return engine().service<VehicleHooks>();
+  if (!hooks_) hooks_ = &engine().service<VehicleHooks>();
+  return *hooks_;
 }
 
 void VehicleComponent::find_player_stats() {

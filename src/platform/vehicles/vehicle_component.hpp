@@ -16,10 +16,15 @@ class VehicleComponent : public Component {
   static void describe(TypeBuilder<VehicleComponent>& t);
 
  protected:
-  // The controller of this vehicle: on this object or the nearest parent.
+  // The controller of this vehicle: on this object or the nearest parent (found once, then kept while
+  // it lives: a vehicle's parts are not moved between vehicles).
   VehicleController* controller() const;
   VehicleHooks& hooks() const;
   void find_player_stats();
+
+ private:
+  mutable Ref<VehicleController> controller_;
+  mutable VehicleHooks* hooks_ = nullptr;  // a service: it outlives every component
 };
 
 }  // namespace stv

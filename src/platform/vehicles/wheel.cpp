@@ -14,7 +14,8 @@ WheelContact Wheel::contact() const {
 }
 
 bool Wheel::grounded() const {
-  return contact().grounded;
+  RigidBody* b = body_.get();
+  return b && b->wheel_grounded(index_);
 }
 
 void Wheel::on_enable() {
