@@ -19,6 +19,7 @@ namespace {
 constexpr double kFrameBudgetNs = 1e9 / 60;
 constexpr float kFrame = 1.0f / 60;
 constexpr float kStep = 0.02f;
+constexpr int kRecordedFrames = 60 * 60;
 
 enum class Play { Idle, Driving, Race };
 
@@ -53,29 +54,27 @@ bench::Setup gameplay(Play p) {
   };
 }
 
-// The same world, copied into bare Bullet after the same play; one item is one 60 fps frame's worth of
-// physics steps (the same accumulator as the engine's fixed steps).
+// The same world, copied into bare Bullet after the same play, with the drive every vehicle got in the
+// minute of play that followed (replayed in a loop); one item is one 60 fps frame's worth of physics
+// steps (the same accumulator as the engine's fixed steps).
 bench::Setup raw(Play p) {
   return [p] {
     std::shared_ptr<bench::RawMirror> mirror;
     {
       std::shared_ptr<bench::Game> game = play(p);
       mirror = std::make_shared<bench::RawMirror>(game->engine());
+      for (int i = 0; i < kRecordedFrames; ++i) {
+        game->frames(1);
+        mirror->record_frame(game->engine());
+      }
     }  // the session is gone before the other side starts
-    for (int i = 0; i < 100; ++i) mirror->step(kStep);
+    for (int i = 0; i < 120; ++i) mirror->frame(kFrame, kStep);
     if (p != Play::Idle)
       bench::require(mirror->wheels_in_contact() == mirror->wheels(),
                      "raw world: " + std::to_string(mirror->wheels_in_contact()) + " of " +
                          std::to_string(mirror->wheels()) + " wheels on the ground");
-    auto carry = std::make_shared<float>(0);
-    return bench::Batch([mirror, carry](int64_t n) {
-      for (int64_t i = 0; i < n; ++i) {
-        *carry += kFrame;
-        while (*carry >= kStep) {
-          *carry -= kStep;
-          mirror->step(kStep);
-        }
-      }
+    return bench::Batch([mirror](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) mirror->frame(kFrame, kStep);
     });
   };
 }

@@ -69,8 +69,13 @@ struct RawMirror::World {
     float drag = 0, angular_drag = 0;
     std::unique_ptr<WheelRays> rays;
     std::unique_ptr<btRaycastVehicle> vehicle;
+    stv::SlotId owner;  // the engine's body it copies
   };
   std::vector<std::unique_ptr<Body>> bodies;
+  std::vector<stv::WheelDrive> recording;  // frames of every vehicle's wheels, in body order
+  size_t wheels_per_frame = 0;
+  size_t next_frame = 0;
+  float carry = 0;
 
   btCollisionShape* clone(const btCollisionShape* s) {
     std::unique_ptr<btCollisionShape> made;
@@ -166,6 +171,7 @@ RawMirror::RawMirror(stv::Engine& engine) : world_(std::make_unique<World>()) {
       r.forceActivationState(b->getActivationState());
       const auto* owner = static_cast<const stv::RigidBody*>(engine.resolve_component(stv::owner_of(o)));
       if (!owner) throw std::runtime_error("the raw mirror found a body without its component");
+      copy->owner = stv::owner_of(o);
       copy->drag = owner->drag;
       copy->angular_drag = owner->angular_drag;
       if (owner->wheel_count() > 0) {
@@ -204,6 +210,9 @@ RawMirror::RawMirror(stv::Engine& engine) : world_(std::make_unique<World>()) {
       w.statics.push_back(std::move(copy));
     }
   }
+  if (w.world.getNumCollisionObjects() != objects.size())
+    throw std::runtime_error("the raw mirror holds " + std::to_string(w.world.getNumCollisionObjects()) +
+                             " objects, the engine's world " + std::to_string(objects.size()));
 }
 
 RawMirror::~RawMirror() {
@@ -224,6 +233,45 @@ void RawMirror::step(float dt) {
     if (b->vehicle) b->vehicle->updateVehicle(dt);
   }
   w.world.stepSimulation(dt, 0);
+}
+
+void RawMirror::record_frame(stv::Engine& engine) {
+  World& w = *world_;
+  size_t wheels = 0;
+  for (const auto& b : w.bodies) {
+    if (!b->vehicle) continue;
+    const auto* owner = static_cast<const stv::RigidBody*>(engine.resolve_component(b->owner));
+    for (int k = 0; k < b->vehicle->getNumWheels(); ++k)
+      w.recording.push_back(owner ? owner->wheel_drive(k) : stv::WheelDrive{});
+    wheels += static_cast<size_t>(b->vehicle->getNumWheels());
+  }
+  w.wheels_per_frame = wheels;
+}
+
+int RawMirror::recorded_frames() const {
+  const World& w = *world_;
+  return w.wheels_per_frame ? static_cast<int>(w.recording.size() / w.wheels_per_frame) : 0;
+}
+
+void RawMirror::frame(float frame_dt, float step_dt) {
+  World& w = *world_;
+  if (w.wheels_per_frame) {
+    const stv::WheelDrive* d = &w.recording[w.next_frame * w.wheels_per_frame];
+    for (auto& b : w.bodies) {
+      if (!b->vehicle) continue;
+      for (int k = 0; k < b->vehicle->getNumWheels(); ++k, ++d) {
+        b->vehicle->applyEngineForce(d->engine_force, k);
+        b->vehicle->setBrake(d->brake, k);
+        b->vehicle->setSteeringValue(d->steering_deg * stv::kDeg2Rad, k);
+      }
+    }
+    w.next_frame = (w.next_frame + 1) % static_cast<size_t>(recorded_frames());
+  }
+  w.carry += frame_dt;
+  while (w.carry >= step_dt) {
+    w.carry -= step_dt;
+    step(step_dt);
+  }
 }
 
 int RawMirror::vehicles() const {

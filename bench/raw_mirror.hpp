@@ -20,8 +20,16 @@ class RawMirror {
   RawMirror(const RawMirror&) = delete;
   RawMirror& operator=(const RawMirror&) = delete;
 
-  // Drag as the engine applies it, then one Bullet step of `dt`, each vehicle keeping its copied drive.
+  // Drag as the engine applies it, then one Bullet step of `dt`, each vehicle keeping its drive.
   void step(float dt);
+  // Records the drive the engine's vehicles have now as one frame of a recording (the engine's world
+  // must be the one copied); frame() replays the recording in a loop, so the raw vehicles get the same
+  // inputs as the engine's AI and players gave theirs.
+  void record_frame(stv::Engine& engine);
+  int recorded_frames() const;
+  // One frame of `frame_dt`: the next recorded drive, then as many steps of `step_dt` as the engine's
+  // fixed-step accumulator would run.
+  void frame(float frame_dt, float step_dt);
 
   int vehicles() const;
   int wheels() const;
