@@ -9,6 +9,7 @@
 #include "core/save_keys.hpp"
 #include "platform/audio/audio_plays.hpp"
 #include "platform/engine/random.hpp"
+#include "platform/physics/physics_2d.hpp"
 #include "rewards_game.hpp"
 #include "scenes/menu_scene_parts.hpp"
 #include "scenes/reward_panels.hpp"
@@ -291,10 +292,13 @@ TEST_F(FortuneWheelTest, WithoutAdvertsTheRewardPanelsButtonsCloseIt) {
 
 TEST_F(FortuneWheelTest, TicksShareFiveSourcesAndAStrikeBeyondThemIsDropped) {
   auto& plays = engine->service<stv::AudioPlays>();
-  for (int pin = 0; pin < 6; ++pin) wheel->PlayHitClip();
+  const auto pins = engine->find_objects_of_type<DotForSound>();
+  ASSERT_GE(pins.size(), 6u);
+  // Six pins strike the pointer within one tick's length.
+  for (int pin = 0; pin < 6; ++pin) pins[pin]->on_collision_enter_2d(stv::Collision2D{});
   EXPECT_EQ(plays.count("wheel_ting"), 5);
   wait(0.2);  // longer than the tick
-  wheel->PlayHitClip();
+  pins[0]->on_collision_enter_2d(stv::Collision2D{});
   EXPECT_EQ(plays.count("wheel_ting"), 6);
 }
 
