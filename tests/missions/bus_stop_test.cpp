@@ -11,6 +11,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "trigger_bodies.hpp"
 
 namespace {
 
@@ -49,14 +50,10 @@ struct BusStop : GameStateTest {
   }
 
   stv::Collider& body(const std::string& name, const std::string& tag) {
-    stv::SceneObject& o = engine.create_object(name);
-    o.set_tag(tag);
-    o.transform().set_position({0, 0, 500});
-    o.add_component<stv::RigidBody>().set_use_gravity(false);
-    return o.add_component<stv::BoxCollider>();
+    return mission_test::tagged_body(engine, name, tag);
   }
   void deliver(stv::Collider& who, stv::TriggerPhase phase) {
-    engine.service<stv::PhysicsWorld>().deliver_trigger(*area->get_component<stv::Collider>(), who, phase);
+    mission_test::deliver(engine, *area, who, phase);
   }
   // The bus placed relative to the area's centre, heading `yaw`, moving at `speed` along its heading.
   void place(stv::Vec2 offset, float yaw, float speed) {

@@ -13,6 +13,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "trigger_bodies.hpp"
 #include "vehicle/char_stats.hpp"
 #include "vehicle/player_stats.hpp"
 
@@ -172,9 +173,7 @@ struct DriftFinish : Drifting {
     frames(1);
   }
   void arrive() {
-    engine.service<stv::PhysicsWorld>().deliver_trigger(*finish->get_component<stv::Collider>(),
-                                                        *body->get_component<stv::Collider>(),
-                                                        stv::TriggerPhase::Enter);
+    mission_test::deliver(engine, *finish, *body->get_component<stv::Collider>(), stv::TriggerPhase::Enter);
   }
   void scores(int chain, int total) {
     scorer->ScoreCounter = chain;

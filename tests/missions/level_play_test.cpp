@@ -14,6 +14,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
+#include "trigger_bodies.hpp"
 
 namespace {
 
@@ -42,14 +43,10 @@ struct StartPoints : GameplayHub {
     return point;
   }
   stv::Collider& body(const std::string& name, const std::string& tag) {
-    stv::SceneObject& o = engine.create_object(name);
-    o.set_tag(tag);
-    o.transform().set_position({0, 0, 500});
-    o.add_component<stv::RigidBody>().set_use_gravity(false);
-    return o.add_component<stv::BoxCollider>();
+    return mission_test::tagged_body(engine, name, tag);
   }
   void deliver(MissionStartPoint& point, stv::Collider& who, stv::TriggerPhase phase) {
-    engine.service<stv::PhysicsWorld>().deliver_trigger(*point.get_component<stv::Collider>(), who, phase);
+    mission_test::deliver(engine, point, who, phase);
   }
 
   Level_Play* jump = nullptr;

@@ -11,6 +11,7 @@
 #include "core/gameplay_fixture.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "trigger_bodies.hpp"
 
 namespace {
 
@@ -37,14 +38,10 @@ struct Parking : GameplayHubTest {
   }
 
   stv::Collider& body(const std::string& name, const std::string& tag) {
-    stv::SceneObject& o = engine.create_object(name);
-    o.set_tag(tag);
-    o.transform().set_position({0, 0, 500});
-    o.add_component<stv::RigidBody>().set_use_gravity(false);
-    return o.add_component<stv::BoxCollider>();
+    return mission_test::tagged_body(engine, name, tag);
   }
   void deliver(stv::Collider& who, stv::TriggerPhase phase) {
-    engine.service<stv::PhysicsWorld>().deliver_trigger(*spot->get_component<stv::Collider>(), who, phase);
+    mission_test::deliver(engine, *spot, who, phase);
   }
   // Frames with the vehicle on the spot: a stay step, then the frame's fill.
   void stay(int n) {

@@ -14,6 +14,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
+#include "trigger_bodies.hpp"
 
 namespace {
 
@@ -43,16 +44,9 @@ struct RaceFinish : GameplayHubTest {
   }
 
   stv::Collider& body(const std::string& name, const std::string& tag) {
-    stv::SceneObject& o = engine.create_object(name);
-    o.set_tag(tag);
-    o.transform().set_position({0, 0, 500});
-    o.add_component<stv::RigidBody>().set_use_gravity(false);
-    return o.add_component<stv::BoxCollider>();
+    return mission_test::tagged_body(engine, name, tag);
   }
-  void arrive(stv::Collider& who) {
-    engine.service<stv::PhysicsWorld>().deliver_trigger(*finish->get_component<stv::Collider>(), who,
-                                                        stv::TriggerPhase::Enter);
-  }
+  void arrive(stv::Collider& who) { mission_test::deliver(engine, *finish, who, stv::TriggerPhase::Enter); }
   // Past every delay of either outcome, the interstitial closing when one was asked for.
   void settle() {
     seconds(5);

@@ -12,6 +12,7 @@
 #include "core/gameplay_fixture.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "trigger_bodies.hpp"
 
 namespace {
 
@@ -36,14 +37,10 @@ struct RampFinishes : GameplayHubTest {
     return f;
   }
   stv::Collider& body(const std::string& name, const std::string& tag) {
-    stv::SceneObject& o = engine.create_object(name);
-    o.set_tag(tag);
-    o.transform().set_position({0, 0, 500});
-    o.add_component<stv::RigidBody>().set_use_gravity(false);
-    return o.add_component<stv::BoxCollider>();
+    return mission_test::tagged_body(engine, name, tag);
   }
   void deliver(stv::Component& finish, stv::Collider& who, stv::TriggerPhase phase) {
-    engine.service<stv::PhysicsWorld>().deliver_trigger(*finish.get_component<stv::Collider>(), who, phase);
+    mission_test::deliver(engine, finish, who, phase);
   }
   void bounce(stv::Component& finish, stv::Collider& who) {
     deliver(finish, who, stv::TriggerPhase::Enter);
