@@ -70,7 +70,7 @@ void aero_step(stv::AeroDynamics& aero) {
 }
 
 void axle_frame(stv::Axle& axle, const stv::AxleWheels& w) {
-  stv::VehicleController* vehicle = axle.get_component_in_parent<stv::VehicleController>();
+  stv::VehicleController* vehicle = axle.vehicle();
   GameController* gc = controller_for(vehicle);
   if (!gc) return;
   // A frozen vehicle (held behind a start countdown, at a finish) is not flying, wherever its wheels are.

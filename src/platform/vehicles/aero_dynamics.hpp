@@ -28,7 +28,6 @@ class AeroDynamics : public VehicleComponent {
   bool auto_reset = true;
   float reset_time = 3.0f;
 
-  VehicleController* vehicle() const { return controller(); }
   RigidBody* rigid_body() const;
   // The vehicle's roll (Euler z), 0..360.
   float roll() const;

@@ -13,6 +13,9 @@ class VehicleComponent : public Component {
   // The game's per-vehicle data (VehicleHooks::find_player_stats), filled by the components that need it.
   Ref<Component> playerStats;
 
+  // The vehicle this part belongs to (see controller()).
+  VehicleController* vehicle() const { return controller(); }
+
   static void describe(TypeBuilder<VehicleComponent>& t);
 
  protected:
