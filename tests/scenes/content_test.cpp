@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,42 @@ TEST(BrokenContent, ShortTablesAreRefusedBeforeAnyRowIsRead) {
     ADD_FAILURE() << "vehicles loaded";
   } catch (const stv::ContentError& e) {
     EXPECT_STREQ(e.what(), cases[1].second);
+  }
+}
+
+// The text with the first row of the named table written twice.
+std::string with_first_row_doubled(std::string text, const std::string& table) {
+  const size_t open = text.find('{', text.find("\"" + table + "\": ["));
+  size_t end = open;
+  for (int depth = 0; end < text.size(); ++end) {
+    depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+    if (depth == 0) break;
+  }
+  return text.insert(open, text.substr(open, end + 1 - open) + ",\n");
+}
+
+TEST(LongerTables, EveryRampLevelThatCanBeDrawnNeedsADriftTarget) {
+  const test_support::TempFolder temp;
+  const fs::path dir = temp / "content";
+  fs::copy(shipped_content(), dir);
+  const fs::path levels = dir / "levels.json";
+  const std::string shipped = read_text(levels);
+  const std::string targets = "\"DriftTargetScore\": [";
+  // Two more rows in one ramp table (4 mega-ramp and 3 wooden-ramp levels and 4 drift targets ship).
+  const std::pair<const char*, size_t> cases[] = {{"megaRamp", 6}, {"woodRamp", 5}};
+  for (const auto& [table, longest] : cases) {
+    std::string text = with_first_row_doubled(with_first_row_doubled(shipped, table), table);
+    std::ofstream(levels) << text;
+    try {
+      load_game_content(dir);
+      ADD_FAILURE() << table << ": loaded";
+    } catch (const stv::ContentError& e) {
+      EXPECT_EQ(e.what(), levels.lexically_normal().string() + ": /DriftTargetScore: expected at least " +
+                              std::to_string(longest) + " entries, got 4");
+    }
+    std::ofstream(levels) << text.insert(text.find(targets) + targets.size(), "7000, 8000, ");
+    const GameContent c = load_game_content(dir);
+    EXPECT_EQ(std::max(c.levels.MegaRams_Levels.size(), c.levels.WoodRamp_Levels.size()), longest) << table;
   }
 }
 
