@@ -5,16 +5,16 @@
 #include "ads/ads_types.hpp"
 #include "platform/sdk/os_bridge.hpp"
 #include "platform/services/network.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace {
 
-class Connectivity : public ::testing::Test {
+class Connectivity : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::Engine engine;
   InternetChecker* watch = nullptr;
   stv::SceneObject* panel = nullptr;
 
-  Connectivity() {
+  Connectivity() : EngineFixture(0.1f) {
     register_ads_types();
     engine.begin_build();
     stv::SceneObject& o = engine.create_object("InternetChecker");
@@ -23,9 +23,6 @@ class Connectivity : public ::testing::Test {
     panel->set_active(false);
     watch->noInternetPanel = panel;
     engine.end_build();
-  }
-  void run(double real_seconds) {
-    for (double t = 0; t < real_seconds - 1e-9; t += 0.1) engine.frame(0.1f);
   }
   void set_online(bool online) { engine.service<stv::Network>().set_reachable(online); }
   float effective() { return engine.time().effective_time_scale(); }

@@ -6,17 +6,17 @@
 #include "platform/sdk/remote_config.hpp"
 #include "platform/services/application.hpp"
 #include "platform/services/network.hpp"
+#include "support/engine_fixture.hpp"
 
 namespace {
 
-class VersionCheck : public ::testing::Test {
+class VersionCheck : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::Engine engine;
   stv::RemoteConfig& remote = engine.service<stv::RemoteConfig>();
   VersionManager* check = nullptr;
   stv::SceneObject* dialogue = nullptr;
 
-  VersionCheck() { register_ads_types(); }
+  VersionCheck() : EngineFixture(0.1f) { register_ads_types(); }
 
   void build(const std::string& installed) {
     engine.service<stv::Application>().set_version(installed);
@@ -30,9 +30,6 @@ class VersionCheck : public ::testing::Test {
     dialogue->set_active(false);
     check->updateDialogueBox = dialogue;
     engine.end_build();
-  }
-  void run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.1) engine.frame(0.1f);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_types.hpp"
 #include "platform/engine/engine.hpp"
+#include "support/engine_fixture.hpp"
 
 using stv::AudioClip;
 using stv::AudioSource;
@@ -14,21 +15,16 @@ namespace {
 const AudioClip kClick{"click", 0.5f};
 const AudioClip kTing{"ting", 0.2f};
 
-class AudioTest : public ::testing::Test {
+// Real seconds at 50 frames per second.
+class AudioTest : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  AudioTest() { stv::register_audio_types(); }
+  AudioTest() : EngineFixture(0.02f) { stv::register_audio_types(); }
 
   AudioSource& source(const char* name, AudioClip clip = kClick) {
     auto& s = engine.create_object(name).add_component<AudioSource>();
     s.clip = std::move(clip);
     return s;
   }
-  // Real seconds at 50 frames per second.
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5); ++i) engine.frame(0.02f);
-  }
-
-  stv::Engine engine;
   stv::AudioListener& listener = engine.service<stv::AudioListener>();
   stv::AudioPlays& plays = engine.service<stv::AudioPlays>();
 };
