@@ -15,6 +15,7 @@ struct Material {
   std::string name;
   std::map<std::string, stv::Color, std::less<>> colors{};
   std::map<std::string, float, std::less<>> floats{};
+  stv::Vec2 main_texture_offset{};  // in texture widths and heights
 
   // A colour the material does not have reads as transparent black.
   stv::Color get_color(std::string_view property) const;

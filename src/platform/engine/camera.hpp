@@ -27,6 +27,10 @@ class Camera : public Component {
   std::array<float, 32> layer_cull_distances{};
   Vec2 pixel_size{1920, 1080};
 
+  // Whether an object at `position` on `layer` lies within this camera's draw distance: the layer's cull
+  // distance where it has one, else the far clip.
+  bool within_draw_distance(Vec3 position, int layer) const;
+
   // The ray from the near plane through the screen point.
   Ray screen_point_to_ray(Vec2 point) const;
 

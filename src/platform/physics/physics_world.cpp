@@ -432,7 +432,7 @@ void PhysicsWorld::step() {
 // ---------------------------------------------------------------- queries
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
-                           QueryTriggers triggers) {
+                           QueryTriggers triggers, const SceneObject* ignore) {
   Impl& im = *impl_;
   const Vec3 dir = direction.normalized();
   if (dir == Vec3::zero() || !(max_distance > 0)) return false;
@@ -452,6 +452,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   const btVector3 from = to_bt(origin);
   const btVector3 to = to_bt(origin + dir * length);
   RayQuery query(im, from, to, layer_mask, triggers, nullptr);
+  query.ignore = ignore;
   im.world.rayTest(from, to, query);
   if (!query.hasHit()) return false;
   Collider* c = im.collider(query.hit_collider);

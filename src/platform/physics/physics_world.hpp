@@ -42,8 +42,10 @@ class PhysicsWorld {
   void set_gravity(Vec3 g);
 
   // The nearest hit along the ray within max_distance (unbounded allowed). A zero direction hits nothing.
+  // Colliders of `ignore` and of its children are passed through (an object probing from inside itself).
   bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance = kUnboundedDistance,
-               int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+               int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore,
+               const SceneObject* ignore = nullptr);
   bool raycast(Vec3 origin, Vec3 direction, float max_distance = kUnboundedDistance,
                int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
 

@@ -11,6 +11,7 @@ Collider* RayQuery::collider_of(const btCollisionObject& object, int child) cons
 
 bool RayQuery::accepts(const Collider& c) const {
   if (c.is_trigger() && triggers_ == QueryTriggers::Ignore) return false;
+  if (ignore && (&c.object() == ignore || c.object().is_descendant_of(*ignore))) return false;
   return in_mask(mask_, c.object().layer());
 }
 

@@ -18,7 +18,8 @@ class RayQuery : public btCollisionWorld::ClosestRayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override;
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override;
 
-  SlotId hit_collider;  // the collider of the nearest accepted hit
+  SlotId hit_collider;                  // the collider of the nearest accepted hit
+  const SceneObject* ignore = nullptr;  // colliders of this object's subtree are passed through
 
  private:
   Collider* collider_of(const btCollisionObject& object, int child) const;
