@@ -1,11 +1,16 @@
 #include "vehicle/vehicle_types.hpp"
 
 #include "vehicle/char_stats.hpp"
+#include "vehicle/dog_controller.hpp"
 #include "vehicle/dog_id.hpp"
 #include "vehicle/drive_button.hpp"
+#include "vehicle/move_to_ground.hpp"
 #include "vehicle/player_stats.hpp"
+#include "vehicle/pole_destroy.hpp"
 #include "vehicle/renderer_materials.hpp"
 #include "vehicle/stress_receiver.hpp"
+#include "vehicle/traffic_data.hpp"
+#include "vehicle/trigger_for_vehicles.hpp"
 
 void register_vehicle_types() {
   stv::Registry& r = stv::registry();
@@ -15,4 +20,9 @@ void register_vehicle_types() {
   r.add<CharStats>("CharStats");
   r.add<DogId>("DogId");
   r.add<DriveButton, stv::TouchControl>("DriveButton");
+  r.add<dogController>("dogController");
+  r.add<TriggerForVehicles>("TriggerForVehicles");
+  r.add<MoveToGround>("MoveToGround");
+  r.add<PoleDestroy>("PoleDestroy");
+  r.add<TrafficData>("TrafficData");
 }
