@@ -209,6 +209,7 @@ struct WorldContent {
   int parkingDoubleReward = 800;  // coins the parking completion's double-reward advert pays
   std::vector<BusStopContent> busStops;
   std::vector<TrafficAreaContent> trafficAreas;
+  std::vector<stv::Vec3> poles;  // breakable roadside poles, standing on the ground at these points
 };
 
 // ---------------------------------------------------------------- ads.json

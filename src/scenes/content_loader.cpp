@@ -443,7 +443,7 @@ PetsContent read_pets_content(const ContentNode& root) {
 
 WorldContent read_world_content(const ContentNode& root) {
   root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water",
-                   "areas", "parkingSpots", "parkingDoubleReward", "busStops", "trafficAreas"});
+                   "areas", "parkingSpots", "parkingDoubleReward", "busStops", "trafficAreas", "poles"});
   WorldContent w;
   w.character = read_pose(root.at("character"));
   w.TelePortToJum = read_pose(root.at("TelePortToJum"));
@@ -509,6 +509,7 @@ WorldContent read_world_content(const ContentNode& root) {
     n.allow_only({"position", "size", "yaw", "vehicles"});
     return TrafficAreaContent{read_volume_of(n), read_list(n.at("vehicles"), 1, read_pose)};
   });
+  w.poles = read_list(root.at("poles"), 0, read_position);
   return w;
 }
 

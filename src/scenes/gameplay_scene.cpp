@@ -58,6 +58,8 @@ void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   build_gameplay_levels(b);
   build_gameplay_vehicles(b);
   build_gameplay_character(b);
+  build_gameplay_phone(b);
+  build_gameplay_surroundings(b);
   install_vehicle_hooks(engine);
   watch_world_bounds(b);
   build_gameplay_rewards(engine, content, engine.find("gamePauseBtn"));

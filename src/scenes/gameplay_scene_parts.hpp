@@ -36,6 +36,13 @@ void watch_world_bounds(GameplayBuild& b);
 void build_gameplay_levels(GameplayBuild& b);
 // The player vehicles and the AI opponents of the races.
 void build_gameplay_vehicles(GameplayBuild& b);
+// One player vehicle, parked: no control, engine off, its game behaviours idle.
+stv::SceneObject& build_player_vehicle(stv::Engine& e, const GameplayVehicle& v, const std::string& name,
+                                       stv::Vec3 position);
+// The phone with its car and pet pages (after the vehicles and the character).
+void build_gameplay_phone(GameplayBuild& b);
+// The traffic areas with their parked vehicles, the breakable poles, and the draw-distance control.
+void build_gameplay_surroundings(GameplayBuild& b);
 // Every HUD object of the controller and of its dialogues, with their buttons.
 void build_gameplay_hud(GameplayBuild& b);
 // The touch driving buttons, the NOS gauge and the mobile input layer that reads them.

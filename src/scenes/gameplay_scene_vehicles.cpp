@@ -22,15 +22,16 @@ stv::Quat heading(float yaw) {
   return stv::Quat::euler(0, yaw, 0);
 }
 
-stv::SceneObject& part(GameplayBuild& b, const char* name, stv::SceneObject& vehicle, stv::Vec3 at,
+stv::SceneObject& part(stv::Engine& e, const char* name, stv::SceneObject& vehicle, stv::Vec3 at,
                        bool active = true) {
-  stv::SceneObject& o = b.object(name, &vehicle, active);
+  stv::SceneObject& o = e.create_object(name, &vehicle);
+  o.set_active(active);
   o.transform().set_local_position(at);
   return o;
 }
 
 // The game's data on a player vehicle, with the parts of it that entry, exit and the ground probe use.
-void add_player_stats(GameplayBuild& b, stv::SceneObject& vehicle, const GameplayVehicle& v) {
+void add_player_stats(stv::Engine& e, stv::SceneObject& vehicle, const GameplayVehicle& v) {
   auto& stats = vehicle.add_component<PlayerStats>();
   stats.CarName = v.CarName;
   stats.Lock = v.Lock;
@@ -43,15 +44,15 @@ void add_player_stats(GameplayBuild& b, stv::SceneObject& vehicle, const Gamepla
   stats.Rigidbody1 = vehicle.get_component<stv::RigidBody>();
   stats.Player = vehicle.get_component<stv::VehicleController>();
   stats.Fuel = vehicle.get_component<stv::FuelTank>();
-  stats.Point1Z = part(b, "Point1Z", vehicle, {0, 0.5f, v.size.z / 2});
-  stats.getOutPos = part(b, "getOutPos", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
-  stats.BlueEnterZone = part(b, "BlueEnterZone", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
-  stv::SceneObject& label = part(b, "FreeCarCanvas", vehicle, {0, v.size.y + 0.5f, 0});
+  stats.Point1Z = part(e, "Point1Z", vehicle, {0, 0.5f, v.size.z / 2});
+  stats.getOutPos = part(e, "getOutPos", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
+  stats.BlueEnterZone = part(e, "BlueEnterZone", vehicle, {-(v.size.x / 2 + 1.5f), 0, 0});
+  stv::SceneObject& label = part(e, "FreeCarCanvas", vehicle, {0, v.size.y + 0.5f, 0});
   label.add_component<stv::Text>().text = v.CarName;
   stats.FreeCarCanvas = label;
-  stats.CarUnlockObj = part(b, "CarUnlockObj", vehicle, {0, v.size.y + 1.0f, 0}, v.Lock);
-  stats.Sp = part(b, "Sp", vehicle, {0, 0, -(v.size.z / 2 + 4)});
-  stv::SceneObject& sound = part(b, "CarSoundPrefab", vehicle, {}, false);
+  stats.CarUnlockObj = part(e, "CarUnlockObj", vehicle, {0, v.size.y + 1.0f, 0}, v.Lock);
+  stats.Sp = part(e, "Sp", vehicle, {0, 0, -(v.size.z / 2 + 4)});
+  stv::SceneObject& sound = part(e, "CarSoundPrefab", vehicle, {}, false);
   auto& engine_sound = sound.add_component<stv::AudioSource>();
   engine_sound.clip = {"Engine", 4.0f};
   engine_sound.loop = true;
@@ -66,26 +67,10 @@ void add_player_stats(GameplayBuild& b, stv::SceneObject& vehicle, const Gamepla
 void build_players(GameplayBuild& b) {
   const std::vector<GameplayVehicle>& vehicles = b.content.vehicles.gameplay;
   for (size_t i = 0; i < vehicles.size(); ++i) {
-    const GameplayVehicle& v = vehicles[i];
-    stv::VehicleBlueprint blueprint;
-    blueprint.name = "players" + std::to_string(i);
-    blueprint.tag = "Player";
     // Beside the character; the level start moves the chosen one to the level's spawn point.
-    blueprint.position = b.content.world.character.position + stv::Vec3{4, 0.5f, 0};
-    blueprint.mass = v.mass;
-    blueprint.chassis_size = v.size;
-    stv::SceneObject& vehicle = stv::build_vehicle(b.engine, blueprint);
-    vehicle.get_component<stv::VehicleController>()->max_speed = v.maxSpeed;
-    auto* tank = vehicle.get_component<stv::FuelTank>();
-    tank->capacity = v.fuelCapacity;
-    tank->fuel = v.fuelCapacity;
-    add_player_stats(b, vehicle, v);
-    // Parked until the character gets in: no control, engine off, the game's per-vehicle behaviours idle.
-    auto* controller = vehicle.get_component<stv::VehicleController>();
-    controller->can_control = false;
-    controller->stop_engine();
-    controller->set_enabled(false);
-    vehicle.get_component<PlayerStats>()->set_enabled(false);
+    stv::SceneObject& vehicle =
+        build_player_vehicle(b.engine, vehicles[i], "players" + std::to_string(i),
+                             b.content.world.character.position + stv::Vec3{4, 0.5f, 0});
     vehicle.set_active(false);  // the level start shows the chosen one
     b.gc.players.push_back(vehicle);
   }
@@ -120,6 +105,29 @@ void build_rivals(GameplayBuild& b) {
 }
 
 }  // namespace
+
+stv::SceneObject& build_player_vehicle(stv::Engine& e, const GameplayVehicle& v, const std::string& name,
+                                       stv::Vec3 position) {
+  stv::VehicleBlueprint blueprint;
+  blueprint.name = name;
+  blueprint.tag = "Player";
+  blueprint.position = position;
+  blueprint.mass = v.mass;
+  blueprint.chassis_size = v.size;
+  stv::SceneObject& vehicle = stv::build_vehicle(e, blueprint);
+  vehicle.get_component<stv::VehicleController>()->max_speed = v.maxSpeed;
+  auto* tank = vehicle.get_component<stv::FuelTank>();
+  tank->capacity = v.fuelCapacity;
+  tank->fuel = v.fuelCapacity;
+  add_player_stats(e, vehicle, v);
+  // Parked until the character gets in: no control, engine off, the game's per-vehicle behaviours idle.
+  auto* controller = vehicle.get_component<stv::VehicleController>();
+  controller->can_control = false;
+  controller->stop_engine();
+  controller->set_enabled(false);
+  vehicle.get_component<PlayerStats>()->set_enabled(false);
+  return vehicle;
+}
 
 void build_gameplay_vehicles(GameplayBuild& b) {
   build_players(b);

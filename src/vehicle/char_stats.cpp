@@ -11,6 +11,7 @@
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "vehicle/dog_id.hpp"
+#include "vehicle/phone_manager.hpp"
 #include "vehicle/player_stats.hpp"
 
 namespace {
@@ -135,6 +136,7 @@ void CharStats::bTNcLICK() {
   }
   pet_sound(L);
   hide(pHONE);
+  if (PhoneManager* phone = PhoneManager::instance().get()) phone->DisableWannaWatch();
   PetNAME();
 }
 

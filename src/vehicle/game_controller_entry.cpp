@@ -34,6 +34,22 @@ void stop_body(stv::SceneObject& o) {
   }
 }
 
+// The vehicle is parked again: no control, engine off, its prompts back, the game's behaviours on it idle.
+void park(PlayerStats& stats) {
+  stv::VehicleController* vehicle = controller_of(stats);
+  stats.camShake = false;
+  stats.IsRayCasting = false;
+  if (vehicle) {
+    vehicle->can_control = false;
+    vehicle->set_enabled(false);
+  }
+  hide(stats.CarSoundPrefab);
+  show(stats.FreeCarCanvas);
+  show(stats.BlueEnterZone);
+  stats.set_enabled(false);
+  if (vehicle) vehicle->stop_engine();
+}
+
 }  // namespace
 
 PlayerStats* GameController::vehicle_at_character(std::string_view step) {
@@ -74,6 +90,8 @@ void GameController::EnterAfterAd() {
   if (!stats) return;
   stv::VehicleController* vehicle = controller_of(*stats);
   CharStats* character = CharStats::instance().get();
+  // A vehicle called while driving another: the old one is left parked, as getting out leaves it.
+  if (PlayerStats* old = driven_.get(); inCar && old && old != stats) park(*old);
 
   show(RccCanvas);
   show(Rcc_cam);
@@ -141,27 +159,17 @@ void GameController::ExitCar() {
 void GameController::ExitAfterAd() {
   PlayerStats* stats = driven_ ? driven_.get() : vehicle_at_character("getting out of the vehicle");
   if (!stats) return;
-  stv::VehicleController* vehicle = controller_of(*stats);
 
   hide(RccCanvas);
   hide(Rcc_cam);
   show(TpsCam);
   show(TpsCanvas);
 
+  // The shake and the ground probe stop before the drift manager does.
   stats->camShake = false;
   stats->IsRayCasting = false;
   switch_component(Manager, false);
-
-  if (vehicle) {
-    vehicle->can_control = false;
-    vehicle->set_enabled(false);
-  }
-  hide(stats->CarSoundPrefab);
-  show(stats->FreeCarCanvas);
-  show(stats->BlueEnterZone);
-  stats->set_enabled(false);
-
-  if (vehicle) vehicle->stop_engine();
+  park(*stats);
   engine().service<stv::VehicleManager>().deregister_player();
 
   ActiveChar();

@@ -5,6 +5,7 @@
 #include "vehicle/dog_id.hpp"
 #include "vehicle/drive_button.hpp"
 #include "vehicle/move_to_ground.hpp"
+#include "vehicle/phone_manager.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/pole_destroy.hpp"
 #include "vehicle/renderer_materials.hpp"
@@ -21,6 +22,7 @@ void register_vehicle_types() {
   r.add<DogId>("DogId");
   r.add<DriveButton, stv::TouchControl>("DriveButton");
   r.add<dogController>("dogController");
+  r.add<PhoneManager>("PhoneManager");
   r.add<TriggerForVehicles>("TriggerForVehicles");
   r.add<MoveToGround>("MoveToGround");
   r.add<PoleDestroy>("PoleDestroy");

@@ -70,7 +70,7 @@ struct ShippedGameplay : GameState {
   GameController* gc = nullptr;
   CharStats* character = nullptr;
   PlayerStats* stats = nullptr;
-  FakeAds* ads = nullptr;
+  RewardedAds* ads = nullptr;  // its rewarded adverts pay only when a test watches them
 
  private:
   static GameContent load_content() {
@@ -79,7 +79,7 @@ struct ShippedGameplay : GameState {
   }
   void add_facade(stv::Engine& e) {
     stv::SceneObject& o = e.create_object("Ads");
-    ads = &o.add_component<FakeAds>();
+    ads = &o.add_component<RewardedAds>();
     stv::SceneObject& loading = e.create_object("Loading", &o);
     loading.set_active(false);
     loading.add_component<LoadingAds>().handler = ads;
