@@ -112,7 +112,9 @@ void dogController::ballThrowing() {
 }
 
 void dogController::aFTERME() {
-  if (!nextBall && !ball.get()) start_routine(ThrowBall());
+  // The advert's callback comes later; a pet hidden meanwhile (its character got into a vehicle) throws
+  // nothing.
+  if (!nextBall && !ball.get() && object().active_in_hierarchy()) start_routine(ThrowBall());
   if (!adShow) {
     SaveKeys::loadInterstitialAD.set(kInterstitialsAfterThrow);
     adShow = true;

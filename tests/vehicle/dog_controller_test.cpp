@@ -147,6 +147,17 @@ TEST_F(Pet, ABallThatVanishesWhileFetchedLetsThePetFollowAndThrowAgain) {
   EXPECT_EQ(character_anim->triggers().size(), 2u);
 }
 
+TEST_F(Pet, ACallbackWhileThePetIsHiddenThrowsNothing) {
+  dog->object().set_active(false);
+  const size_t mark = log_mark();
+  dog->aFTERME();
+  seconds(1);
+  EXPECT_TRUE(lines_since(mark).empty());
+  EXPECT_EQ(balls(), 0);
+  EXPECT_FALSE(dog->nextBall);
+  EXPECT_TRUE(dog->adShow) << "the advert counter is written all the same";
+}
+
 TEST_F(Pet, EnablingThePetForcesFollowingAndRemovesTheBall) {
   dog->aFTERME();
   seconds(0.7);
