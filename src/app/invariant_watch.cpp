@@ -173,12 +173,16 @@ void InvariantWatch::check_balances() {
     const long long before = b.last ? b.last->int_value : 0;
     const long long after = now ? now->int_value : 0;
     if (b.key == SaveKeys::coins.name && after != before) {
-      // A payout, a purchase or a grant answers to a tap, an event, an advert or a scene load: one of
-      // those since the last change. The same cause paying twice is a double payout.
-      if (!caused)
+      // A payout answers to something the game did: a tap, an event, an advert or a scene load, or its
+      // own play (a landing, a banked drift), which it does not log. The same amount paid again with
+      // none of the former in between is one reward paid twice.
+      const long long change = after - before;
+      if (!caused && change == last_coin_change_)
         return fail("coins", "coins went from " + std::to_string(before) + " to " + std::to_string(after) +
-                                 " with nothing since the last change to explain it (no tap, event, "
-                                 "advert or scene load)");
+                                 ": the same " + std::to_string(change) +
+                                 " as the change before, with nothing between them to explain a second "
+                                 "payout (no tap, event, advert or scene load)");
+      last_coin_change_ = change;
       causes_seen_ = causes;
     }
     b.last = std::move(now);
@@ -271,6 +275,7 @@ void InvariantWatch::at_relaunch(const stv::PrefStore& store) {
   blocked_real_.reset();  // the new engine starts over
   blocked_game_ = 0;
   causes_seen_ = 0;  // the new engine's records start empty
+  last_coin_change_ = 0;
   const std::vector<stv::PrefEntry> now = store.entries();
   auto by_key = [](const stv::PrefEntry& a, const stv::PrefEntry& b) { return a.key < b.key; };
   std::vector<stv::PrefEntry> before = at_quit_;

@@ -1,5 +1,5 @@
 // Checks, after every frame of a game state, what must hold however the game is played: numbers stay
-// finite, the player is never stuck, balances stay whole and are changed only by something the game did,
+// finite, the player is never stuck, balances stay whole and no reward is paid twice,
 // no unexpected error line is logged, and a relaunch finds the store as the quit left it. The first
 // breach is kept; the monkey player and `watch invariants` in scripts fail on it.
 #pragma once
@@ -78,6 +78,7 @@ class InvariantWatch {
   size_t clicks_at_block_ = 0;  // the pointer's clicks when the player could no longer act
   std::vector<Balance> balances_;
   size_t causes_seen_ = 0;  // causes already used to explain a change
+  long long last_coin_change_ = 0;
   std::vector<stv::PrefEntry> at_quit_;
 };
 
