@@ -9,6 +9,7 @@
 #include "app/script_failure.hpp"
 #include "app/script_parser.hpp"
 #include "app/temp_folder.hpp"
+#include "platform/services/application.hpp"
 
 namespace scenario {
 
@@ -168,10 +169,18 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
     stv::Engine& engine = player.session().engine();
     Action action = hands.next(engine, player.session().device().online, player.watch()->real_time());
     ++result.actions;
-    // The lines after a failing one never ran: the script ends with the failure.
+    // The lines after a failing one never ran: the script ends with the failure. A quit (the exit button)
+    // closes the app there and then: the player launches it again.
+    auto quit = [&] { return player.session().engine().service<stv::Application>().quit_requested(); };
     size_t played = 0;
-    while (going && played < action.size()) going = play(action[played++]);
+    while (going && played < action.size() && !quit()) going = play(action[played++]);
     action.resize(played);
+    if (going && quit()) {
+      for (std::string& line : hands.relaunch()) {
+        action.push_back(line);
+        if (!(going = play(line))) break;
+      }
+    }
     actions.push_back(std::move(action));
   }
   if (const InvariantWatch* watch = player.watch()) {

@@ -92,6 +92,11 @@ std::vector<std::string> MonkeyHands::drive() {
   return lines;
 }
 
+std::vector<std::string> MonkeyHands::relaunch() const {
+  if (start_scene_.empty()) return {"restart"};
+  return {"restart", "load " + start_scene_};
+}
+
 std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, double now) {
   if (online) offline_since_.reset();
   if (!online && !offline_since_) offline_since_ = now;
@@ -140,8 +145,7 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
     case Background:
       return {"pause", wait(0.2, 5), "resume"};
     default:
-      if (start_scene_.empty()) return {"restart"};
-      return {"restart", "load " + start_scene_};
+      return relaunch();
   }
 }
 

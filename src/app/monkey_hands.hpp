@@ -24,6 +24,8 @@ class MonkeyHands {
 
   // `now` counts real seconds across restarts.
   std::vector<std::string> next(stv::Engine& engine, bool online, double now);
+  // Quit and launch again, back at the start scene.
+  std::vector<std::string> relaunch() const;
 
  private:
   struct Candidate {
