@@ -73,7 +73,7 @@ void rendering_load(GameplayBuild& b) {
     view->add_component<CameraCulling>();
     graphs.cam.push_back(camera);
   }
-  stv::SceneObject& sun = b.object("Directional Light");
+  stv::SceneObject& sun = b.object("MainLight");
   sun.transform().set_euler_angles({50, -30, 0});
   graphs.Light.push_back(sun.add_component<stv::Light>());
   graphs.terrain = b.object("Terrain", gc.Env.get()).add_component<stv::Terrain>();

@@ -17,7 +17,7 @@ struct Prefab {
   std::function<SceneObject&(Engine&)> build;
 
   explicit operator bool() const { return static_cast<bool>(build); }
-  // A new copy placed at the pose; null when the template is empty.
+  // A new copy placed at the pose, woken once it is complete; null when the template is empty.
   SceneObject* instantiate(Engine& engine, Vec3 position, Quat rotation) const;
 };
 
