@@ -46,7 +46,8 @@ void AeroDynamics::fixed_update() {
     // adds and run away.
     if (downforce > 0 && any_wheel_grounded())
       b->add_force(c->transform().up() * (-downforce * v.sqr_magnitude()));
-    if (auto_reset && upside_down() && c->speed() < kResetSpeed) {
+    // The speed first: it is cheaper than the roll, and a moving vehicle needs no reset.
+    if (auto_reset && c->speed() < kResetSpeed && upside_down()) {
       upside_down_time_ += engine().time().delta_time;
       if (upside_down_time_ >= reset_time) set_upright();
     } else {
