@@ -28,6 +28,7 @@ struct Options {
   uint32_t seed = 1;
   int fps = 60;
   std::string platform = "android";
+  int device_memory = 4096;  // MB
   std::string ads;
   std::string log_level = "off";
   bool trace = false;
@@ -55,6 +56,9 @@ void add_options(CLI::App& app, Options& o) {
   app.add_option("--fps", o.fps, "Headless frame rate")->check(CLI::Range(3, 1000));
   app.add_option("--platform", o.platform, "What the application reports as its platform")
       ->check(CLI::IsMember({"android", "desktop"}));
+  app.add_option("--device-memory", o.device_memory,
+                 "System memory the device reports, in MB (picks the rendering quality tier)")
+      ->check(CLI::Range(1, 1048576));
   app.add_option("--ads", o.ads, "Advert policy of the simulated SDKs")
       ->check(CLI::IsMember({"fill", "nofill", "offline"}));
   app.add_option("--log-level", o.log_level, "Game log lines echoed to standard error")
@@ -69,6 +73,7 @@ scenario::RunOptions run_options(const Options& o) {
   r.device.fps = o.fps;
   r.device.platform = o.platform == "desktop" ? stv::Platform::Desktop : stv::Platform::Android;
   r.device.ads = o.ads;
+  r.device.memory_mb = o.device_memory;
   if (o.log_level != "off") {
     const bool errors_only = o.log_level == "error";
     r.device.log_sink = [errors_only](const stv::LogLine& line) {

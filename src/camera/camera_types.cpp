@@ -1,6 +1,7 @@
 #include "camera/camera_types.hpp"
 
 #include "camera/auto_dof.hpp"
+#include "camera/drag_object.hpp"
 #include "camera/graphs_control.hpp"
 #include "camera/interface_scripts.hpp"
 #include "camera/lerp_dof.hpp"
@@ -24,4 +25,5 @@ void register_camera_types() {
   r.add<AutoOff>("AutoOff");
   r.add<HudControl>("HudControl");
   r.add<Buttons>("Buttons");
+  r.add<Nl_DragObject>("Nl_DragObject");
 }

@@ -53,6 +53,7 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhy) {
       {{"--platform", "ios", "run", ok}, "--platform: ios not in {android,desktop}"},
       {{"--ads", "sometimes", "run", ok}, "--ads: sometimes not in {fill,nofill,offline}"},
       {{"--seed", "-3", "run", ok}, "--seed"},
+      {{"--device-memory", "0", "run", ok}, "--device-memory: Value 0 not in range 1 to 1048576"},
       {{"fly"}, "The following argument was not expected: fly"},
       {{"--fresh", "--save-dir", dir.string(), "prefs"}, "use either --fresh or --save-dir"},
       {{"--content", (dir / "none").string(), "run", ok},
@@ -89,6 +90,16 @@ TEST_F(Cli, OptionsReachTheGameState) {
   Outcome o = cli({"--content", content_dir(), "--fps", "30", "--trace", "run", trace});
   EXPECT_EQ(o.code, 0) << o.out;
   EXPECT_NE(o.out.find("[frame 2, 0.07s] mark"), std::string::npos) << o.out;
+}
+
+TEST_F(Cli, TheDeviceMemoryPicksTheQualityTier) {
+  const std::string tier = script("tier.scn", "load Gameplay\nwait 1s\nprint GraphsControl.tier\n");
+  for (auto [memory, shown] : {std::pair{"2200", "= 0"}, {"2201", "= 1"}, {"4200", "= 2"}, {"8192", "= 3"}}) {
+    Outcome o = cli({"--content", content_dir(), "--device-memory", memory, "run", tier});
+    EXPECT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find(std::string("GraphsControl.tier ") + shown + "\n"), std::string::npos)
+        << memory << ": " << o.out;
+  }
 }
 
 TEST_F(Cli, PrefsPrintsTheSaveFolderOfARun) {
