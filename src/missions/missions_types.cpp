@@ -1,12 +1,16 @@
 #include "missions/missions_types.hpp"
 
+#include "missions/area_checker.hpp"
 #include "missions/bus_stop.hpp"
+#include "missions/check_speed.hpp"
+#include "missions/checkpoint_scaler.hpp"
 #include "missions/drift_finish.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
 #include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 #include "missions/score_manager.hpp"
+#include "missions/water_fail.hpp"
 
 void register_missions_types() {
   stv::registry().add<Level_Play>("Level_Play");
@@ -23,4 +27,8 @@ void register_missions_types() {
   stv::registry().add<DriftLevelCom>("DriftLevelCom");
   stv::registry().add<BusStopScript>("BusStopScript");
   stv::registry().add<BusStopAreaScript>("BusStopAreaScript");
+  stv::registry().add<CheckpointScaler>("CheckpointScaler");
+  stv::registry().add<waterFail>("waterFail");
+  stv::registry().add<Area_Checker>("Area_Checker");
+  stv::registry().add<CheckSpeed>("CheckSpeed");
 }

@@ -180,6 +180,14 @@ struct AreaContent {
   bool Offroad = false;
 };
 
+// A checkpoint marker; the distances, scales and heights default to the marker's own.
+struct CheckpointContent {
+  stv::Vec3 position;
+  float minDistance = 1, maxDistance = 10;
+  float minScale = 0.5f, maxScale = 2;
+  float minYPosition = 0, maxYPosition = 5;
+};
+
 struct BusStopContent {
   Pose pose;
   stv::Vec2 tolarance;
@@ -205,6 +213,8 @@ struct WorldContent {
   std::vector<SpeedCameraContent> speedCameras;
   std::vector<WaterContent> water;
   std::vector<AreaContent> areas;
+  std::vector<CheckpointContent> checkpoints;
+  std::vector<Volume> walls;  // solid scenery beside the roads
   std::vector<Volume> parkingSpots;
   int parkingDoubleReward = 800;  // coins the parking completion's double-reward advert pays
   std::vector<BusStopContent> busStops;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -441,9 +442,37 @@ PetsContent read_pets_content(const ContentNode& root) {
   return p;
 }
 
+namespace {
+
+std::string shortest(float v) {
+  char buffer[32];
+  return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+CheckpointContent read_checkpoint(const ContentNode& n) {
+  n.allow_only(
+      {"position", "minDistance", "maxDistance", "minScale", "maxScale", "minYPosition", "maxYPosition"});
+  CheckpointContent c;
+  c.position = read_position(n.at("position"));
+  for (auto [key, value] : {std::pair{"minDistance", &c.minDistance},
+                            {"maxDistance", &c.maxDistance},
+                            {"minScale", &c.minScale},
+                            {"maxScale", &c.maxScale},
+                            {"minYPosition", &c.minYPosition},
+                            {"maxYPosition", &c.maxYPosition}})
+    if (const std::optional<ContentNode> v = n.get(key)) *value = v->to_float(-10000, 10000);
+  if (c.minDistance > c.maxDistance)
+    n.fail("minDistance (" + shortest(c.minDistance) + ") is greater than maxDistance (" +
+           shortest(c.maxDistance) + ")");
+  return c;
+}
+
+}  // namespace
+
 WorldContent read_world_content(const ContentNode& root) {
   root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water",
-                   "areas", "parkingSpots", "parkingDoubleReward", "busStops", "trafficAreas", "poles"});
+                   "areas", "checkpoints", "walls", "parkingSpots", "parkingDoubleReward", "busStops",
+                   "trafficAreas", "poles"});
   WorldContent w;
   w.character = read_pose(root.at("character"));
   w.TelePortToJum = read_pose(root.at("TelePortToJum"));
@@ -485,6 +514,9 @@ WorldContent read_world_content(const ContentNode& root) {
     n.allow_only({"position", "size", "yaw", "Offroad"});
     return AreaContent{read_volume_of(n), n.at("Offroad").to_bool()};
   });
+  if (const std::optional<ContentNode> checkpoints = root.get("checkpoints"))
+    w.checkpoints = read_list(*checkpoints, 0, read_checkpoint);
+  if (const std::optional<ContentNode> walls = root.get("walls")) w.walls = read_list(*walls, 0, read_volume);
   w.parkingSpots = read_list(root.at("parkingSpots"), 0, read_volume);
   w.parkingDoubleReward = root.at("parkingDoubleReward").to_int(0, 1000000);
   w.busStops = read_list(root.at("busStops"), 0, [](const ContentNode& n) {

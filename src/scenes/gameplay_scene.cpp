@@ -55,6 +55,7 @@ void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   GameplayBuild b{engine, content, gc};
   build_gameplay_hud(b);
   build_gameplay_world(b);
+  build_gameplay_hazards(b);
   build_gameplay_levels(b);
   build_gameplay_vehicles(b);
   build_gameplay_character(b);

@@ -47,5 +47,8 @@ void build_gameplay_surroundings(GameplayBuild& b);
 void build_gameplay_hud(GameplayBuild& b);
 // The touch driving buttons, the NOS gauge and the mobile input layer that reads them.
 void build_drive_controls(GameplayBuild& b);
+// Water, speed cameras, regions, checkpoint markers, crash walls, pickups, and the health and supplies
+// HUD with their panels (after the world and the HUD).
+void build_gameplay_hazards(GameplayBuild& b);
 // The character's trigger and prompts, the pets and the name banner (after the world and the vehicles).
 void build_gameplay_character(GameplayBuild& b);

@@ -1,9 +1,11 @@
 #include "vehicle/vehicle_types.hpp"
 
 #include "vehicle/char_stats.hpp"
+#include "vehicle/coll_controller.hpp"
 #include "vehicle/dog_controller.hpp"
 #include "vehicle/dog_id.hpp"
 #include "vehicle/drive_button.hpp"
+#include "vehicle/health_manager.hpp"
 #include "vehicle/move_to_ground.hpp"
 #include "vehicle/phone_manager.hpp"
 #include "vehicle/player_stats.hpp"
@@ -27,4 +29,8 @@ void register_vehicle_types() {
   r.add<MoveToGround>("MoveToGround");
   r.add<PoleDestroy>("PoleDestroy");
   r.add<TrafficData>("TrafficData");
+  r.add<HealthManager>("HealthManager");
+  r.add<Coll_Controller>("Coll_Controller");
+  r.add<Collectables>("Collectables");
+  r.add<DoubleRewardButton>("DoubleRewardButton");
 }
