@@ -2,6 +2,8 @@
 // vehicle or on foot, as analytics events.
 #pragma once
 
+#include <vector>
+
 #include "platform/engine/engine.hpp"
 
 class Area_Checker : public stv::Component {
@@ -12,4 +14,9 @@ class Area_Checker : public stv::Component {
   void on_trigger_exit(stv::Collider& other) override;
 
   static void describe(stv::TypeBuilder<Area_Checker>& t);
+
+ private:
+  // The player's bodies inside. Hiding one (the character getting into a vehicle) delivers an exit and
+  // showing it again an enter; neither is the player coming or going.
+  std::vector<stv::Ref<stv::SceneObject>> inside_;
 };

@@ -20,11 +20,6 @@ void play(const stv::Ref<stv::UiParticles>& effect) {
   if (stv::UiParticles* e = effect.get()) e->play();
 }
 
-void set_drag(stv::VehicleController* vehicle, float drag) {
-  if (!vehicle) return;
-  if (stv::RigidBody* body = vehicle->rigid_body()) body->drag = drag;
-}
-
 void add_coins(int amount) {
   SaveData& save = SaveData::Instance();
   save.Coins(save.Coins() + amount);
@@ -66,7 +61,7 @@ void Coll_Controller::update() {
 }
 
 stv::VehicleController* Coll_Controller::fuel_vehicle(std::string_view step) {
-  stv::VehicleController* driven = engine().service<stv::VehicleManager>().active_player();
+  stv::VehicleController* driven = driven_vehicle();
   if (!fuel_for_) return driven;
   if (fuel_for_.get() == driven) return driven;
   engine().log().plain("Coll_Controller: the vehicle the fuel was for is gone or no longer driven; " +
@@ -117,7 +112,7 @@ void Coll_Controller::FreeCashOnAd() {
 }
 
 void Coll_Controller::drive_again(stv::VehicleController& vehicle) {
-  set_drag(&vehicle, kDrivingDrag);
+  set_vehicle_drag(&vehicle, kDrivingDrag);
   vehicle.start_engine();
   vehicle.can_control = true;
 }
@@ -152,7 +147,7 @@ void Coll_Controller::NosAfterAd() {
 void Coll_Controller::FuelSingle() {
   if (stv::VehicleController* vehicle = fuel_vehicle("the pickup's fuel")) {
     if (stv::FuelTank* tank = tank_of(*vehicle)) fill_to(*tank, tank->fuel + kSmallFuel);
-    set_drag(vehicle, kDrivingDrag);
+    set_vehicle_drag(vehicle, kDrivingDrag);
   }
   play(FuelAddEffect);
 }
@@ -176,7 +171,7 @@ void Coll_Controller::FuelRefillPanelActive() {
   set_spin_countdown_running(false);
   stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player();
   fuel_for_ = vehicle;
-  set_drag(vehicle, kDryDrag);
+  set_vehicle_drag(vehicle, kDryDrag);
   show(FuelReFillPanel);
 }
 
@@ -208,7 +203,7 @@ void Coll_Controller::Off() {
 void Coll_Controller::fuelPanelOffLevelFail() {
   OnetimeFill = true;
   hide(FuelReFillPanel);
-  set_drag(fuel_vehicle("the give-up's drag"), kDrivingDrag);
+  set_vehicle_drag(fuel_vehicle("the give-up's drag"), kDrivingDrag);
   if (HealthManager* health = HealthManager::Instance())
     health->fail();
   else

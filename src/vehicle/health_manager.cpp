@@ -1,12 +1,14 @@
 #include "vehicle/health_manager.hpp"
 
 #include "ads/ads_package_handler.hpp"
+#include "core/game_controller.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
 #include "platform/engine/weak_callback.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "vehicle/player_stats.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
 #include "wheel/auto_ad_with_spin.hpp"
 
@@ -14,14 +16,17 @@ void set_spin_countdown_running(bool running) {
   if (AutoAdWithSpin* countdown = AutoAdWithSpin::instance().get()) countdown->SpinTimerIsRuning = running;
 }
 
-namespace {
-
-void set_drag(stv::VehicleController* vehicle, float drag) {
-  if (!vehicle) return;
-  if (stv::RigidBody* body = vehicle->rigid_body()) body->drag = drag;
+stv::VehicleController* driven_vehicle() {
+  const GameController* gc = GameController::instance.get();
+  if (!gc || !gc->inCar) return nullptr;
+  return stv::Engine::current().service<stv::VehicleManager>().active_player();
 }
 
-}  // namespace
+void set_vehicle_drag(stv::VehicleController* vehicle, float drag) {
+  if (!vehicle) return;
+  if (stv::RigidBody* body = vehicle->rigid_body()) body->drag = drag;
+  if (PlayerStats* stats = vehicle->object().get_component<PlayerStats>()) stats->currentDrag = drag;
+}
 
 void HealthManager::awake() {
   stv::Ref<HealthManager>& registered = engine().service<Statics>()._instance;
@@ -80,13 +85,13 @@ void HealthManager::GotHit() {
 void HealthManager::FullyDamaged() {
   stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player();
   damaged_ = vehicle;
-  set_drag(vehicle, kDamagedDrag);
+  set_vehicle_drag(vehicle, kDamagedDrag);
   invoke(&HealthManager::MyPanelActive, kPanelDelay);
 }
 
 stv::VehicleController* HealthManager::damaged_vehicle(std::string_view step) {
   stv::VehicleController* vehicle = damaged_.get();
-  if (vehicle && vehicle == engine().service<stv::VehicleManager>().active_player()) return vehicle;
+  if (vehicle && vehicle == driven_vehicle()) return vehicle;
   engine().log().plain("HealthManager: the damaged vehicle is gone or no longer driven; " +
                        std::string(step) + " skipped.");
   return nullptr;
@@ -119,7 +124,7 @@ void HealthManager::repair_from_step_two() {
   if (stv::Image* bar = HealthBarFiller.get()) bar->set_fill_amount(1);
   if (stv::VehicleController* vehicle = damaged_vehicle("the vehicle's repair")) {
     vehicle->can_control = true;
-    set_drag(vehicle, kDrivingDrag);
+    set_vehicle_drag(vehicle, kDrivingDrag);
   }
   damaged_.reset();
   add_to_bar(1.0f / CurrentCarHealthPoints);

@@ -70,3 +70,8 @@ class HealthManager : public stv::Component {
 
 // Pauses or resumes the wheel's spin countdown, if the scene has one.
 void set_spin_countdown_running(bool running);
+// The vehicle the player drives now, or null while walking.
+stv::VehicleController* driven_vehicle();
+// Sets the vehicle's linear drag, also as the drag its ground probe restores on every grounded step
+// (otherwise the heavy or crawling vehicle would be back to normal one step later).
+void set_vehicle_drag(stv::VehicleController* vehicle, float drag);

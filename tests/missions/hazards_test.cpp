@@ -140,17 +140,15 @@ TEST_F(Hazards, RegionsReportThePlayerOnFootOrDrivingAndNobodyElse) {
   ball.add_component<stv::SphereCollider>();
   struct Case {
     stv::SceneObject* who;
-    const char* city_enter;
-    const char* city_exit;
+    bool reported;
   };
-  for (const Case& c : {Case{&character_object(), "User_Enter_in_City_Area", "User_Exit_From_City_Area"},
-                        {&car(), "User_Enter_in_City_Area", "User_Exit_From_City_Area"},
-                        {&ball, nullptr, nullptr}}) {
+  // Both start in the city: out of it and back in.
+  for (const Case& c : {Case{&character_object(), true}, {&car(), true}, {&ball, false}}) {
     const size_t mark = event_mark();
-    enter("Area0", *c.who);
     deliver("Area0", *c.who, stv::TriggerPhase::Exit);
+    enter("Area0", *c.who);
     std::vector<std::string> expected;
-    if (c.city_enter) expected = {c.city_enter, c.city_exit};
+    if (c.reported) expected = {"User_Exit_From_City_Area", "User_Enter_in_City_Area"};
     EXPECT_EQ(events(mark), expected) << c.who->name();
   }
   const size_t mark = event_mark();
