@@ -93,9 +93,10 @@ TEST_F(Phone, OnFootTheCalledVehicleAppearsAtTheSpawnPointWithThePlayerInIt) {
   EXPECT_TRUE(car->engine_running());
   EXPECT_FALSE(character_object().active_self());
   EXPECT_EQ(character->OutPos.get(), car->get_component<PlayerStats>());
+  // The called vehicle appears in the city, and the city region reports it.
   EXPECT_EQ(events(mark),
             (std::vector<std::string>{"CarEnter_Name" + car->get_component<PlayerStats>()->CarName,
-                                      "Car_Enter", "Car1"}));
+                                      "Car_Enter", "Car1", "User_Enter_in_City_Area"}));
   seconds(0.3);
   EXPECT_FALSE(phone->mainScreen->active_self());
   EXPECT_FALSE(phone->CarPanel->active_self());
