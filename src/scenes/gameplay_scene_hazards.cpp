@@ -1,6 +1,7 @@
 // What the open world pushes back with: water, speed cameras, the two regions, checkpoint markers,
 // crash walls and pickups; the health bar and the repair panel; the fuel gauge, the reward buttons and
 // the refill panel.
+#include "camera/interface_scripts.hpp"
 #include "missions/area_checker.hpp"
 #include "missions/check_speed.hpp"
 #include "missions/checkpoint_scaler.hpp"
@@ -70,6 +71,11 @@ void build_regions_and_markers(GameplayBuild& b) {
 }
 
 void build_speed_cameras(GameplayBuild& b) {
+  // The camera's flash and readouts on the HUD show for a moment after each pass.
+  GameController& gc = b.gc;
+  for (const stv::Ref<stv::SceneObject>* shown :
+       {&gc.ScreenShotFlash, &gc.CaptureSpeedPanel, &gc.SlowSpeedBar, &gc.CoinAnimatnTxt})
+    if (stv::SceneObject* o = shown->get()) o->add_component<AutoOff>();
   const std::vector<SpeedCameraContent>& cameras = b.content.world.speedCameras;
   for (size_t i = 0; i < cameras.size(); ++i) {
     auto& camera =
