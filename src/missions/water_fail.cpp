@@ -18,10 +18,12 @@ AdsPackageHandler* waterFail::ads() {
 }
 
 void waterFail::on_trigger_enter(stv::Collider& other) {
-  stv::VehicleManager& vehicles = engine().service<stv::VehicleManager>();
-  if (other.object().compare_tag("Player") && vehicles.active_player())
+  // After getting out the package still names the parked vehicle as the player's: driving is `inCar`.
+  const GameController* gc = GameController::instance.get();
+  const bool driving = gc ? gc->inCar : engine().service<stv::VehicleManager>().active_player() != nullptr;
+  if (other.object().compare_tag("Player") && driving)
     catch_vehicle(other);
-  else if (other.object().compare_tag("Character") && !vehicles.active_player())
+  else if (other.object().compare_tag("Character") && !driving)
     catch_character(other);
 }
 

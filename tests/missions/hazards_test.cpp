@@ -95,6 +95,11 @@ TEST_F(Hazards, ASecondColliderOfTheFallingVehicleMovesItBackButStartsNothingAga
 }
 
 TEST_F(Hazards, AWalkingCharacterFallingInIsOfferedTheReviveAndComesOutOfTheWater) {
+  // Walking again after a drive: the parked vehicle is still the package's player vehicle.
+  get_in();
+  gc->ExitCar();
+  seconds(2);
+  ASSERT_FALSE(gc->inCar);
   enter("Water0", character_object());
   enter("Water0", character_object());  // the same guard as a vehicle's fall
   EXPECT_TRUE(shown(gc->Game_Elements.levelFailedText));

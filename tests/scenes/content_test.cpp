@@ -130,6 +130,9 @@ const Breakage kBreakages[] = {
      "/parkingDoubleReward: -800 is out of range 0..1000000"},
     {"world.json", "pickups", "\"kind\": \"fuel\"", "\"kind\": \"gold\"",
      "/pickups/0/kind: \"gold\" is not a pickup kind (fuel, coin or nos)"},
+    {"world.json", "checkpoints", "\"position\": [0, 0, 150]",
+     "\"position\": [0, 0, 150], \"minDistance\": 12.5",
+     "/checkpoints/0: minDistance (12.5) is greater than maxDistance (10)"},
     {"ads.json", "release", "stv-primary/unit/interstitial", "stv-primary/unit/inter stitial",
      "/release/_IAD_ID: \"stv-primary/unit/inter stitial\" is not an advert id "
      "(letters, digits, '-', '_', '.', '/', '~', ':'; at most 128)"},
