@@ -9,6 +9,7 @@
 #include "platform/vehicles/fuel_tank.hpp"
 #include "vehicle/coll_controller.hpp"
 #include "vehicle/health_manager.hpp"
+#include "wheel/auto_ad_with_spin.hpp"
 
 namespace {
 
@@ -28,6 +29,7 @@ struct Supplies : ::testing::Test, ShippedGameplay {
   }
   static bool shown(const stv::Ref<stv::SceneObject>& o) { return o && o->active_self(); }
   void coins(int n) { SaveData::Instance().Coins(n); }
+  static bool spin_countdown_running() { return AutoAdWithSpin::instance()->SpinTimerIsRuning; }
   int coins() const { return SaveData::Instance().Coins(); }
 
   HealthManager* health = nullptr;
@@ -66,6 +68,7 @@ TEST_F(Supplies, FullDamageTakes48HitsAndOpensTheRepairPanel) {
     EXPECT_EQ(hits, 48) << round;
     EXPECT_FLOAT_EQ(vehicle().rigid_body()->drag, 5.5f);
     EXPECT_TRUE(shown(health->RepairPanel));
+    EXPECT_FALSE(spin_countdown_running()) << "the panel pauses the spin countdown";
     // Fully damaged, hits still lower the bar but start nothing again.
     health->GotHit();
     coins(500);
@@ -75,6 +78,7 @@ TEST_F(Supplies, FullDamageTakes48HitsAndOpensTheRepairPanel) {
     EXPECT_FALSE(shown(health->RepairPanel));
     EXPECT_FLOAT_EQ(vehicle().rigid_body()->drag, 0.05f);
     EXPECT_FALSE(health->OnTimeRepair);
+    EXPECT_TRUE(spin_countdown_running());
     seconds(2.1);
   }
 }
@@ -160,6 +164,7 @@ TEST_F(Supplies, ADryTankOpensTheRefillPanelOnceUntilARefill) {
   EXPECT_TRUE(shown(supplies->FuelReFillPanel));
   EXPECT_TRUE(supplies->OnetimeFill);
   EXPECT_FLOAT_EQ(vehicle().rigid_body()->drag, 10);
+  EXPECT_FALSE(spin_countdown_running());
   supplies->Off();
   coins(499);
   supplies->FuelRefillOnCash();
@@ -175,6 +180,7 @@ TEST_F(Supplies, ADryTankOpensTheRefillPanelOnceUntilARefill) {
   frames(1);
   EXPECT_NEAR(supplies->FuelFillImage->fill_amount(), 1, 1e-3);
   EXPECT_TRUE(vehicle().engine_running());
+  EXPECT_TRUE(spin_countdown_running());
   tank().fuel = 0;
   frames(2);
   EXPECT_TRUE(shown(supplies->FuelReFillPanel));
