@@ -1,8 +1,10 @@
 // What surrounds the player in free roam: the traffic areas and their parked vehicles under
 // "TrafficHolder", the breakable poles, and the rendering load scaled to the device (draw distance,
-// shadows, terrain detail, per-layer culling of both gameplay cameras).
+// shadows, terrain detail, per-layer culling of both gameplay cameras), with the chase camera's focus.
+#include "camera/auto_dof.hpp"
 #include "camera/graphs_control.hpp"
 #include "platform/engine/camera.hpp"
+#include "platform/engine/depth_of_field.hpp"
 #include "platform/engine/light.hpp"
 #include "platform/engine/terrain.hpp"
 #include "platform/physics/collider.hpp"
@@ -73,6 +75,9 @@ void rendering_load(GameplayBuild& b) {
     view->add_component<CameraCulling>();
     graphs.cam.push_back(camera);
   }
+  // The chase camera keeps its depth of field on what it looks at (the vehicle, mostly).
+  gc.Rcc_cam->add_component<stv::DepthOfField>();
+  gc.Rcc_cam->add_component<AutoDOF>();
   stv::SceneObject& sun = b.object("MainLight");
   sun.transform().set_euler_angles({50, -30, 0});
   graphs.Light.push_back(sun.add_component<stv::Light>());
