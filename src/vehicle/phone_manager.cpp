@@ -6,7 +6,9 @@
 #include "ads/analytics_events.hpp"
 #include "core/game_controller.hpp"
 #include "core/shown.hpp"
+#include "core/world_bounds.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "vehicle/char_stats.hpp"
@@ -100,6 +102,9 @@ void PhoneManager::CreateNow() {
   }
   hide(stats->BlueEnterZone);
   hide(stats->FreeCarCanvas);
+  // Like the scene's own vehicles, a called one is put back on a road if it leaves the world.
+  if (WorldBounds* bounds = engine().find_object_of_type<WorldBounds>())
+    if (stv::RigidBody* body = clone->get_component<stv::RigidBody>()) bounds->watched.push_back(body);
   MyCar = vehicle;
   engine().service<stv::VehicleManager>().register_player(*vehicle);
   if (CharStats* character = CharStats::instance().get()) character->OutPos = stats;

@@ -100,6 +100,11 @@ TEST_F(Phone, OnFootTheCalledVehicleAppearsAtTheSpawnPointWithThePlayerInIt) {
   seconds(0.3);
   EXPECT_FALSE(phone->mainScreen->active_self());
   EXPECT_FALSE(phone->CarPanel->active_self());
+
+  // Driven off the edge of the world, it is put back on a road like the scene's own vehicles.
+  engine.service<stv::PhysicsWorld>().teleport(car->object(), {0, -80, 0}, stv::Quat::identity());
+  seconds(0.1);
+  EXPECT_GT(car->transform().position().y, 0);
 }
 
 TEST_F(Phone, CallingWhileDrivingSeatsThePlayerInTheNewVehicleAndParksTheOld) {
