@@ -73,9 +73,14 @@ void Executor::fail_on_violation() const {
   if (watch_ && watch_->violation()) check_failed(describe(*watch_->violation()));
 }
 
+long frames_for(double seconds, double frame_time) {
+  long n = 0;
+  for (double t = 0; t + 1e-9 < seconds; t += frame_time) ++n;
+  return n;
+}
+
 void Executor::run_for(double seconds) {
-  const double dt = session_.frame_time();
-  for (double t = 0; t + 1e-9 < seconds; t += dt) frame();
+  for (long n = frames_for(seconds, session_.frame_time()); n > 0; --n) frame();
 }
 
 // ---------------------------------------------------------------- flow

@@ -22,6 +22,9 @@ struct WallLimit {
   std::function<double()> now;
 };
 
+// The frames `wait` runs for `seconds` of real time, in frames of `frame_time` seconds each.
+long frames_for(double seconds, double frame_time);
+
 // What a condition found: whether it holds, what it asked for and what it saw.
 struct Verdict {
   bool holds;

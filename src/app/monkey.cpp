@@ -83,13 +83,8 @@ class Player {
 bool is_wait(const Action& a) {
   return a.size() == 1 && a[0].starts_with("wait ") && a[0].ends_with("s") && !a[0].ends_with("ms");
 }
-// The frames a wait runs at the monkey's 60 frames a second, counted as the runner counts them.
-long frames_of_wait(double seconds) {
-  const double dt = 1.0f / 60.0f;  // as the session steps it
-  long n = 0;
-  for (double t = 0; t + 1e-9 < seconds; t += dt) ++n;
-  return n;
-}
+// The monkey's device runs at 60 frames a second; the session steps a float frame time.
+constexpr float kFrameTime = 1.0f / 60.0f;
 
 bool same_failure(const MonkeyFailure& a, const MonkeyFailure& b) {
   return a.kind == b.kind && (a.kind != "script" || a.message == b.message);
@@ -129,7 +124,7 @@ std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Act
       merged.push_back(a);
       continue;
     }
-    run += frames_of_wait(std::strtod(a[0].c_str() + 5, nullptr));
+    run += frames_for(std::strtod(a[0].c_str() + 5, nullptr), kFrameTime);
   }
   if (run > 0) merged.push_back({"frames " + std::to_string(run)});
   if (merged.size() < actions.size() && replays < kMaxReplays) {

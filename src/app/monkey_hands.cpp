@@ -8,6 +8,7 @@
 
 #include "app/names.hpp"
 #include "app/player_object.hpp"
+#include "app/script_parser.hpp"
 #include "platform/services/application.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/pointer.hpp"
@@ -35,19 +36,6 @@ bool plain_name(std::string_view name) {
          std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) || c == '"'; });
 }
 
-ObjectName path_name(const std::string& text) {
-  ObjectName o;
-  o.text = text;
-  size_t from = 0;
-  while (true) {
-    const size_t slash = text.find('/', from);
-    o.path.push_back(text.substr(from, slash - from));
-    if (slash == std::string::npos) break;
-    from = slash + 1;
-  }
-  return o;
-}
-
 std::string number(double v) {
   char s[32];
   std::snprintf(s, sizeof s, "%.2f", v);
@@ -66,16 +54,18 @@ std::string MonkeyHands::wait(double lo, double hi) {
 
 std::vector<MonkeyHands::Candidate> MonkeyHands::buttons(stv::Engine& engine) {
   std::vector<Candidate> out;
+  auto names_alone = [&](const std::string& name) {
+    const std::optional<ObjectName> parsed = parse_object_name(name);
+    return parsed && match_objects(engine, *parsed).size() == 1;
+  };
   for (stv::Button* b : engine.find_objects_of_type<stv::Button>()) {
     stv::SceneObject& o = b->object();
     if (stv::Pointer::click_refusal(o) != stv::ClickRefusal::None || !plain_name(o.name())) continue;
     // The bare name when it names this object alone, else the path from its root.
     std::string name = o.name();
-    std::vector<stv::SceneObject*> found = match_objects(engine, path_name(name));
-    if (found.size() != 1) {
+    if (!names_alone(name)) {
       name = o.path();
-      found = match_objects(engine, path_name(name));
-      if (found.size() != 1 || !plain_name(name)) continue;
+      if (!plain_name(name) || !names_alone(name)) continue;
     }
     out.push_back({std::move(name), leads_on(o.name()) ? 6.0 : 1.0});
   }

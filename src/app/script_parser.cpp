@@ -721,6 +721,14 @@ Command parse_line(std::vector<Token> tokens) {
 
 }  // namespace
 
+std::optional<ObjectName> parse_object_name(std::string_view word) {
+  try {
+    return parse_object(Token{std::string(word), 1, static_cast<int>(word.size()) + 1, false});
+  } catch (const SyntaxError&) {
+    return std::nullopt;
+  }
+}
+
 ParseResult parse_script(std::string_view text, std::string file) {
   ParseResult result;
   result.script.file = std::move(file);

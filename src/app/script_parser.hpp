@@ -23,4 +23,8 @@ struct ParseResult {
 
 ParseResult parse_script(std::string_view text, std::string file);
 
+// The OBJECT a bare script word names, read as a script line reads it; none when it is not a well-formed
+// name.
+std::optional<ObjectName> parse_object_name(std::string_view word);
+
 }  // namespace scenario
