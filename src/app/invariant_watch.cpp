@@ -58,9 +58,9 @@ bool same(const stv::PrefEntry& a, const stv::PrefEntry& b) {
          a.string_value == b.string_value;
 }
 
-std::optional<stv::PrefEntry> entry_of(const stv::PrefStore& store, const std::string& key) {
-  for (stv::PrefEntry& e : store.entries())
-    if (e.key == key) return std::move(e);
+std::optional<stv::PrefEntry> entry_of(const std::vector<stv::PrefEntry>& entries, const std::string& key) {
+  for (const stv::PrefEntry& e : entries)
+    if (e.key == key) return e;
   return std::nullopt;
 }
 
@@ -92,9 +92,10 @@ const std::vector<std::string>& InvariantWatch::expected_errors() {
 }
 
 InvariantWatch::InvariantWatch(GameSession& session) : session_(session), allowed_(expected_errors()) {
+  const std::vector<stv::PrefEntry> stored = session_.store().entries();
   for (const std::string* key : {&SaveKeys::coins.name, &SaveKeys::gems.name, &SaveKeys::NOS.name,
                                  &SaveKeys::JumpCar.name, &SaveKeys::SpinAvail.name})
-    balances_.push_back({*key, entry_of(session_.store(), *key)});
+    balances_.push_back({*key, entry_of(stored, *key)});
   causes_seen_ = count_causes();
   session_.set_hooks({[this] { after_frame(); }, [this](const stv::LogLine& l) { on_log(l); },
                       [this](const stv::PrefStore& s) { at_quit(s); },
@@ -118,8 +119,9 @@ void InvariantWatch::after_frame() {
   const std::string& scene = session_.engine().active_scene_name();
   if (std::find(scenes_.begin(), scenes_.end(), scene) == scenes_.end()) scenes_.push_back(scene);
   if (violation_) return;
-  check_finite();
-  check_balances();
+  const std::vector<stv::PrefEntry> stored = session_.store().entries();
+  check_finite(stored);
+  check_balances(stored);
   check_stuck();
 }
 
@@ -130,7 +132,7 @@ void InvariantWatch::on_log(const stv::LogLine& line) {
   fail("error-log", "unexpected error line \"" + line.text + "\"");
 }
 
-void InvariantWatch::check_finite() {
+void InvariantWatch::check_finite(const std::vector<stv::PrefEntry>& stored) {
   stv::Engine& e = session_.engine();
   const stv::Time& t = e.time();
   if (!std::isfinite(t.time_scale) || !std::isfinite(t.time) || t.time_scale < 0)
@@ -148,7 +150,7 @@ void InvariantWatch::check_finite() {
     if (auto* slider = o->get_component<stv::Slider>(); slider && !std::isfinite(slider->value()))
       return fail("finite", o->path() + " has a slider value of " + std::to_string(slider->value()));
   }
-  for (const stv::PrefEntry& p : session_.store().entries())
+  for (const stv::PrefEntry& p : stored)
     if (p.type == stv::PrefType::Float && !std::isfinite(p.float_value))
       return fail("finite", "the stored " + p.key + " is " + text_of(p));
 }
@@ -162,11 +164,11 @@ size_t InvariantWatch::count_causes() {
          e.service<stv::ShownAds>().all().size() + e.scene_history().size();
 }
 
-void InvariantWatch::check_balances() {
+void InvariantWatch::check_balances(const std::vector<stv::PrefEntry>& stored) {
   const size_t causes = count_causes();
   const bool caused = causes > causes_seen_;
   for (Balance& b : balances_) {
-    std::optional<stv::PrefEntry> now = entry_of(session_.store(), b.key);
+    std::optional<stv::PrefEntry> now = entry_of(stored, b.key);
     if (now && now->type != stv::PrefType::Int)
       return fail("balance", "the stored " + b.key + " changed type: it is now " + text_of(*now));
     if (now && now->int_value < 0) return fail("balance", "the stored " + b.key + " is " + text_of(*now));
@@ -276,12 +278,9 @@ void InvariantWatch::at_relaunch(const stv::PrefStore& store) {
   blocked_game_ = 0;
   causes_seen_ = 0;  // the new engine's records start empty
   last_coin_change_ = 0;
-  const std::vector<stv::PrefEntry> now = store.entries();
-  auto by_key = [](const stv::PrefEntry& a, const stv::PrefEntry& b) { return a.key < b.key; };
-  std::vector<stv::PrefEntry> before = at_quit_;
-  std::vector<stv::PrefEntry> after = now;
-  std::sort(before.begin(), before.end(), by_key);
-  std::sort(after.begin(), after.end(), by_key);
+  // Both sorted by key, as the store lists them.
+  const std::vector<stv::PrefEntry>& before = at_quit_;
+  const std::vector<stv::PrefEntry> after = store.entries();
   for (size_t i = 0, j = 0; i < before.size() || j < after.size();) {
     if (j == after.size() || (i < before.size() && before[i].key < after[j].key))
       return fail("relaunch",

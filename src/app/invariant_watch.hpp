@@ -60,9 +60,10 @@ class InvariantWatch {
   void at_relaunch(const stv::PrefStore& store);
   void fail(std::string invariant, std::string message, std::string dump = {});
 
-  void check_finite();
+  // `stored`: the store's entries after the frame.
+  void check_finite(const std::vector<stv::PrefEntry>& stored);
   void check_stuck();
-  void check_balances();
+  void check_balances(const std::vector<stv::PrefEntry>& stored);
   bool player_can_act();
   // Something the game did since the last look that can explain a change of a balance.
   size_t count_causes();
