@@ -64,11 +64,6 @@ std::optional<stv::PrefEntry> entry_of(const std::vector<stv::PrefEntry>& entrie
   return std::nullopt;
 }
 
-// The scale game time advances by.
-float effective_time_scale(const stv::Engine& engine) {
-  return engine.time().effective_time_scale();
-}
-
 bool can_take_click(const stv::SceneObject& o) {
   return stv::Pointer::click_refusal(o) == stv::ClickRefusal::None;
 }
@@ -193,7 +188,7 @@ void InvariantWatch::check_balances(const std::vector<stv::PrefEntry>& stored) {
 
 bool InvariantWatch::player_can_act() {
   stv::Engine& e = session_.engine();
-  if (!(effective_time_scale(e) > 0)) return false;
+  if (!(e.time().effective_time_scale() > 0)) return false;
   if (stv::VehicleController* player = e.service<stv::VehicleManager>().active_player()) {
     auto* body = player->object().get_component<stv::RigidBody>();
     if (player->can_control && player->object().active_in_hierarchy() && (!body || !body->is_kinematic()))
@@ -245,8 +240,8 @@ void InvariantWatch::check_stuck() {
 std::string InvariantWatch::dump_state() {
   stv::Engine& e = session_.engine();
   std::ostringstream out;
-  out << "scene " << e.active_scene_name() << ", time scale " << effective_time_scale(e) << " (the game's "
-      << e.time().time_scale << ", holds:";
+  out << "scene " << e.active_scene_name() << ", time scale " << e.time().effective_time_scale()
+      << " (the game's " << e.time().time_scale << ", holds:";
   for (const std::string& h : e.time().holds) out << " " << h;
   out << "), online " << (e.service<stv::Network>().reachable() ? "yes" : "no") << ", in the background "
       << (e.service<stv::Application>().paused() ? "yes" : "no") << "\n";

@@ -45,10 +45,10 @@ class InvariantWatch {
   double real_time() const { return real_time_; }
   // The scenes the watched frames ran in, in the order first seen.
   const std::vector<std::string>& scenes() const { return scenes_; }
-  // The game state as the soft-lock report shows it.
-  std::string dump_state();
 
  private:
+  // The game state as the soft-lock report shows it.
+  std::string dump_state();
   struct Balance {
     std::string key;
     std::optional<stv::PrefEntry> last;

@@ -33,7 +33,6 @@ std::vector<std::string> header(const MonkeyOptions& o) {
       "seed " + std::to_string(o.seed)};
   if (!o.ads.empty()) lines.push_back("ads policy " + o.ads);
   lines.push_back("watch invariants");
-  for (const std::string& text : o.allowed_errors) lines.push_back("watch allow \"" + text + "\"");
   lines.push_back(o.scene.empty() ? "boot" : "load " + o.scene);
   return lines;
 }

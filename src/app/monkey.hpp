@@ -20,7 +20,6 @@ struct MonkeyOptions {
   long frames = 60 * 60;  // the budget, in frames at 60 per second
   std::string scene;      // empty: from the Splash scene, as a player launching the game
   std::string ads;        // the starting advert policy: fill, nofill, offline; empty: filled
-  std::vector<std::string> allowed_errors;  // beyond the watch's own list
   bool shrink = true;
   GameSession::SceneSetup scenes;  // the game's scenes when empty
 };
