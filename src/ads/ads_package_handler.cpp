@@ -16,6 +16,13 @@ void AdsPackageHandler::ShowRrewardedVideo() {
   ShowRewardedVideo(stv::weak_callback(*this, &AdsPackageHandler::GiveRreward));
 }
 
+void AdsPackageHandler::show_interstitial_then(AfterLoading afterLoading, bool IsTimeScaled) {
+  if (AdsPackageHandler* ads = find())
+    ads->ShowInt(std::move(afterLoading), IsTimeScaled);
+  else if (afterLoading)
+    afterLoading();
+}
+
 void AdsPackageHandler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {
   stv::SceneObject* loading = Loading.get();
   LoadingAds* screen = loading ? loading->get_component<LoadingAds>() : nullptr;

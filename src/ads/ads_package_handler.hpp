@@ -48,6 +48,9 @@ class AdsPackageHandler : public stv::Component {
 
   // The one facade of the loaded scenes, or null: callers skip the advert and its reward then.
   static AdsPackageHandler* find() { return stv::Engine::current().find_object_of_type<AdsPackageHandler>(); }
+  // The facade's interstitial, then `afterLoading`; without a facade there is no advert to wait for and
+  // `afterLoading` runs at once (a level's end must still reach its panel).
+  static void show_interstitial_then(AfterLoading afterLoading, bool IsTimeScaled);
 
   static void describe(stv::TypeBuilder<AdsPackageHandler>& t);
 };

@@ -74,11 +74,7 @@ void ParkingComplete::Com() {
 }
 
 void ParkingComplete::CompletePanel() {
-  // Without a facade there is no advert to wait for.
-  if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(stv::weak_callback(*this, &ParkingComplete::AfterAd), true);
-  else
-    AfterAd();
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &ParkingComplete::AfterAd), true);
 }
 
 void ParkingComplete::AfterAd() {

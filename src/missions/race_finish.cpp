@@ -58,7 +58,7 @@ void RaceLevelComp::Com() {
 }
 
 void RaceLevelComp::CompletePanel() {
-  show_interstitial(&RaceLevelComp::AfterAd);
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &RaceLevelComp::AfterAd), true);
 }
 
 void RaceLevelComp::AfterAd() {
@@ -78,7 +78,7 @@ void RaceLevelComp::LevelFail() {
 }
 
 void RaceLevelComp::Failed() {
-  show_interstitial(&RaceLevelComp::AfetrAdFailed);
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &RaceLevelComp::AfetrAdFailed), true);
 }
 
 void RaceLevelComp::AfetrAdFailed() {
@@ -86,14 +86,6 @@ void RaceLevelComp::AfetrAdFailed() {
     gc->waterfail();
     gc->ResetLevel();
   }
-}
-
-void RaceLevelComp::show_interstitial(void (RaceLevelComp::*after)()) {
-  // Without a facade there is no advert to wait for, and the world must still go back to free roaming.
-  if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(stv::weak_callback(*this, after), true);
-  else
-    (this->*after)();
 }
 
 void RaceLevelComp::Rearm() {

@@ -43,6 +43,5 @@ class RaceLevelComp : public stv::Component {
     stv::Vec3 position;
     stv::Quat rotation;
   };
-  void show_interstitial(void (RaceLevelComp::*after)());
   std::vector<GridPlace> grid_;
 };

@@ -56,11 +56,7 @@ void RampComplete::Com() {
 }
 
 void RampComplete::CompletePanel() {
-  // Without a facade there is no advert to wait for.
-  if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(stv::weak_callback(*this, &RampComplete::AfterAd), true);
-  else
-    AfterAd();
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &RampComplete::AfterAd), true);
 }
 
 void RampComplete::AfterAd() {

@@ -155,11 +155,7 @@ void HealthManager::DamageFail() {
 }
 
 void HealthManager::fail() {
-  // Without a facade there is no advert to wait for: the failure shows at once.
-  if (AdsPackageHandler* ads = AdsPackageHandler::find())
-    ads->ShowInt(stv::weak_callback(*this, &HealthManager::failpan), false);
-  else
-    failpan();
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &HealthManager::failpan), false);
 }
 
 void HealthManager::failpan() {
