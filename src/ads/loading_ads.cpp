@@ -2,13 +2,10 @@
 
 // Every step is a timed invocation on game time, so the screen holds while the clock is stopped.
 void LoadingAds::on_enable() {
-  delivered_ = false;
-  invoke(&LoadingAds::ShowInt, 1.5);
-}
-
-void LoadingAds::run_again() {
+  // A close still pending from the last sequence (the screen was put away before it fired) would cut this
+  // one short.
   cancel_invoke(&LoadingAds::DisableLoading);
-  on_enable();
+  invoke(&LoadingAds::ShowInt, 1.5);
 }
 
 void LoadingAds::ShowInt() {
@@ -22,7 +19,6 @@ void LoadingAds::ShowNextScreen() {
     object().set_active(false);
   else
     invoke(&LoadingAds::DisableLoading, 0.1);
-  delivered_ = true;
   if (auto& notify = statics().Notify) {
     auto run = notify;  // the callback may start the next ShowInt, which replaces Notify
     run();

@@ -23,11 +23,8 @@ class LoadingAds : public stv::Component {
   void DisableLoading();
   // The callback has run and the screen is only waiting to close: a ShowInt now needs a sequence of its
   // own, or its callback would never run.
-  bool delivered() const { return delivered_; }
-  void run_again();
+  bool delivered() const { return is_invoking(&LoadingAds::DisableLoading); }
+  void run_again() { on_enable(); }
 
   static void describe(stv::TypeBuilder<LoadingAds>& t);
-
- private:
-  bool delivered_ = false;
 };

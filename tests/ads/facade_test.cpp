@@ -95,6 +95,21 @@ TEST_F(FacadeTest, AShowIntFromTheCallbackPlaysASecondInterstitialAndRunsItsOwnC
   EXPECT_FALSE(brain->Loading->active_self());
 }
 
+TEST_F(FacadeTest, AScreenPutAwayBeforeItClosesRunsAFullSequenceWhenShownAgain) {
+  boot();
+  bool first = false;
+  int second = 0;
+  brain->ShowInt([&] { first = true; }, false);
+  ASSERT_GT(game_time_when(first, 3), 0);
+  brain->Loading->set_active(false);  // put away inside the 0.1 s before its own close
+  brain->ShowInt([&] { ++second; }, false);
+  run(1.0);
+  EXPECT_TRUE(brain->Loading->active_self()) << "the earlier close cut the new sequence short";
+  run(2.0);
+  EXPECT_EQ(second, 1);
+  EXPECT_FALSE(brain->Loading->active_self());
+}
+
 TEST_F(FacadeTest, EmptyCallbackClearsAPendingOne) {
   boot();
   int first = 0;
