@@ -17,9 +17,11 @@ namespace stv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::error_lines;
 using testing_support::FaultVfs;
 using testing_support::FileKind;
 using testing_support::FileOp;
+using testing_support::nothing_set_aside;
 using testing_support::RawDb;
 using testing_support::read_bytes;
 using testing_support::TempDir;
@@ -67,13 +69,6 @@ class Injector {
   bool armed_ = false;
 };
 
-int error_lines(const Log& log, const std::string& text) {
-  int n = 0;
-  for (const LogLine& line : log.lines())
-    n += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
-  return n;
-}
-
 // A flushed store with a few values, as bytes to lay down afresh for every case.
 std::string saved_game_bytes() {
   TempDir dir;
@@ -101,12 +96,6 @@ Found reopen_and_check(const fs::path& file) {
   EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
   EXPECT_EQ(RawDb(file).scalar("PRAGMA quick_check"), "ok");
   return {store.get_int("coins"), store.get_string("name"), store.get_int("trophies", -1)};
-}
-
-bool nothing_set_aside(const fs::path& dir) {
-  for (const auto& item : fs::directory_iterator(dir))
-    if (item.path().filename().string().find(".corrupt-") != std::string::npos) return false;
-  return true;
 }
 
 void until_saved(PrefStore& store) {

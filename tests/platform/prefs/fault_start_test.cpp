@@ -14,9 +14,11 @@ namespace stv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::error_lines;
 using testing_support::FaultVfs;
 using testing_support::FileKind;
 using testing_support::FileOp;
+using testing_support::nothing_set_aside;
 using testing_support::RawDb;
 using testing_support::read_bytes;
 using testing_support::TempDir;
@@ -28,18 +30,6 @@ void write_saved_game(const fs::path& file) {
   store.set_string("name", "Ace");
   store.flush();
   ASSERT_TRUE(log.lines().empty());
-}
-
-int error_lines(const Log& log) {
-  int n = 0;
-  for (const LogLine& line : log.lines()) n += line.level == LogLevel::Error;
-  return n;
-}
-
-bool nothing_set_aside(const fs::path& dir) {
-  for (const auto& item : fs::directory_iterator(dir))
-    if (item.path().filename().string().find(".corrupt-") != std::string::npos) return false;
-  return true;
 }
 
 struct StartFault {

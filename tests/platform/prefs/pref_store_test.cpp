@@ -18,15 +18,11 @@ namespace stv {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::error_lines;
 using testing_support::FileSizeLimit;
+using testing_support::nothing_set_aside;
 using testing_support::RawDb;
 using testing_support::TempDir;
-
-int error_lines(const Log& log) {
-  int n = 0;
-  for (const LogLine& line : log.lines()) n += line.level == LogLevel::Error;
-  return n;
-}
 
 TEST(PrefStoreValues, ReadsGiveTheFallbackForMissingKeysAndOtherTypes) {
   Log log;
@@ -362,8 +358,7 @@ TEST(PrefStoreFile, EmptyFileIsANewStore) {
   PrefStore store(file, log);
   EXPECT_EQ(store.get_int("a"), 1) << "the destructor saves pending changes";
   EXPECT_TRUE(log.lines().empty());
-  for (const auto& item : fs::directory_iterator(dir.path()))
-    EXPECT_EQ(item.path().filename().string().find(".corrupt-"), std::string::npos);
+  EXPECT_TRUE(nothing_set_aside(dir.path()));
 }
 
 TEST(PrefStoreFile, UnusableLocationKeepsWorkingInMemoryUntilItCanBeUsed) {

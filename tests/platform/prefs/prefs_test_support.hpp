@@ -1,4 +1,5 @@
-// Scratch folders and a raw SQLite connection for looking at a store file from outside.
+// Scratch folders, a raw SQLite connection for looking at a store file from outside, and checks of what
+// a store leaves in its folder and its log.
 #pragma once
 
 #include <signal.h>
@@ -13,12 +14,29 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "platform/engine/log.hpp"
 #include "support/temp_folder.hpp"
 
 namespace stv::testing_support {
 
 using TempDir = test_support::TempFolder;
+
+// Error lines containing `text` (every error line for an empty one).
+inline int error_lines(const Log& log, std::string_view text = {}) {
+  int n = 0;
+  for (const LogLine& line : log.lines())
+    n += line.level == LogLevel::Error && line.text.find(text) != std::string::npos;
+  return n;
+}
+
+// True when no file of `dir` was set aside as damaged.
+inline bool nothing_set_aside(const std::filesystem::path& dir) {
+  for (const auto& item : std::filesystem::directory_iterator(dir))
+    if (item.path().filename().string().find(".corrupt-") != std::string::npos) return false;
+  return true;
+}
 
 inline std::string read_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
