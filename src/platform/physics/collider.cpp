@@ -147,6 +147,8 @@ bool MeshCollider::set_mesh(std::vector<Vec3> vertices, std::vector<int> triangl
       return refuse("vertex " + std::to_string(i) + " is not a finite point");
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
+  static uint64_t last_stamp = 0;
+  mesh_stamp_ = ++last_stamp;
   shape_changed();
   return true;
 }

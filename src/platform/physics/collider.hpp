@@ -115,12 +115,16 @@ class MeshCollider : public Collider {
   bool set_mesh(std::vector<Vec3> vertices, std::vector<int> triangles);
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<int>& triangles() const { return triangles_; }
+  // Names the mesh it holds: a new value for every mesh set anywhere in the process, so a copy of the
+  // mesh made elsewhere (a front end's) is known to be current while the stamps agree. 0 before any.
+  uint64_t mesh_stamp() const { return mesh_stamp_; }
   ShapeDesc shape() const override;
   static void describe(TypeBuilder<MeshCollider>& t);
 
  private:
   std::vector<Vec3> vertices_;
   std::vector<int> triangles_;
+  uint64_t mesh_stamp_ = 0;
 };
 
 struct ContactPoint {

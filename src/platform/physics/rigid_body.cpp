@@ -378,6 +378,12 @@ Vec3 RigidBody::wheel_position(int wheel) const {
                  info.m_raycastInfo.m_wheelDirectionWS * info.m_raycastInfo.m_suspensionLength);
 }
 
+float RigidBody::wheel_spin_deg(int wheel) const {
+  if (wheel < 0 || wheel >= wheel_count()) return 0;
+  const float turned = std::fmod(native_->vehicle->getWheelInfo(wheel).m_rotation * kRad2Deg, 360.0f);
+  return turned < 0 ? turned + 360 : turned;
+}
+
 // ---------------------------------------------------------------- registry
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {

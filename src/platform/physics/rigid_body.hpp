@@ -107,6 +107,9 @@ class RigidBody : public Component {
   WheelDrive wheel_drive(int wheel) const;
   // World pose of a wheel's centre (steering included).
   Vec3 wheel_position(int wheel) const;
+  // How far a wheel has turned about its axle, in degrees within [0, 360): it rises (wrapping) while the
+  // wheel rolls forward, and keeps turning, slowing, in the air.
+  float wheel_spin_deg(int wheel) const;
 
   void on_enable() override;
   void on_disable() override;

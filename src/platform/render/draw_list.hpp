@@ -27,6 +27,10 @@ struct View3 {
 struct MeshData {
   std::vector<Vec3> vertices;
   std::vector<uint32_t> indices;  // three per triangle
+  // What it was built from, when its builder keeps it across frames: a mesh with the same nonzero key as
+  // last frame's is the same mesh (a renderer may keep its uploaded copy). 0: built anew each frame.
+  uint64_t key = 0;
+  float radius = 0;  // of the sphere about the local origin that holds every vertex
 };
 
 // A shaded 3D primitive. Box: `size` is its full extents. Sphere: `size.x` is the radius. Capsule and

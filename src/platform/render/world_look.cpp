@@ -1,0 +1,44 @@
+#include "platform/render/world_look.hpp"
+
+#include "platform/engine/registry.hpp"
+#include "platform/engine/scene_object.hpp"
+
+namespace stv {
+
+namespace {
+
+bool name_matches(const std::string& pattern, const std::string& name) {
+  if (pattern.empty()) return true;
+  if (pattern.back() != '*') return pattern == name;
+  const size_t prefix = pattern.size() - 1;
+  return name.size() >= prefix && name.compare(0, prefix, pattern, 0, prefix) == 0;
+}
+
+bool has_component(const SceneObject& object, const TypeInfo* wanted) {
+  for (const auto& c : object.components())
+    for (const TypeInfo* t = c->type(); t; t = t->base)
+      if (t == wanted) return true;
+  return false;
+}
+
+}  // namespace
+
+bool LookMatch::matches(const SceneObject& object, std::optional<bool> collider_trigger) const {
+  if (trigger && collider_trigger != trigger) return false;
+  if (layer >= 0 && object.layer() != layer) return false;
+  if (!tag.empty() && object.tag() != tag) return false;
+  if (!name_matches(name, object.name())) return false;
+  return !component || has_component(object, component);
+}
+
+std::optional<Color> WorldLook::collider_color(const SceneObject& object, bool is_trigger) const {
+  for (const SolidLook& entry : solids)
+    if (entry.match.matches(object, is_trigger)) {
+      if (entry.hidden) return std::nullopt;
+      return entry.color;
+    }
+  if (is_trigger && !unmatched_triggers) return std::nullopt;
+  return is_trigger ? trigger : solid;
+}
+
+}  // namespace stv

@@ -1,0 +1,261 @@
+#include "platform/render/world_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/engine/camera.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/light.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/services/quality.hpp"
+#include "platform/vehicles/wheel.hpp"
+
+namespace stv {
+
+namespace {
+
+Vec3 abs3(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float max3(Vec3 v) {
+  return std::max({v.x, v.y, v.z});
+}
+
+// Turns a solid's own up axis (along which capsules and cylinders lie) onto local axis 0 x, 1 y or 2 z.
+Quat up_onto_axis(int axis) {
+  if (axis == 0) return Quat::angle_axis(-90, Vec3::forward());
+  if (axis == 2) return Quat::angle_axis(90, Vec3::right());
+  return Quat::identity();
+}
+
+template <class F>
+void each_active(const SceneObject& o, const F& visit) {
+  if (!o.active_in_hierarchy()) return;
+  visit(o);
+  for (const SceneObject* child : o.children()) each_active(*child, visit);
+}
+
+template <class F>
+void each_active(const Engine& engine, const F& visit) {
+  for (const SceneObject* root : engine.roots()) each_active(*root, visit);
+}
+
+template <class T>
+const T* enabled_component(const SceneObject& o) {
+  for (const auto& c : o.components())
+    if (const T* t = dynamic_cast<const T*>(c.get()); t && t->enabled()) return t;
+  return nullptr;
+}
+
+struct SceneLights {
+  const Camera* main = nullptr;
+  const Camera* any = nullptr;
+  const Light* light = nullptr;
+};
+
+SceneLights find_camera_and_light(const Engine& engine) {
+  SceneLights found;
+  each_active(engine, [&](const SceneObject& o) {
+    if (const Camera* c = enabled_component<Camera>(o)) {
+      if (!found.any) found.any = c;
+      if (!found.main && o.compare_tag(Camera::kMainTag)) found.main = c;
+    }
+    if (!found.light) found.light = enabled_component<Light>(o);
+  });
+  return found;
+}
+
+float bounding_radius(const Solid& s, const std::vector<MeshData>& meshes) {
+  switch (s.shape) {
+    case Solid::Shape::Box:
+      return s.size.magnitude() / 2;
+    case Solid::Shape::Sphere:
+      return s.size.x;
+    case Solid::Shape::Capsule:
+    case Solid::Shape::Cylinder:
+      return std::sqrt(s.size.x * s.size.x + s.size.y * s.size.y / 4);
+    case Solid::Shape::Mesh:
+      return meshes[static_cast<size_t>(s.mesh)].radius * max3(abs3(s.size));
+  }
+  return 0;
+}
+
+class WorldCollector {
+ public:
+  WorldCollector(const WorldLook& look, const Camera& camera, DrawList& out)
+      : look_(look), camera_(camera), eye_(camera.transform().position()), out_(out) {}
+
+  void visit(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
+        add_collider(o, *collider);
+      else if (const auto* wheel = dynamic_cast<const Wheel*>(c.get()))
+        add_wheel(o, *wheel);
+    }
+    for (const MarkerLook& marker : look_.markers)
+      if (marker.match.matches(o, std::nullopt)) add_marker(o, marker);
+  }
+
+  // Meshes no solid of this frame uses are dropped.
+  void finish() { out_.meshes.resize(used_meshes_); }
+
+ private:
+  void add_collider(const SceneObject& o, const Collider& collider) {
+    const std::optional<Color> color = look_.collider_color(o, collider.is_trigger());
+    if (!color) return;
+    const ShapeDesc d = collider.shape();
+    const Transform& t = o.transform();
+    const Vec3 lossy = t.lossy_scale();
+    const Vec3 s = abs3(lossy);
+    Solid solid;
+    solid.color = *color;
+    solid.position = t.transform_point(d.center);
+    solid.rotation = t.rotation();
+    switch (d.kind) {
+      case ShapeDesc::Kind::Box:
+        solid.shape = Solid::Shape::Box;
+        solid.size = scale(d.size, s);
+        break;
+      case ShapeDesc::Kind::Sphere:
+        solid.shape = Solid::Shape::Sphere;
+        solid.size = Vec3::one() * (d.radius * max3(s));
+        break;
+      case ShapeDesc::Kind::Capsule: {
+        // Scaled as the physics world scales it: the radius by the larger side scale.
+        const float axis_scale = d.direction == 0 ? s.x : (d.direction == 1 ? s.y : s.z);
+        const float side_scale = d.direction == 0
+                                     ? std::max(s.y, s.z)
+                                     : (d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+        const float radius = d.radius * side_scale;
+        solid.shape = Solid::Shape::Capsule;
+        solid.rotation = solid.rotation * up_onto_axis(d.direction);
+        solid.size = {radius, std::max(d.height * axis_scale, 2 * radius), radius};
+        break;
+      }
+      case ShapeDesc::Kind::Mesh: {
+        const auto* mesh = dynamic_cast<const MeshCollider*>(&collider);
+        if (!mesh || mesh->triangles().empty()) return;
+        solid.shape = Solid::Shape::Mesh;
+        solid.position = t.position();
+        solid.size = lossy;
+        solid.mesh = mesh_for(*mesh);
+        break;
+      }
+    }
+    add(solid, o.layer());
+  }
+
+  void add_wheel(const SceneObject& o, const Wheel& wheel) {
+    const RigidBody* body = wheel.body();
+    const int index = wheel.index();
+    Solid solid;
+    solid.shape = Solid::Shape::Cylinder;
+    solid.color = look_.wheel;
+    solid.size = {wheel.radius, look_.wheel_width, wheel.radius};
+    Quat frame;
+    float steer = 0, spin = 0;
+    if (body && index >= 0 && index < body->wheel_count()) {
+      frame = body->object().transform().rotation();
+      solid.position = body->wheel_position(index);
+      steer = body->wheel_drive(index).steering_deg;
+      spin = body->wheel_spin_deg(index);
+    } else {  // not set up yet: hanging at rest below its mount
+      frame = o.transform().rotation();
+      solid.position = o.transform().position() + frame * (Vec3::down() * wheel.rest_length);
+    }
+    // Steering turns it about the body's up axis, rolling about its axle (the body's right axis).
+    solid.rotation =
+        frame * Quat::angle_axis(steer, Vec3::up()) * Quat::angle_axis(spin, Vec3::right()) * up_onto_axis(0);
+    add(solid, o.layer());
+  }
+
+  void add_marker(const SceneObject& o, const MarkerLook& marker) {
+    const Transform& t = o.transform();
+    const Vec3 s = abs3(t.lossy_scale());
+    Solid solid;
+    solid.shape = marker.shape;
+    solid.color = marker.color;
+    solid.position = t.transform_point(marker.center);
+    solid.rotation = t.rotation();
+    switch (marker.shape) {
+      case Solid::Shape::Box:
+        solid.size = scale(marker.size, s);
+        break;
+      case Solid::Shape::Sphere:
+        solid.size = Vec3::one() * (marker.size.x * max3(s));
+        break;
+      default: {
+        const float radius = marker.size.x * std::max(s.x, s.z);
+        solid.size = {radius, marker.size.y * s.y, radius};
+        break;
+      }
+    }
+    add(solid, o.layer());
+  }
+
+  // Kept when some part of it lies within the camera's draw distance for the layer.
+  void add(const Solid& solid, int layer) {
+    const float radius = bounding_radius(solid, out_.meshes);
+    const float away = distance(solid.position, eye_);
+    const Vec3 nearest = away > radius ? solid.position + (eye_ - solid.position) * (radius / away) : eye_;
+    if (camera_.within_draw_distance(nearest, layer)) out_.solids.push_back(solid);
+  }
+
+  // The meshes this frame uses so far are out.meshes[0, used_meshes_); the rest are last frame's.
+  int mesh_for(const MeshCollider& collider) {
+    std::vector<MeshData>& meshes = out_.meshes;
+    const uint64_t key = collider.mesh_stamp();
+    size_t at = 0;
+    while (at < meshes.size() && meshes[at].key != key) ++at;
+    if (at < used_meshes_) return static_cast<int>(at);
+    if (at == meshes.size()) meshes.push_back(build_mesh(collider));
+    // Only meshes no solid of this frame refers to move.
+    std::swap(meshes[at], meshes[used_meshes_]);
+    return static_cast<int>(used_meshes_++);
+  }
+
+  static MeshData build_mesh(const MeshCollider& collider) {
+    MeshData mesh;
+    mesh.key = collider.mesh_stamp();
+    mesh.vertices = collider.vertices();
+    mesh.indices.assign(collider.triangles().begin(), collider.triangles().end());
+    for (Vec3 v : mesh.vertices) mesh.radius = std::max(mesh.radius, v.magnitude());
+    return mesh;
+  }
+
+  const WorldLook& look_;
+  const Camera& camera_;
+  Vec3 eye_;
+  DrawList& out_;
+  size_t used_meshes_ = 0;
+};
+
+}  // namespace
+
+void collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
+  out.solids.clear();
+  View3& view = out.view;
+  view.sky = look.sky;
+  const SceneLights scene = find_camera_and_light(engine);
+  const Camera* camera = scene.main ? scene.main : scene.any;
+  if (scene.light) view.light_direction = scene.light->transform().forward();
+  const QualitySettings* quality = engine.find_service<QualitySettings>();
+  const bool low = quality && quality->tier() == QualityTier::Low;
+  view.shadows = scene.light && scene.light->shadows != LightShadows::None && !low;
+  if (!camera) return;
+  const Transform& eye = camera->transform();
+  view.position = eye.position();
+  view.rotation = eye.rotation();
+  view.field_of_view = camera->field_of_view;
+  view.near_clip = camera->near_clip;
+  view.far_clip = camera->far_clip;
+  WorldCollector collector(look, *camera, out);
+  each_active(engine, [&](const SceneObject& o) { collector.visit(o); });
+  collector.finish();
+}
+
+}  // namespace stv
