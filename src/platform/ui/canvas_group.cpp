@@ -12,7 +12,8 @@ void CanvasGroup::set_alpha(float a) {
 
 void CanvasGroup::describe(TypeBuilder<CanvasGroup>& t) {
   t.property("alpha", &CanvasGroup::alpha, &CanvasGroup::set_alpha)
-      .field("interactable", &CanvasGroup::interactable);
+      .field("interactable", &CanvasGroup::interactable)
+      .field("blocks_raycasts", &CanvasGroup::blocks_raycasts);
 }
 
 }  // namespace stv

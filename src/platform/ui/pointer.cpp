@@ -1,7 +1,12 @@
 #include "platform/ui/pointer.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/engine.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/screen_layers.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/ui_rect.hpp"
 
 namespace stv {
 
@@ -17,6 +22,13 @@ void each_live(Engine& engine, SceneObject& o, F fn) {
     if (Component* c = engine.resolve_component(id); c && c->is_active_and_enabled()) fn(*c);
 }
 
+// How far along the object's rect the point lies, left to right, 0..1.
+float fraction_across(const SceneObject& o, Vec2 point, Vec2 screen) {
+  const std::optional<ScreenRect> rect = screen_rect(o, screen);
+  if (!rect || rect->size().x <= 0) return 0;
+  return clamp01((point.x - rect->min.x) / rect->size().x);
+}
+
 }  // namespace
 
 Pointer::Pointer(Engine& engine)
@@ -26,14 +38,95 @@ Pointer::~Pointer() {
   engine_.remove_system(system_id_);
 }
 
+Pointer::Pending Pointer::pending(SceneObject& o, Kind kind) {
+  Pending p;
+  p.target = Ref<SceneObject>(o);
+  p.path = o.path();
+  p.kind = kind;
+  return p;
+}
+
+Pointer::Pending Pointer::layer_tap(ScreenLayer& layer, Vec2 point, Vec2 screen) {
+  Pending p;
+  p.kind = Kind::LayerTap;
+  p.layer = &layer;
+  p.point = point;
+  p.screen = screen;
+  return p;
+}
+
 void Pointer::tap(SceneObject& object) {
-  queue_.push_back({Ref<SceneObject>(object), object.path(), Kind::Tap});
+  queue_.push_back(pending(object, Kind::Tap));
 }
 void Pointer::press(SceneObject& object) {
-  queue_.push_back({Ref<SceneObject>(object), object.path(), Kind::Press});
+  hold(-1, object);
+  queue_.push_back(pending(object, Kind::Press));
 }
 void Pointer::release(SceneObject& object) {
-  queue_.push_back({Ref<SceneObject>(object), object.path(), Kind::Release});
+  let_go(-1, &object);
+  queue_.push_back(pending(object, Kind::Release));
+}
+
+void Pointer::queue_at(SceneObject& o, Kind kind, Vec2 point, Vec2 screen) {
+  Pending p = pending(o, kind);
+  if (o.get_component<Slider>() || o.get_component<Scrollbar>()) p.slide = fraction_across(o, point, screen);
+  queue_.push_back(std::move(p));
+}
+
+SceneObject* Pointer::tap_at(Vec2 point, Vec2 screen) {
+  if (ScreenLayer* layer = engine_.service<ScreenLayers>().at(point, screen)) {
+    queue_.push_back(layer_tap(*layer, point, screen));
+    return nullptr;
+  }
+  SceneObject* o = ui_object_at(engine_, point, screen);
+  if (o) queue_at(*o, Kind::Tap, point, screen);
+  return o;
+}
+
+SceneObject* Pointer::press_at(Vec2 point, Vec2 screen, int finger) {
+  let_go(finger, nullptr);  // a finger pressing again has lifted in between
+  SceneObject* o = ui_object_at(engine_, point, screen);
+  if (!o) return nullptr;
+  hold(finger, *o);
+  queue_at(*o, Kind::Press, point, screen);
+  return o;
+}
+
+SceneObject* Pointer::release_at(Vec2 point, Vec2 screen, int finger) {
+  const Ref<SceneObject> held = let_go(finger, nullptr);
+  SceneObject* o = held.get();
+  if (!o) {
+    if (ScreenLayer* layer = engine_.service<ScreenLayers>().at(point, screen))
+      queue_.push_back(layer_tap(*layer, point, screen));
+    return nullptr;
+  }
+  queue_at(*o, ui_object_at(engine_, point, screen) == o ? Kind::ReleaseClick : Kind::Release, point, screen);
+  return o;
+}
+
+void Pointer::move_to(Vec2 point, Vec2 screen, int finger) {
+  for (const Held& h : held_)
+    if (h.finger == finger)
+      if (SceneObject* o = h.object.get(); o && (o->get_component<Slider>() || o->get_component<Scrollbar>()))
+        queue_at(*o, Kind::Move, point, screen);
+}
+
+bool Pointer::is_held(const SceneObject& object) const {
+  return std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.object.get() == &object; });
+}
+
+void Pointer::hold(int finger, SceneObject& o) {
+  held_.push_back({finger, Ref<SceneObject>(o)});
+}
+
+Ref<SceneObject> Pointer::let_go(int finger, const SceneObject* o) {
+  for (auto it = held_.begin(); it != held_.end(); ++it) {
+    if (it->finger != finger || (o && it->object.get() != o)) continue;
+    Ref<SceneObject> was = it->object;
+    held_.erase(it);
+    return was;
+  }
+  return {};
 }
 
 ClickRefusal Pointer::click_refusal(const SceneObject& object) {
@@ -41,19 +134,36 @@ ClickRefusal Pointer::click_refusal(const SceneObject& object) {
   return b ? b->click_refusal() : ClickRefusal::NoButton;
 }
 
+void Pointer::slide(SceneObject& o, float at) {
+  if (Slider* s = o.get_component<Slider>();
+      s && selectable_refusal(*s, s->interactable) == ClickRefusal::None)
+    s->set_value(s->min_value() + at * (s->max_value() - s->min_value()));
+  if (Scrollbar* s = o.get_component<Scrollbar>();
+      s && selectable_refusal(*s, s->interactable) == ClickRefusal::None)
+    s->set_value(at);
+}
+
 void Pointer::deliver() {
   auto batch = std::move(queue_);  // what handlers queue now arrives next frame
   queue_.clear();
   const PointerEvent ev;
   for (const Pending& p : batch) {
-    SceneObject* o = p.target.get();
-    if (!o) {
-      if (p.kind == Kind::Tap) clicks_.push_back({p.path, engine_.time().frame_count, ClickRefusal::Gone});
+    if (p.kind == Kind::LayerTap) {
+      p.layer->tap_at(p.point, p.screen);
       continue;
     }
+    SceneObject* o = p.target.get();
+    if (!o) {
+      if (p.kind == Kind::Tap || p.kind == Kind::ReleaseClick)
+        clicks_.push_back({p.path, engine_.time().frame_count, ClickRefusal::Gone});
+      continue;
+    }
+    if (p.slide >= 0 && p.kind != Kind::Release && p.kind != Kind::ReleaseClick) slide(*o, p.slide);
     switch (p.kind) {
       case Kind::Tap:
-        deliver_tap(*o, p.path);
+        each_live(engine_, *o, [&](Component& c) { c.on_pointer_down(ev); });
+        each_live(engine_, *o, [&](Component& c) { c.on_pointer_up(ev); });
+        deliver_click(*o, p.path);
         break;
       case Kind::Press:
         each_live(engine_, *o, [&](Component& c) { c.on_pointer_down(ev); });
@@ -61,14 +171,19 @@ void Pointer::deliver() {
       case Kind::Release:
         each_live(engine_, *o, [&](Component& c) { c.on_pointer_up(ev); });
         break;
+      case Kind::ReleaseClick:
+        each_live(engine_, *o, [&](Component& c) { c.on_pointer_up(ev); });
+        deliver_click(*o, p.path);
+        break;
+      case Kind::Move:
+      case Kind::LayerTap:
+        break;
     }
   }
 }
 
-void Pointer::deliver_tap(SceneObject& o, const std::string& path) {
+void Pointer::deliver_click(SceneObject& o, const std::string& path) {
   const PointerEvent ev;
-  each_live(engine_, o, [&](Component& c) { c.on_pointer_down(ev); });
-  each_live(engine_, o, [&](Component& c) { c.on_pointer_up(ev); });
   each_live(engine_, o, [&](Component& c) { c.on_pointer_click(ev); });
   const ClickRefusal refusal = click_refusal(o);
   clicks_.push_back({path, engine_.time().frame_count, refusal});

@@ -1,18 +1,23 @@
 // Pointer input on UI objects. Taps, presses and releases are queued and delivered in the engine's Input
 // phase: pointer down, pointer up, then click to every live component of the object, and last the click
 // listeners of its Button when the button takes the click.
+// The screen-point forms find their object with ui_object_at at the moment they are called, so a mouse,
+// a touch and a script all hit the same rectangles; a screen layer over the point (a full-screen advert)
+// takes the tap instead.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/engine/handle.hpp"
+#include "platform/engine/math.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace stv {
 
 class Engine;
 class SceneObject;
+class ScreenLayer;
 
 class Pointer {
  public:
@@ -35,6 +40,19 @@ class Pointer {
   // Pointer up only.
   void release(SceneObject& object);
 
+  // ---- at a point of a screen of `screen` pixels; `finger` tells touches apart (the mouse is 0)
+  // A tap on whatever is there; the object tapped, or null (nothing there, or a screen layer took it).
+  SceneObject* tap_at(Vec2 point, Vec2 screen);
+  // Pointer down on whatever is there; that object stays held by the finger until it is released.
+  SceneObject* press_at(Vec2 point, Vec2 screen, int finger = 0);
+  // Pointer up on the object the finger holds, then a click when the point is still over it; with
+  // nothing held, a screen layer over the point takes a tap. The object released, or null.
+  SceneObject* release_at(Vec2 point, Vec2 screen, int finger = 0);
+  // A held finger moving: a held slider or scrollbar follows it.
+  void move_to(Vec2 point, Vec2 screen, int finger = 0);
+  // Whether a press holds the object now (drawn pressed).
+  bool is_held(const SceneObject& object) const;
+
   // Why the object's button would refuse a click now (None: it would take it).
   static ClickRefusal click_refusal(const SceneObject& object);
 
@@ -42,20 +60,35 @@ class Pointer {
   size_t pending() const { return queue_.size(); }
 
  private:
-  enum class Kind { Tap, Press, Release };
+  enum class Kind { Tap, Press, Release, ReleaseClick, Move, LayerTap };
   struct Pending {
     Ref<SceneObject> target;
     std::string path;
-    Kind kind;
+    Kind kind = Kind::Tap;
+    float slide = -1;  // where along a slider or scrollbar the point lies, 0..1; below 0 for none
+    ScreenLayer* layer = nullptr;
+    Vec2 point;
+    Vec2 screen;
+  };
+  struct Held {
+    int finger;  // -1 for the object forms
+    Ref<SceneObject> object;
   };
 
+  static Pending pending(SceneObject& o, Kind kind);
+  static Pending layer_tap(ScreenLayer& layer, Vec2 point, Vec2 screen);
+  void queue_at(SceneObject& o, Kind kind, Vec2 point, Vec2 screen);
   void deliver();
-  void deliver_tap(SceneObject& o, const std::string& path);
+  void deliver_click(SceneObject& o, const std::string& path);
+  void slide(SceneObject& o, float at);
+  void hold(int finger, SceneObject& o);
+  Ref<SceneObject> let_go(int finger, const SceneObject* o);
 
   Engine& engine_;
   int system_id_;
   std::vector<Pending> queue_;
   std::vector<Click> clicks_;
+  std::vector<Held> held_;
 };
 
 }  // namespace stv

@@ -1,5 +1,7 @@
 #include "platform/ui/rect_layout.hpp"
 
+#include "platform/ui/color_field.hpp"
+
 namespace stv {
 
 namespace {
@@ -20,8 +22,12 @@ void add_vec2_field(TypeBuilder<RectLayout>& t, const char* name, Vec2 RectLayou
 
 void RectLayout::describe(TypeBuilder<RectLayout>& t) {
   add_vec2_field(t, "anchor", &RectLayout::anchor);
+  add_vec2_field(t, "pivot", &RectLayout::pivot);
   add_vec2_field(t, "position", &RectLayout::position);
   add_vec2_field(t, "size", &RectLayout::size);
+  t.field("fill_parent", &RectLayout::fill_parent).property<std::string>("backdrop", [](const RectLayout& r) {
+    return color_text(r.backdrop);
+  });
 }
 
 }  // namespace stv

@@ -1,5 +1,8 @@
 // Where a widget sits on screen, so a front end can draw any scene without per-screen code.
-// Anchor in [0, 1] of the parent (0, 0 bottom left); position and size in reference pixels.
+// The anchor is a point of the parent's rect and the pivot a point of this rect, both in [0, 1] with
+// (0, 0) at the bottom left; the pivot sits at the anchor moved by `position`. Position and size are in
+// reference pixels (see ui_rect.hpp). A rect that fills its parent ignores anchor, pivot, size and
+// position. A backdrop with alpha above 0 is drawn behind the widget and stops the pointer there.
 #pragma once
 
 #include "platform/engine/component.hpp"
@@ -10,8 +13,11 @@ namespace stv {
 class RectLayout : public Component {
  public:
   Vec2 anchor{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
   Vec2 position;
   Vec2 size{100, 100};
+  bool fill_parent = false;
+  Color backdrop = Color::clear();
 
   static void describe(TypeBuilder<RectLayout>& t);
 };

@@ -4,6 +4,7 @@
 #include "platform/engine/scene_object.hpp"
 #include "platform/ui/active_switch.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
@@ -25,6 +26,7 @@ void register_ui_types() {
   r.add<Slider>("Slider");
   r.add<Scrollbar>("Scrollbar");
   r.add<Toggle>("Toggle");
+  r.add<Canvas>("Canvas");
   r.add<CanvasGroup>("CanvasGroup");
   r.add<UiParticles>("UiParticles");
   r.add<RectLayout>("RectLayout");

@@ -1,8 +1,11 @@
 #include "platform/ui/pointer.hpp"
 
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_trigger.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_particles.hpp"
 #include "ui_fixture.hpp"
@@ -177,6 +180,94 @@ TEST_F(PointerTest, ToggleFlipsOnATakenClickAndAnnouncesTheNewState) {
   t.set_is_on_without_notify(true);
   t.set_is_on(true);
   EXPECT_EQ(heard, (std::vector<stv::Value>{false}));
+}
+
+class PointerAtTest : public UiTest {
+ protected:
+  PointerAtTest() { canvas.add_component<stv::Canvas>(); }
+
+  SceneObject& at(const char* name, stv::Vec2 centre, stv::Vec2 size, SceneObject* parent = nullptr) {
+    SceneObject& o = engine.create_object(name, parent ? parent : &canvas);
+    auto& l = o.add_component<stv::RectLayout>();
+    l.anchor = {0, 0};
+    l.position = centre;
+    l.size = size;
+    return o;
+  }
+
+  stv::Pointer& pointer = engine.service<stv::Pointer>();
+  SceneObject& canvas = engine.create_object("Canvas");
+  const stv::Vec2 screen{960, 540};  // half the reference: reference points are halved below
+};
+
+TEST_F(PointerAtTest, APressHeldAndReleasedOverItsObjectClicksAndOneReleasedElsewhereDoesNot) {
+  SceneObject& btn = at("Btn", {400, 400}, {200, 200});
+  probe(btn);
+  btn.add_component<Button>().on_click.add_listener(
+      [&](const stv::Value&) { journal.push_back("on_click"); });
+
+  EXPECT_EQ(pointer.tap_at({200, 200}, screen), &btn);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Btn.down", "Btn.up", "Btn.click", "on_click"}));
+
+  journal.clear();
+  EXPECT_EQ(pointer.press_at({160, 160}, screen), &btn);
+  EXPECT_TRUE(pointer.is_held(btn));
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Btn.down"}));
+  EXPECT_EQ(pointer.release_at({240, 240}, screen), &btn);  // still over it
+  EXPECT_FALSE(pointer.is_held(btn));
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Btn.down", "Btn.up", "Btn.click", "on_click"}));
+
+  journal.clear();
+  pointer.press_at({200, 200}, screen);
+  EXPECT_EQ(pointer.release_at({900, 500}, screen), &btn) << "released away from it";
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Btn.down", "Btn.up"}));
+  EXPECT_EQ(pointer.clicks().size(), 2u);
+
+  journal.clear();
+  EXPECT_EQ(pointer.tap_at({900, 500}, screen), nullptr);
+  EXPECT_EQ(pointer.release_at({200, 200}, screen), nullptr) << "nothing held";
+  engine.frame(1.0f / 60);
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PointerAtTest, FingersHoldTheirOwnObjectsAndAHeldSliderFollowsItsFinger) {
+  SceneObject& gas = at("Gas", {1700, 200}, {200, 200});
+  SceneObject& steer = at("Steer", {200, 200}, {200, 200});
+  probe(gas);
+  probe(steer);
+  gas.add_component<stv::EventTrigger>();
+  steer.add_component<stv::EventTrigger>();
+  pointer.press_at({850, 100}, screen, 1);
+  pointer.press_at({100, 100}, screen, 2);
+  engine.frame(1.0f / 60);
+  pointer.release_at({100, 100}, screen, 2);
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(journal, (Lines{"Gas.down", "Steer.down", "Steer.up", "Steer.click"}));
+  EXPECT_TRUE(pointer.is_held(gas));
+  EXPECT_FALSE(pointer.is_held(steer));
+
+  // The slider spans reference x 600..1400 (screen 300..700).
+  SceneObject& volume = at("Volume", {1000, 800}, {800, 60});
+  auto& slider = volume.add_component<stv::Slider>();
+  slider.set_max_value(10);
+  pointer.press_at({400, 400}, screen);
+  engine.frame(1.0f / 60);
+  EXPECT_FLOAT_EQ(slider.value(), 2.5f);
+  pointer.move_to({600, 100}, screen);  // off the slider: a held one still follows
+  engine.frame(1.0f / 60);
+  EXPECT_FLOAT_EQ(slider.value(), 7.5f);
+  pointer.move_to({5000, 100}, screen);
+  pointer.release_at({5000, 100}, screen);
+  engine.frame(1.0f / 60);
+  EXPECT_FLOAT_EQ(slider.value(), 10);
+  slider.interactable = false;
+  pointer.tap_at({300, 400}, screen);
+  engine.frame(1.0f / 60);
+  EXPECT_FLOAT_EQ(slider.value(), 10) << "a slider that is not interactable keeps its value";
 }
 
 }  // namespace

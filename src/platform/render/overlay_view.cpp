@@ -1,0 +1,140 @@
+#include "platform/render/overlay_view.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/pointer.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/sprite_renderer.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/toggle.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace stv {
+
+namespace {
+
+// The widget look: plain fills that tell the states apart at a glance.
+constexpr Color kButton{0.16f, 0.42f, 0.78f, 0.92f};
+constexpr Color kButtonOutline{0.85f, 0.92f, 1.0f, 0.9f};
+constexpr Color kRefusing{0.42f, 0.42f, 0.45f, 0.55f};
+constexpr Color kRefusingOutline{0.6f, 0.6f, 0.62f, 0.5f};
+constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.8f};
+constexpr Color kSliderFill{0.25f, 0.7f, 0.35f, 0.95f};
+constexpr Color kHandle{0.95f, 0.95f, 0.95f, 1.0f};
+constexpr Color kToggleOn{0.25f, 0.7f, 0.35f, 0.95f};
+constexpr Color kToggleOff{0.3f, 0.3f, 0.33f, 0.9f};
+constexpr float kPressedShade = 0.6f;
+constexpr float kMaxTextSize = 44;  // reference pixels
+
+Color faded(Color c, float alpha) {
+  c.a *= alpha;
+  return c;
+}
+
+Color shaded(Color c, float by) {
+  return {c.r * by, c.g * by, c.b * by, c.a};
+}
+
+struct Painter {
+  DrawList& out;
+  float scale;
+
+  Item2& box(const ScreenRect& r, Color fill) {
+    Item2& item = out.overlay.emplace_back();
+    item.min = r.min;
+    item.max = r.max;
+    item.fill = fill;
+    return item;
+  }
+
+  float text_size(const ScreenRect& r) const { return std::min(r.size().y * 0.6f, kMaxTextSize * scale); }
+
+  void image(const UiVisit& v, const Image& image, const ClickRefusal* state, bool pressed) {
+    Color fill = image.color;
+    if (state && *state != ClickRefusal::None)
+      fill = {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, fill.a * 0.6f};
+    if (pressed) fill = shaded(fill, kPressedShade);
+    box(v.rect, faded(fill, v.alpha)).fill_amount = image.fill_amount();
+  }
+
+  void button(const UiVisit& v, bool refusing, bool pressed, bool has_image) {
+    Color fill = refusing ? kRefusing : kButton;
+    if (pressed) fill = shaded(fill, kPressedShade);
+    Item2& item = box(v.rect, has_image ? Color::clear() : faded(fill, v.alpha));
+    item.outline = faded(refusing ? kRefusingOutline : kButtonOutline, v.alpha);
+  }
+
+  void slider(const UiVisit& v, float at, bool refusing) {
+    const ScreenRect& r = v.rect;
+    const float mid = (r.min.y + r.max.y) / 2, half = r.size().y / 6;
+    box({{r.min.x, mid - half}, {r.max.x, mid + half}}, faded(kTrack, v.alpha));
+    box({{r.min.x, mid - half}, {r.max.x, mid + half}}, faded(refusing ? kRefusing : kSliderFill, v.alpha))
+        .fill_amount = at;
+    const float x = r.min.x + at * r.size().x, w = std::max(4.0f, r.size().y / 3);
+    box({{x - w / 2, r.min.y}, {x + w / 2, r.max.y}}, faded(kHandle, v.alpha));
+  }
+
+  void scrollbar(const UiVisit& v, float at) {
+    const ScreenRect& r = v.rect;
+    box(r, faded(kTrack, v.alpha));
+    const float w = r.size().x / 5, x = r.min.x + at * (r.size().x - w);
+    box({{x, r.min.y}, {x + w, r.max.y}}, faded(kHandle, v.alpha));
+  }
+
+  void toggle(const UiVisit& v, bool on, bool refusing) {
+    Item2& item = box(v.rect, faded(refusing ? kRefusing : on ? kToggleOn : kToggleOff, v.alpha));
+    item.outline = faded(kButtonOutline, v.alpha);
+    item.text = on ? "ON" : "OFF";
+    item.text_size = text_size(v.rect);
+  }
+
+  void text(const UiVisit& v, const Text& t) {
+    if (t.text.empty()) return;
+    Item2& item = box(v.rect, Color::clear());
+    item.text = t.text;
+    item.text_color = faded(t.color, v.alpha);
+    item.text_size = text_size(v.rect);
+  }
+};
+
+template <class T>
+const T* enabled(const SceneObject& o) {
+  const T* c = o.get_component<T>();
+  return c && c->enabled() ? c : nullptr;
+}
+
+}  // namespace
+
+void collect_overlay(const Engine& engine, DrawList& out) {
+  Painter paint{out, ui_scale(out.screen)};
+  const Pointer* pointer = engine.find_service<Pointer>();
+  visit_ui(engine, out.screen, [&](const UiVisit& v) {
+    if (!v.laid_out || v.alpha <= 0) return;
+    const SceneObject& o = v.object;
+    const bool pressed = pointer && pointer->is_held(o);
+    if (const RectLayout* layout = enabled<RectLayout>(o); layout && layout->backdrop.a > 0)
+      paint.box(v.rect, faded(layout->backdrop, v.alpha));
+    if (const SpriteRenderer* sprite = enabled<SpriteRenderer>(o))
+      paint.box(v.rect, faded(sprite->color, v.alpha));
+    const Button* button = o.get_component<Button>();
+    const ClickRefusal refusal = button ? button->click_refusal() : ClickRefusal::None;
+    const Image* image = enabled<Image>(o);
+    if (image) paint.image(v, *image, button ? &refusal : nullptr, pressed);
+    if (button) paint.button(v, refusal != ClickRefusal::None, pressed, image != nullptr);
+    if (const Slider* s = enabled<Slider>(o)) {
+      const float span = s->max_value() - s->min_value();
+      paint.slider(v, span > 0 ? (s->value() - s->min_value()) / span : 0,
+                   selectable_refusal(*s, s->interactable) != ClickRefusal::None);
+    }
+    if (const Scrollbar* s = enabled<Scrollbar>(o)) paint.scrollbar(v, s->value());
+    if (const Toggle* t = enabled<Toggle>(o))
+      paint.toggle(v, t->is_on(), selectable_refusal(*t, t->interactable) != ClickRefusal::None);
+    if (const Text* t = enabled<Text>(o)) paint.text(v, *t);
+  });
+}
+
+}  // namespace stv

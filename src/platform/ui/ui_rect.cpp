@@ -1,0 +1,121 @@
+#include "platform/ui/ui_rect.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/event_trigger.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/screen_layers.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/toggle.hpp"
+
+namespace stv {
+
+namespace {
+
+ScreenRect whole_screen(Vec2 screen) {
+  return {{0, 0}, screen};
+}
+
+template <class T>
+bool has_enabled(const SceneObject& o) {
+  const T* c = o.get_component<T>();
+  return c && c->enabled();
+}
+
+bool takes_pointer(const SceneObject& o) {
+  return has_enabled<Button>(o) || has_enabled<Toggle>(o) || has_enabled<Slider>(o) ||
+         has_enabled<Scrollbar>(o) || has_enabled<EventTrigger>(o);
+}
+
+bool stops_pointer(const SceneObject& o) {
+  const RectLayout* layout = o.get_component<RectLayout>();
+  return has_enabled<Image>(o) || (layout && layout->enabled() && layout->backdrop.a > 0);
+}
+
+void visit_subtree(SceneObject& o, ScreenRect parent, float scale, float alpha, bool raycast,
+                   const std::function<void(const UiVisit&)>& visit) {
+  if (!o.active_in_hierarchy()) return;
+  const RectLayout* layout = o.get_component<RectLayout>();
+  const ScreenRect rect = layout ? place_rect(*layout, parent, scale) : parent;
+  for (const CanvasGroup* g : o.get_components<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    alpha *= g->alpha();
+    raycast = raycast && g->blocks_raycasts;
+  }
+  visit({o, rect, alpha, layout != nullptr, raycast});
+  // Handlers of the visit may not change the hierarchy; a copy keeps the walk sound if one does.
+  const std::vector<SceneObject*> children = o.children();
+  for (SceneObject* c : children) visit_subtree(*c, rect, scale, alpha, raycast, visit);
+}
+
+}  // namespace
+
+float ui_scale(Vec2 screen) {
+  return std::max(0.0f, std::min(screen.x / kReferenceScreen.x, screen.y / kReferenceScreen.y));
+}
+
+ScreenRect place_rect(const RectLayout& layout, const ScreenRect& parent, float scale) {
+  if (layout.fill_parent) return parent;
+  const Vec2 extent = parent.size();
+  const Vec2 size = layout.size * scale;
+  const Vec2 at{parent.min.x + layout.anchor.x * extent.x + layout.position.x * scale,
+                parent.min.y + layout.anchor.y * extent.y + layout.position.y * scale};
+  const Vec2 min{at.x - layout.pivot.x * size.x, at.y - layout.pivot.y * size.y};
+  return {min, min + size};
+}
+
+bool is_canvas(const SceneObject& object) {
+  return !object.parent() && has_enabled<Canvas>(object);
+}
+
+const SceneObject* canvas_of(const SceneObject& object) {
+  const SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  return is_canvas(*root) ? root : nullptr;
+}
+
+std::optional<ScreenRect> screen_rect(const SceneObject& object, Vec2 screen) {
+  if (!canvas_of(object)) return std::nullopt;
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
+  const float scale = ui_scale(screen);
+  ScreenRect rect = whole_screen(screen);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (const RectLayout* layout = (*it)->get_component<RectLayout>())
+      rect = place_rect(*layout, rect, scale);
+  return rect;
+}
+
+void visit_ui(const Engine& engine, Vec2 screen, const std::function<void(const UiVisit&)>& visit) {
+  std::vector<SceneObject*> canvases;
+  for (SceneObject* root : engine.roots())
+    if (root->active_in_hierarchy() && is_canvas(*root)) canvases.push_back(root);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const SceneObject* a, const SceneObject* b) {
+    return a->get_component<Canvas>()->sort_order < b->get_component<Canvas>()->sort_order;
+  });
+  const float scale = ui_scale(screen);
+  for (SceneObject* c : canvases) visit_subtree(*c, whole_screen(screen), scale, 1, true, visit);
+}
+
+SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen) {
+  if (const ScreenLayers* layers = engine.find_service<ScreenLayers>(); layers && layers->at(point, screen))
+    return nullptr;
+  SceneObject* hit = nullptr;
+  // Later objects are drawn over earlier ones, so the last one met at the point wins.
+  visit_ui(engine, screen, [&](const UiVisit& v) {
+    if (!v.laid_out || !v.raycast || !v.rect.contains(point)) return;
+    if (takes_pointer(v.object))
+      hit = &v.object;
+    else if (stops_pointer(v.object))
+      hit = nullptr;
+  });
+  return hit;
+}
+
+}  // namespace stv

@@ -1,0 +1,65 @@
+// Screen rectangles of UI objects, the draw order of the canvases, and what the pointer hits.
+//
+// Layouts are made for a landscape reference screen of 1920 x 1080 pixels. On a real screen every
+// canvas covers the whole screen, so anchors spread with it, while sizes and offsets scale by the
+// smaller of the width and height ratios: a layout keeps its proportions and stays on screen at any
+// aspect (a wider screen gains room between the edges, a narrower one between top and bottom).
+// Screen pixels have (0, 0) at the bottom left.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/engine/math.hpp"
+
+namespace stv {
+
+class Engine;
+class RectLayout;
+class SceneObject;
+
+inline constexpr Vec2 kReferenceScreen{1920, 1080};
+
+struct ScreenRect {
+  Vec2 min;
+  Vec2 max;
+
+  Vec2 size() const { return max - min; }
+  // Edges included at the bottom left, excluded at the top right, so neighbours never share a point.
+  bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// Screen pixels per reference pixel.
+float ui_scale(Vec2 screen);
+// Where `layout` puts its object inside the parent's rect, at `scale` screen pixels per reference pixel.
+ScreenRect place_rect(const RectLayout& layout, const ScreenRect& parent, float scale);
+// The object's rect: through the layouts of its parents from its canvas (which covers the screen) down;
+// an object without a layout covers its parent's rect. Nothing for an object under no canvas.
+std::optional<ScreenRect> screen_rect(const SceneObject& object, Vec2 screen);
+
+// A canvas is a root object with an enabled Canvas component.
+bool is_canvas(const SceneObject& object);
+// The canvas the object belongs to, or null.
+const SceneObject* canvas_of(const SceneObject& object);
+
+// One object of a canvas, met in draw order.
+struct UiVisit {
+  SceneObject& object;
+  ScreenRect rect;
+  float alpha;    // product of the enabled canvas groups' alphas on the way down, its own included
+  bool laid_out;  // the object has a RectLayout of its own
+  bool raycast;   // no enabled canvas group on the way down lets the pointer through
+};
+// Every object active in the hierarchy under the active canvases, in draw order: canvases by ascending
+// sort order (ties in hierarchy order), each object before its children, children in order.
+void visit_ui(const Engine& engine, Vec2 screen, const std::function<void(const UiVisit&)>& visit);
+
+// The topmost object drawn at `point` that takes pointer input (an enabled Button, Toggle, Slider,
+// Scrollbar or EventTrigger on a laid-out object), or null when nothing does or when something that
+// stops the pointer lies above it there: an enabled Image, a layout's backdrop, a screen layer.
+// A widget that refuses clicks (not interactable) is still returned: the pointer reaches it and the
+// tap is refused there, as on a phone.
+SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen);
+
+}  // namespace stv

@@ -1,0 +1,217 @@
+#include "platform/ui/ui_rect.hpp"
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/pointer.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/screen_layers.hpp"
+#include "platform/ui/slider.hpp"
+#include "ui_fixture.hpp"
+
+using stv::RectLayout;
+using stv::SceneObject;
+using stv::ScreenRect;
+using stv::Vec2;
+
+namespace {
+
+class UiRectTest : public UiTest {
+ protected:
+  SceneObject& canvas(const char* name = "Canvas", int order = 0) {
+    SceneObject& c = engine.create_object(name);
+    c.add_component<stv::Canvas>().sort_order = order;
+    return c;
+  }
+  SceneObject& widget(const char* name, SceneObject& parent, Vec2 anchor, Vec2 pivot, Vec2 size,
+                      Vec2 position = {}) {
+    SceneObject& o = engine.create_object(name, &parent);
+    auto& l = o.add_component<RectLayout>();
+    l.anchor = anchor;
+    l.pivot = pivot;
+    l.size = size;
+    l.position = position;
+    return o;
+  }
+  SceneObject& button(const char* name, SceneObject& parent, Vec2 centre, Vec2 size) {
+    SceneObject& o = widget(name, parent, {0, 0}, {0.5f, 0.5f}, size, centre);
+    o.add_component<stv::Button>();
+    return o;
+  }
+};
+
+struct Place {
+  Vec2 anchor, pivot, size, position;
+  bool fill = false;
+
+  void apply(SceneObject& o) const {
+    auto& l = o.add_component<RectLayout>();
+    l.anchor = anchor;
+    l.pivot = pivot;
+    l.size = size;
+    l.position = position;
+    l.fill_parent = fill;
+  }
+};
+
+struct RectCase {
+  const char* name;
+  Vec2 screen;
+  Place outer;      // laid out on the canvas
+  Place inner;      // laid out in `outer`
+  ScreenRect want;  // the inner rect
+};
+
+Place layout(Vec2 anchor, Vec2 pivot, Vec2 size, Vec2 position = {}, bool fill = false) {
+  return {anchor, pivot, size, position, fill};
+}
+
+const Place kWhole = layout({0, 0}, {0, 0}, {0, 0}, {}, true);
+
+TEST_F(UiRectTest, AnchorPivotSizeAndPositionPlaceARectInsideItsParentScaledToTheScreen) {
+  const RectCase cases[] = {
+      {"centred at the reference size",
+       {1920, 1080},
+       kWhole,
+       layout({0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}),
+       {{860, 490}, {1060, 590}}},
+      {"bottom-left corner, pivot at its own corner",
+       {1920, 1080},
+       kWhole,
+       layout({0, 0}, {0, 0}, {300, 80}, {20, 30}),
+       {{20, 30}, {320, 110}}},
+      {"top-right corner, pivot at its own top right",
+       {1920, 1080},
+       kWhole,
+       layout({1, 1}, {1, 1}, {300, 80}, {-20, -30}),
+       {{1600, 970}, {1900, 1050}}},
+      {"half the reference size halves sizes and offsets",
+       {960, 540},
+       kWhole,
+       layout({1, 0}, {1, 0}, {200, 100}, {-40, 40}),
+       {{840, 20}, {940, 70}}},
+      // 2560 x 1080 is wider than 16:9: the height decides the scale, the anchor follows the wider edge.
+      {"a wide screen keeps sizes and spreads anchors",
+       {2560, 1080},
+       kWhole,
+       layout({1, 0.5f}, {1, 0.5f}, {200, 100}),
+       {{2360, 490}, {2560, 590}}},
+      // 1440 x 1080 (4:3) is narrower: the width decides, so the rect keeps its proportions and fits.
+      {"a narrow screen scales by its width",
+       {1440, 1080},
+       kWhole,
+       layout({0.5f, 1}, {0.5f, 1}, {800, 200}),
+       {{420, 930}, {1020, 1080}}},
+      {"nested: the child's anchor is a point of its parent's rect",
+       {1920, 1080},
+       layout({0, 0}, {0, 0}, {400, 200}, {100, 100}),
+       layout({1, 1}, {1, 1}, {50, 50}, {-10, -10}),
+       {{440, 240}, {490, 290}}},
+      {"nested in a scaled parent",
+       {960, 540},
+       layout({0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}),
+       layout({0, 0.5f}, {0, 0.5f}, {100, 40}, {20, 0}),
+       {{390, 260}, {440, 280}}},
+      {"filling a parent takes its rect whatever else it says",
+       {1920, 1080},
+       layout({0, 0}, {0, 0}, {400, 200}, {100, 100}),
+       layout({0.5f, 0.5f}, {0, 0}, {9, 9}, {7, 7}, true),
+       {{100, 100}, {500, 300}}},
+  };
+  for (const RectCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& root = canvas();
+    SceneObject& outer = engine.create_object("Outer", &root);
+    c.outer.apply(outer);
+    SceneObject& plain = engine.create_object("Group", &outer);  // no layout: covers its parent
+    SceneObject& inner = engine.create_object("Inner", &plain);
+    c.inner.apply(inner);
+    const auto got = stv::screen_rect(inner, c.screen);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FLOAT_EQ(got->min.x, c.want.min.x);
+    EXPECT_FLOAT_EQ(got->min.y, c.want.min.y);
+    EXPECT_FLOAT_EQ(got->max.x, c.want.max.x);
+    EXPECT_FLOAT_EQ(got->max.y, c.want.max.y);
+    EXPECT_EQ(stv::screen_rect(plain, c.screen), stv::screen_rect(outer, c.screen));
+    engine.destroy(root);
+    engine.flush_destroyed();
+  }
+}
+
+TEST_F(UiRectTest, ObjectsUnderNoCanvasOrADisabledCanvasHaveNoRect) {
+  SceneObject& world = engine.create_object("World");
+  SceneObject& label = widget("Label", world, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
+  EXPECT_FALSE(stv::screen_rect(label, {1920, 1080}));
+  world.add_component<stv::Canvas>().set_enabled(false);
+  EXPECT_FALSE(stv::screen_rect(label, {1920, 1080}));
+  world.get_component<stv::Canvas>()->set_enabled(true);
+  EXPECT_TRUE(stv::screen_rect(label, {1920, 1080}));
+}
+
+TEST_F(UiRectTest, TheTopmostLaidOutWidgetAtAPointTakesIt) {
+  // Two canvases, the later-created one below by its sort order; overlapping buttons in each.
+  SceneObject& top = canvas("Top", 5);
+  SceneObject& bottom = canvas("Bottom", 0);
+  SceneObject& under = button("Under", bottom, {500, 500}, {400, 400});
+  SceneObject& first = button("First", top, {500, 500}, {200, 200});
+  SceneObject& second = button("Second", top, {550, 500}, {200, 200});  // later sibling, drawn over First
+  const Vec2 screen{1920, 1080};
+  EXPECT_EQ(stv::ui_object_at(engine, {420, 500}, screen), &first);
+  EXPECT_EQ(stv::ui_object_at(engine, {500, 500}, screen), &second);
+  EXPECT_EQ(stv::ui_object_at(engine, {350, 350}, screen), &under);
+  EXPECT_EQ(stv::ui_object_at(engine, {1500, 900}, screen), nullptr);
+  // Edges: the bottom left belongs to the rect, the top right to the next one.
+  EXPECT_EQ(stv::ui_object_at(engine, {300, 300}, screen), &under);
+  EXPECT_EQ(stv::ui_object_at(engine, {700, 700}, screen), nullptr);
+  // The same layout on a half-size screen hits at half the coordinates.
+  EXPECT_EQ(stv::ui_object_at(engine, {210, 250}, {960, 540}), &first);
+
+  second.set_active(false);
+  EXPECT_EQ(stv::ui_object_at(engine, {500, 500}, screen), &first) << "an inactive widget is not there";
+  first.get_component<stv::Button>()->interactable = false;
+  EXPECT_EQ(stv::ui_object_at(engine, {500, 500}, screen), &first)
+      << "a refusing button still takes the pointer, and refuses the tap itself";
+  first.get_component<stv::Button>()->set_enabled(false);
+  EXPECT_EQ(stv::ui_object_at(engine, {500, 500}, screen), &under) << "a disabled button is not a target";
+  top.get_component<stv::Canvas>()->sort_order = -1;
+  first.get_component<stv::Button>()->set_enabled(true);
+  EXPECT_EQ(stv::ui_object_at(engine, {500, 500}, screen), &under) << "sort order puts Top beneath";
+}
+
+TEST_F(UiRectTest, ImagesBackdropsGroupsAndScreenLayersDecideWhereThePointerStops) {
+  SceneObject& root = canvas();
+  SceneObject& target = button("Target", root, {500, 500}, {200, 200});
+  SceneObject& cover = widget("Cover", root, {0, 0}, {0.5f, 0.5f}, {100, 100}, {500, 500});
+  const Vec2 screen{1920, 1080}, at{500, 500};
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), &target) << "a bare rect lets the pointer through";
+  cover.get_component<RectLayout>()->backdrop = {0, 0, 0, 0.5f};
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), nullptr) << "a visible backdrop stops it";
+  EXPECT_EQ(stv::ui_object_at(engine, {420, 420}, screen), &target) << "only inside its rect";
+  cover.get_component<RectLayout>()->backdrop = stv::Color::clear();
+  auto& image = cover.add_component<stv::Image>();
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), nullptr) << "an image stops it";
+  auto& group = cover.add_component<stv::CanvasGroup>();
+  group.blocks_raycasts = false;
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), &target) << "a group that lets the pointer through";
+  group.blocks_raycasts = true;
+  image.set_enabled(false);
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), &target);
+
+  // A group that lets the pointer through makes its widgets unreachable too.
+  target.add_component<stv::CanvasGroup>().blocks_raycasts = false;
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), nullptr);
+  target.get_component<stv::CanvasGroup>()->blocks_raycasts = true;
+
+  struct Everywhere : stv::ScreenLayer {
+    bool covers(Vec2, Vec2) const override { return true; }
+    void tap_at(Vec2, Vec2) override {}
+  } layer;
+  auto& layers = engine.service<stv::ScreenLayers>();
+  layers.add(layer);
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), nullptr) << "a screen layer lies over every canvas";
+  layers.remove(layer);
+  EXPECT_EQ(stv::ui_object_at(engine, at, screen), &target);
+}
+
+}  // namespace
