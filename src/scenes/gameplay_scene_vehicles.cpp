@@ -6,6 +6,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/vehicles/ai_driver.hpp"
 #include "platform/vehicles/chase_camera.hpp"
+#include "platform/vehicles/engine_sound.hpp"
 #include "platform/vehicles/fuel_tank.hpp"
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
@@ -57,6 +58,7 @@ void add_player_stats(stv::Engine& e, stv::SceneObject& vehicle, const GameplayV
   engine_sound.clip = {"Engine", 4.0f};
   engine_sound.loop = true;
   engine_sound.play_on_awake = true;
+  sound.add_component<stv::EngineSound>();
   stats.CarSoundPrefab = sound;
   auto& body = vehicle.add_component<RendererMaterials>();
   for (int slot = 0; slot <= v.BrakLightIndex; ++slot)

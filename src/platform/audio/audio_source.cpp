@@ -17,6 +17,10 @@ void AudioSource::set_volume(float v) {
   if (!std::isnan(v)) volume_ = clamp01(v);
 }
 
+void AudioSource::set_pitch(float p) {
+  if (!std::isnan(p)) pitch_ = std::clamp(p, kMinPitch, kMaxPitch);
+}
+
 float AudioSource::effective_volume() const {
   return mute ? 0.0f : volume_ * engine().service<AudioListener>().volume();
 }
@@ -39,21 +43,32 @@ void AudioSource::play() {
 
 void AudioSource::stop() {
   playing_ = false;
-  one_shot_ends_.clear();
+  one_shots_.clear();
 }
 
 void AudioSource::play_one_shot(const AudioClip& shot, float volume_scale) {
   if (!can_play(shot)) return;
   const double t = now();
-  std::erase_if(one_shot_ends_, [t](double end) { return end <= t; });
-  one_shot_ends_.push_back(t + shot.length);
-  record(shot, true, std::isnan(volume_scale) ? 0.0f : std::max(volume_scale, 0.0f));
+  std::erase_if(one_shots_, [t](const OneShot& s) { return s.end() <= t; });
+  const float scale = std::isnan(volume_scale) ? 0.0f : std::max(volume_scale, 0.0f);
+  one_shots_.push_back({shot, t, scale});
+  record(shot, true, scale);
 }
 
 bool AudioSource::is_playing() const {
   const double t = now();
   if (playing_ && (loop || t - started_ < clip.length)) return true;
-  return std::any_of(one_shot_ends_.begin(), one_shot_ends_.end(), [t](double end) { return end > t; });
+  return std::any_of(one_shots_.begin(), one_shots_.end(), [t](const OneShot& s) { return s.end() > t; });
+}
+
+std::vector<AudioVoice> AudioSource::voices(double t) const {
+  std::vector<AudioVoice> out;
+  if (!is_active_and_enabled()) return out;
+  if (playing_ && !clip.empty() && (loop || t - started_ < clip.length))
+    out.push_back({&clip, started_, loop, false, 1});
+  for (const OneShot& s : one_shots_)
+    if (s.end() > t) out.push_back({&s.clip, s.start, false, true, s.volume_scale});
+  return out;
 }
 
 void AudioSource::on_enable() {
@@ -67,6 +82,7 @@ void AudioSource::on_disable() {
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.property<std::string>("clip", [](const AudioSource& s) { return s.clip.name; })
       .property("volume", &AudioSource::volume, &AudioSource::set_volume)
+      .property("pitch", &AudioSource::pitch, &AudioSource::set_pitch)
       .field("loop", &AudioSource::loop)
       .field("mute", &AudioSource::mute)
       .field("play_on_awake", &AudioSource::play_on_awake)

@@ -5,6 +5,7 @@
 #include "platform/vehicles/axle.hpp"
 #include "platform/vehicles/chase_camera.hpp"
 #include "platform/vehicles/collision_particles.hpp"
+#include "platform/vehicles/engine_sound.hpp"
 #include "platform/vehicles/fuel_tank.hpp"
 #include "platform/vehicles/mobile_inputs.hpp"
 #include "platform/vehicles/steering_wheel.hpp"
@@ -23,6 +24,7 @@ void register_vehicle_package_types() {
   r.add<AeroDynamics, VehicleComponent>("AeroDynamics");
   r.add<CollisionParticles, VehicleComponent>("CollisionParticles");
   r.add<FuelTank, VehicleComponent>("FuelTank");
+  r.add<EngineSound, VehicleComponent>("EngineSound");
   r.add<Wheel>("Wheel");
   r.add<ChaseCamera>("ChaseCamera");
   r.add<AIDriver>("AIDriver");
