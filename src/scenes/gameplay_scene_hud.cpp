@@ -129,6 +129,8 @@ void build_pause_menu(GameplayBuild& b, stv::SceneObject& canvas) {
   }
   gc.BehaviourScrollbar = b.object("BehaviourScrollbar", &menu).add_component<stv::Scrollbar>();
   gc.BehaviourScrollbar->on_value_changed.add_persistent(gc, "SetBehaviorType");
+  // The desktop player lists its keys here.
+  b.text("KeysHelp", menu);
 }
 
 void build_loading_screen(GameplayBuild& b, stv::SceneObject& canvas) {

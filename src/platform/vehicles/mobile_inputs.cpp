@@ -45,7 +45,15 @@ void MobileInputs::update() {
     in.handbrake = std::max(in.handbrake, held(Key::Space, Key::Space));
     in.nos = std::max(in.nos, held(Key::Shift, Key::Shift));
     const float keyed = held(Key::Right, Key::D) - held(Key::Left, Key::A);
-    if (keyed != 0) in.steer = keyed;
+    // A pad's stick and triggers arrive as the horizontal and vertical axes.
+    const float stick = std::clamp(keys.get_axis("Horizontal"), -1.0f, 1.0f);
+    const float pedals = std::clamp(keys.get_axis("Vertical"), -1.0f, 1.0f);
+    in.throttle = std::max(in.throttle, pedals);
+    in.brake = std::max(in.brake, -pedals);
+    if (keyed != 0)
+      in.steer = keyed;
+    else if (stick != 0)
+      in.steer = stick;
   }
   vehicle->set_device_inputs(in);
 }

@@ -104,6 +104,35 @@ TEST_F(MobileInputsTest, KeyboardDrivesOnTheDesktop) {
   }
 }
 
+TEST_F(MobileInputsTest, PadAxesSteerAndDriveUnlessAKeySteers) {
+  struct Case {
+    float horizontal, vertical;
+    bool left_key;
+    float throttle, brake, steer;
+  } cases[] = {
+      {0.4f, 0.6f, false, 0.6f, 0, 0.4f},
+      {-1, -0.3f, false, 0, 0.3f, -1},
+      {3, 2, false, 1, 0, 1},     // out of range: clamped
+      {0.5f, 0, true, 0, 0, -1},  // the key wins the steering
+  };
+  for (const Case& c : cases) {
+    input.set_axis("Horizontal", c.horizontal);
+    input.set_axis("Vertical", c.vertical);
+    if (c.left_key) input.press_key(stv::Key::Left);
+    steps(1);
+    const stv::DriveInputs in = car().inputs();
+    EXPECT_FLOAT_EQ(in.throttle, c.throttle) << c.horizontal << " " << c.vertical;
+    EXPECT_FLOAT_EQ(in.brake, c.brake) << c.horizontal << " " << c.vertical;
+    EXPECT_FLOAT_EQ(in.steer, c.steer) << c.horizontal << " " << c.vertical;
+    if (c.left_key) input.release_key(stv::Key::Left);
+  }
+  input.set_axis("Horizontal", 0);
+  input.set_axis("Vertical", 0);
+  steps(1);
+  EXPECT_EQ(car().inputs().throttle, 0);
+  EXPECT_EQ(car().inputs().steer, 0);
+}
+
 TEST_F(MobileInputsTest, VehicleLeftByThePlayerKeepsNothingPressed) {
   throttle.input = 1;
   steps(1);

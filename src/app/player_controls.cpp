@@ -1,0 +1,170 @@
+#include "app/player_controls.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/pointer.hpp"
+#include "platform/ui/text.hpp"
+
+namespace {
+
+// The vehicle package's keyboard keys for the drive actions.
+std::optional<stv::Key> drive_key(PlayerAction a) {
+  switch (a) {
+    case PlayerAction::Throttle:
+      return stv::Key::Up;
+    case PlayerAction::Brake:
+      return stv::Key::Down;
+    case PlayerAction::Left:
+      return stv::Key::Left;
+    case PlayerAction::Right:
+      return stv::Key::Right;
+    case PlayerAction::Handbrake:
+      return stv::Key::Space;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The buttons the scenes show for an action, in the order they are tried: the first shown one that
+// takes a click is pressed.
+std::vector<const char*> buttons_for(PlayerAction a) {
+  switch (a) {
+    case PlayerAction::Nos:
+      return {"nos"};
+    case PlayerAction::Jump:
+      return {"JumpBtn", "JumpPurBtn"};
+    case PlayerAction::EnterExit:
+      return {"EnterBtn", "ExitCarBtn"};
+    case PlayerAction::Reset:
+      return {"RESET"};
+    case PlayerAction::Pause:
+      return {"resumeBtn", "gamePauseBtn"};
+    case PlayerAction::Back:
+      return {"PhoneCloseBtn",   "resumeBtn", "gamePauseBtn", "ExitCancelBtn",
+              "SettingCloseBtn", "backBtn",   "BackBtn"};
+    default:
+      return {};
+  }
+}
+
+// The shown object of that name whose button takes a click; of several, the last in hierarchy order,
+// which is drawn over the others.
+stv::SceneObject* shown_button(const stv::Engine& engine, const char* name) {
+  stv::SceneObject* found = nullptr;
+  for (stv::SceneObject* o : engine.find_all(name))
+    if (!o->destroy_pending() && stv::Pointer::click_refusal(*o) == stv::ClickRefusal::None) found = o;
+  return found;
+}
+
+float past_dead_zone(float v) {
+  const float a = std::fabs(v);
+  if (a < PlayerControls::kDeadZone) return 0;
+  return std::copysign(std::min(1.0f, (a - PlayerControls::kDeadZone) / (1 - PlayerControls::kDeadZone)), v);
+}
+
+// Axis values in hundredths, so that a recording's text of one reads back as the same float.
+float in_hundredths(float v) {
+  return static_cast<float>(std::round(static_cast<double>(v) * 100.0) / 100.0);
+}
+
+}  // namespace
+
+PlayerControls::PlayerControls(stv::Engine& engine, KeyBindings bindings)
+    : engine_(engine), bindings_(std::move(bindings)) {}
+
+void PlayerControls::send(const PlayerInput& input) {
+  apply_input(engine_, input);
+}
+
+void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2) {
+  using Kind = stv::DeviceEvent::Kind;
+  switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::PadButtonDown: {
+      const bool key = event.kind == Kind::KeyDown;
+      const std::string source = (key ? "key:" : "pad:") + event.name;
+      const auto action = key ? bindings_.key_action(event.name) : bindings_.pad_action(event.name);
+      // A key held down repeats its down event.
+      if (!action || !held_.insert(source).second) return;
+      return press(*action, source);
+    }
+    case Kind::KeyUp:
+    case Kind::PadButtonUp: {
+      const bool key = event.kind == Kind::KeyUp;
+      const std::string source = (key ? "key:" : "pad:") + event.name;
+      if (held_.erase(source) == 0) return;
+      // The bindings do not change while a key is held, so it plays the action it pressed.
+      const auto action = key ? bindings_.key_action(event.name) : bindings_.pad_action(event.name);
+      if (action) release(*action, source);
+      return;
+    }
+    case Kind::PadAxis:
+      return pad_axis(event.name, event.value);
+    case Kind::PointerDown:
+    case Kind::PointerUp:
+    case Kind::PointerMove:
+      // Pointer events need the screen rectangles of the UI objects to find what they touch.
+      return;
+  }
+}
+
+void PlayerControls::press(PlayerAction action, const std::string& source) {
+  std::set<std::string>& holders = holders_[static_cast<int>(action)];
+  const bool first = holders.empty();
+  holders.insert(source);
+  if (!first) return;
+  if (const auto key = drive_key(action)) return send(KeyInput{*key, true});
+  tap_button_of(action);
+}
+
+void PlayerControls::release(PlayerAction action, const std::string& source) {
+  std::set<std::string>& holders = holders_[static_cast<int>(action)];
+  if (holders.erase(source) == 0 || !holders.empty()) return;
+  if (const auto key = drive_key(action)) return send(KeyInput{*key, false});
+  if (action == PlayerAction::Back && back_key_) {
+    back_key_ = false;
+    send(KeyInput{stv::Key::Back, false});
+  }
+}
+
+void PlayerControls::tap_button_of(PlayerAction action) {
+  for (const char* name : buttons_for(action))
+    if (stv::SceneObject* o = shown_button(engine_, name))
+      return send(ButtonInput{stv::Ref<stv::SceneObject>(o), ButtonInput::Kind::Tap});
+  // Where no back button shows, the game reads the back key itself (the main menu's exit dialog).
+  if (action == PlayerAction::Back) {
+    back_key_ = true;
+    send(KeyInput{stv::Key::Back, true});
+  }
+}
+
+void PlayerControls::pad_axis(const std::string& axis, float value) {
+  if (axis == "LeftX")
+    steer_ = past_dead_zone(value);
+  else if (axis == "TriggerRight")
+    throttle_ = past_dead_zone(value);
+  else if (axis == "TriggerLeft")
+    brake_ = past_dead_zone(value);
+}
+
+void PlayerControls::frame() {
+  // The package reads the stick as the horizontal axis and the triggers as the vertical one.
+  if (const float steer = in_hundredths(steer_); steer != sent_steer_) {
+    sent_steer_ = steer;
+    send(AxisInput{"Horizontal", steer});
+  }
+  if (const float vertical = in_hundredths(throttle_ - brake_); vertical != sent_vertical_) {
+    sent_vertical_ = vertical;
+    send(AxisInput{"Vertical", vertical});
+  }
+  show_keys_help();
+}
+
+void PlayerControls::show_keys_help() {
+  if (engine_.active_scene_id() == help_scene_) return;
+  help_scene_ = engine_.active_scene_id();
+  for (stv::SceneObject* o : engine_.find_all(kHelpText))
+    if (auto* text = o->get_component<stv::Text>()) text->text = keys_help();
+}

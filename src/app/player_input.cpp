@@ -1,0 +1,43 @@
+#include "app/player_input.hpp"
+
+#include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/clock.hpp"
+#include "platform/services/network.hpp"
+#include "platform/ui/pointer.hpp"
+
+namespace {
+
+struct Apply {
+  stv::Engine& engine;
+
+  void operator()(const KeyInput& k) const {
+    auto& input = engine.service<stv::Input>();
+    if (k.down)
+      input.press_key(k.key);
+    else
+      input.release_key(k.key);
+  }
+  void operator()(const ButtonInput& b) const {
+    stv::SceneObject* o = b.object.get();
+    if (!o) return;
+    auto& pointer = engine.service<stv::Pointer>();
+    switch (b.kind) {
+      case ButtonInput::Kind::Tap:
+        return pointer.tap(*o);
+      case ButtonInput::Kind::Press:
+        return pointer.press(*o);
+      case ButtonInput::Kind::Release:
+        return pointer.release(*o);
+    }
+  }
+  void operator()(const AxisInput& a) const { engine.service<stv::Input>().set_axis(a.axis, a.value); }
+  void operator()(const NetworkInput& n) const { engine.service<stv::Network>().set_reachable(n.online); }
+  void operator()(const ClockInput& c) const { engine.service<stv::Clock>().set(c.at); }
+};
+
+}  // namespace
+
+void apply_input(stv::Engine& engine, const PlayerInput& input) {
+  std::visit(Apply{engine}, input);
+}

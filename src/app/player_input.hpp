@@ -1,0 +1,41 @@
+// One input of the player, as the game receives it: a key of the input model, a pointer on a UI object,
+// a named axis, or a change of the outside world made from the debug overlay. Everything the desktop
+// player does to the game is one of these, so a recording of them replays the session.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "platform/engine/handle.hpp"
+#include "platform/input/key.hpp"
+#include "platform/services/date_time.hpp"
+
+namespace stv {
+class Engine;
+class SceneObject;
+}  // namespace stv
+
+struct KeyInput {
+  stv::Key key;
+  bool down;
+};
+struct ButtonInput {
+  enum class Kind { Tap, Press, Release };
+  stv::Ref<stv::SceneObject> object;
+  Kind kind;
+};
+struct AxisInput {
+  std::string axis;  // "Horizontal", "Vertical", ...
+  float value;
+};
+struct NetworkInput {
+  bool online;
+};
+struct ClockInput {
+  stv::DateTime at;
+};
+
+using PlayerInput = std::variant<KeyInput, ButtonInput, AxisInput, NetworkInput, ClockInput>;
+
+// Queues or applies the input in the engine, as the scenario language's matching line does.
+void apply_input(stv::Engine& engine, const PlayerInput& input);
