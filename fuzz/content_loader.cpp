@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     const stv::ContentNode root = stv::parse_content(text, "fuzz.json");
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
       case 0:
         read_app_content(root);
         break;
@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 7:
         read_ads_content(root);
+        break;
+      case 8:
+        read_look_content(root);
         break;
     }
   } catch (const stv::ContentError&) {

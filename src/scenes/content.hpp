@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/render/world_look.hpp"
 
 struct Pose {
   stv::Vec3 position;
@@ -248,4 +249,5 @@ struct GameContent {
   PetsContent pets;
   WorldContent world;
   AdsContent ads;
+  stv::WorldLook look;  // look.json: how the 3D world is drawn
 };

@@ -8,7 +8,9 @@
 
 #include "core/play_mode.hpp"
 #include "core/scenes.hpp"
+#include "platform/engine/registry.hpp"
 #include "platform/services/application.hpp"
+#include "scenes/game_types.hpp"
 
 using stv::ContentNode;
 using stv::Vec3;
@@ -260,6 +262,75 @@ AdIdsContent read_ids(const ContentNode& n) {
   ids.Sec_RAD_ID = read_ad_id(n.at("_Sec_RAD_ID"));
   ids.appOpen = read_ad_id(n.at("appOpen"));
   return ids;
+}
+
+// ---------------------------------------------------------------- look
+
+// The conditions of a look entry; an entry without any would match everything and hide the entries after it.
+stv::LookMatch read_look_match(const ContentNode& n, bool colliders) {
+  stv::LookMatch m;
+  if (const std::optional<ContentNode> name = n.get("name")) {
+    m.name = name->to_text();
+    if (m.name.find('*') < m.name.size() - 1 || m.name == "*")
+      name->fail("\"" + m.name + "\" may hold a '*' only at its end, after at least one character");
+  }
+  if (const std::optional<ContentNode> tag = n.get("tag")) m.tag = tag->to_text();
+  m.layer = n.int_or("layer", -1, 0, 31);
+  if (const std::optional<ContentNode> component = n.get("component")) {
+    const std::string type = component->to_text();
+    register_game_types();
+    m.component = stv::registry().find(type);
+    if (!m.component) component->fail("no component type is named \"" + type + "\"");
+  }
+  if (colliders)
+    if (const std::optional<ContentNode> trigger = n.get("trigger")) m.trigger = trigger->to_bool();
+  if (m.name.empty() && m.tag.empty() && m.layer < 0 && !m.component && !m.trigger)
+    n.fail("a look entry needs at least one of name, tag, layer, component or trigger");
+  return m;
+}
+
+stv::SolidLook read_solid_look(const ContentNode& n) {
+  n.allow_only({"kind", "name", "tag", "layer", "component", "trigger", "color", "hidden"});
+  stv::SolidLook look;
+  look.kind = n.at("kind").to_text();
+  look.match = read_look_match(n, true);
+  look.hidden = n.bool_or("hidden", false);
+  if (!look.hidden) look.color = read_color(n.at("color"));
+  return look;
+}
+
+stv::MarkerLook read_marker_look(const ContentNode& n) {
+  n.allow_only(
+      {"kind", "name", "tag", "layer", "component", "shape", "center", "size", "radius", "height", "color"});
+  stv::MarkerLook look;
+  look.kind = n.at("kind").to_text();
+  look.match = read_look_match(n, false);
+  if (const std::optional<ContentNode> center = n.get("center")) look.center = read_position(*center);
+  look.color = read_color(n.at("color"));
+  const ContentNode shape = n.at("shape");
+  const std::string s = shape.to_text();
+  const auto length = [&](const char* key) { return n.at(key).to_float(0.001f, 10000); };
+  const auto refuse = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+      if (n.has(key)) n.at(key).fail("a " + s + " marker takes no " + key);
+  };
+  if (s == "box") {
+    look.shape = stv::Solid::Shape::Box;
+    look.size = read_size(n.at("size"));
+    refuse({"radius", "height"});
+  } else if (s == "sphere") {
+    look.shape = stv::Solid::Shape::Sphere;
+    look.size = stv::Vec3::one() * length("radius");
+    refuse({"size", "height"});
+  } else if (s == "cylinder" || s == "capsule") {
+    look.shape = s == "cylinder" ? stv::Solid::Shape::Cylinder : stv::Solid::Shape::Capsule;
+    const float radius = length("radius");
+    look.size = {radius, length("height"), radius};
+    refuse({"size"});
+  } else {
+    shape.fail("\"" + s + "\" is not a marker shape (box, sphere, cylinder or capsule)");
+  }
+  return look;
 }
 
 }  // namespace
@@ -554,9 +625,25 @@ AdsContent read_ads_content(const ContentNode& root) {
   return a;
 }
 
+stv::WorldLook read_look_content(const ContentNode& root) {
+  root.allow_only(
+      {"sky", "solid", "trigger", "unmatchedTriggers", "wheel", "wheelWidth", "solids", "markers"});
+  stv::WorldLook look;
+  look.sky = read_color(root.at("sky"));
+  look.solid = read_color(root.at("solid"));
+  look.trigger = read_color(root.at("trigger"));
+  look.unmatched_triggers = root.at("unmatchedTriggers").to_bool();
+  look.wheel = read_color(root.at("wheel"));
+  look.wheel_width = root.at("wheelWidth").to_float(0.01f, 10);
+  look.solids = read_list(root.at("solids"), 0, read_solid_look);
+  look.markers = read_list(root.at("markers"), 0, read_marker_look);
+  return look;
+}
+
 const std::vector<std::string>& content_file_names() {
-  static const std::vector<std::string> names = {"app.json",   "levels.json", "scenes.json", "vehicles.json",
-                                                 "wheel.json", "pets.json",   "world.json",  "ads.json"};
+  static const std::vector<std::string> names = {"app.json",      "levels.json", "scenes.json",
+                                                 "vehicles.json", "wheel.json",  "pets.json",
+                                                 "world.json",    "ads.json",    "look.json"};
   return names;
 }
 
@@ -588,5 +675,6 @@ GameContent load_game_content(const std::filesystem::path& dir,
   c.pets = read_pets_content(file("pets.json"));
   c.world = read_world_content(file("world.json"));
   c.ads = read_ads_content(file("ads.json"));
+  c.look = read_look_content(file("look.json"));
   return c;
 }

@@ -150,6 +150,24 @@ const Breakage kBreakages[] = {
     {"app.json", "remoteConfig", "\"liveVersionKey\"", "\"liveVersion\"",
      "/remoteConfig/liveVersion: unknown field "
      "(known: versionCheckConfigKey, liveVersionKey)"},
+    {"look.json", "\"pole\"", "PoleDestroy", "PoleDestroyer",
+     "/solids/5/component: no component type is named \"PoleDestroyer\""},
+    {"look.json", "\"road\"", "\"Road*\"", "\"Ro*d\"",
+     "/solids/1/name: \"Ro*d\" may hold a '*' only at its end, after at least one character"},
+    {"look.json", "\"ground\"", "\"name\": \"Ground\", ", "",
+     "/solids/0: a look entry needs at least one of name, tag, layer, component or trigger"},
+    {"look.json", "\"ramp\"", "\"color\"", "\"colour\"",
+     "/solids/3/colour: unknown field (known: kind, name, tag, layer, component, trigger, color, hidden)"},
+    {"look.json", "\"sky\"", "[0.55, 0.72, 0.9, 1]", "[0.55, 0.72, 1.9, 1]",
+     "/sky/2: 1.9 is out of range 0..1"},
+    {"look.json", "bus stop marker", "\"sphere\"", "\"cone\"",
+     "/markers/2/shape: \"cone\" is not a marker shape (box, sphere, cylinder or capsule)"},
+    {"look.json", "parking ring", "\"radius\": 2.5", "\"radius\": 2.5, \"size\": [1, 1, 1]",
+     "/markers/1/size: a cylinder marker takes no size"},
+    {"look.json", "checkpoint", "\"component\"", "\"trigger\": true, \"component\"",
+     "/markers/0/trigger: unknown field (known: kind, name, tag, layer, component, shape, center, size, "
+     "radius, "
+     "height, color)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, testing::ValuesIn(kBreakages));

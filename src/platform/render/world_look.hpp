@@ -29,6 +29,7 @@ struct LookMatch {
 
 // The colliders of matching objects are drawn in `color`, or not at all when `hidden`.
 struct SolidLook {
+  std::string kind;  // what the entry is for (roads, ramps...), for people reading it
   LookMatch match;
   Color color = Color::white();
   bool hidden = false;
@@ -38,6 +39,7 @@ struct SolidLook {
 // (box: full extents; sphere: x the radius; capsule and cylinder: x the radius, y the height along the
 // object's up axis).
 struct MarkerLook {
+  std::string kind;
   LookMatch match;
   Solid::Shape shape = Solid::Shape::Cylinder;
   Vec3 center;

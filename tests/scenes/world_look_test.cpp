@@ -1,0 +1,93 @@
+// The shipped Gameplay scene as the desktop player draws it: its ground, roads, ramp, vehicle and character
+// become solids in the colours of the shipped look.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/shipped_gameplay.hpp"
+#include "platform/engine/camera.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/render/world_view.hpp"
+#include "platform/vehicles/wheel.hpp"
+
+namespace {
+
+class ShippedWorldLook : public ::testing::Test, public ShippedGameplay {
+ protected:
+  ShippedWorldLook() : ShippedGameplay(true) {}
+
+  stv::DrawList out;
+
+  stv::Color look_of(const std::string& kind) const {
+    for (const stv::SolidLook& entry : content.look.solids)
+      if (entry.kind == kind) return entry.color;
+    ADD_FAILURE() << "the shipped look has no " << kind;
+    return {};
+  }
+  // The solids drawn for the collider of `object` (its mesh, or its shape's centre).
+  std::vector<stv::Solid> solids_of(const stv::SceneObject& object) const {
+    std::vector<stv::Solid> found;
+    for (const stv::Solid& s : out.solids) {
+      if (s.shape == stv::Solid::Shape::Mesh) {
+        const auto* mesh = object.get_component<stv::MeshCollider>();
+        if (mesh && out.meshes[static_cast<size_t>(s.mesh)].key == mesh->mesh_stamp()) found.push_back(s);
+        continue;
+      }
+      for (const stv::Collider* c : object.get_components<stv::Collider>())
+        if (distance(s.position, object.transform().transform_point(c->shape().center)) < 1e-3f) {
+          found.push_back(s);
+          break;
+        }
+    }
+    return found;
+  }
+  void expect_drawn(const stv::SceneObject& object, const std::string& kind, stv::Solid::Shape shape) {
+    const std::vector<stv::Solid> drawn = solids_of(object);
+    ASSERT_EQ(drawn.size(), 1u) << object.path();
+    EXPECT_EQ(drawn[0].shape, shape) << object.path();
+    EXPECT_EQ(drawn[0].color, look_of(kind)) << object.path();
+  }
+  size_t wheels_of(const stv::SceneObject& vehicle) const {
+    size_t n = 0;
+    std::vector<stv::Wheel*> wheels;
+    vehicle.get_components_in_children<stv::Wheel>(wheels);
+    for (const stv::Wheel* w : wheels)
+      for (const stv::Solid& s : out.solids)
+        n += s.shape == stv::Solid::Shape::Cylinder && s.color == content.look.wheel &&
+             distance(s.position, w->body()->wheel_position(w->index())) < 1e-3f;
+    return n;
+  }
+};
+
+TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
+  stv::collect_world(engine, content.look, out);
+  expect_drawn(*engine.find("Ground"), "ground", stv::Solid::Shape::Mesh);
+  expect_drawn(*engine.find("Road0"), "road", stv::Solid::Shape::Mesh);
+  expect_drawn(*engine.find("Road1"), "road", stv::Solid::Shape::Mesh);
+  // The walking character is its body alone: its reach stays invisible.
+  expect_drawn(character_object(), "character", stv::Solid::Shape::Capsule);
+  expect_drawn(stats->object(), "player vehicle", stv::Solid::Shape::Box);
+  EXPECT_EQ(wheels_of(stats->object()), 4u);
+  EXPECT_EQ(out.meshes.size(), 3u) << "ground and two roads, no inactive level's ramp";
+
+  // Driving a jump mission: the chase camera looks on, the level's ramp stands, the character is away.
+  get_in();
+  gc->AcceptMissionJump();
+  seconds(1);
+  stv::collect_world(engine, content.look, out);
+  const stv::Camera* chase = gc->Rcc_cam->get_component<stv::Camera>();
+  EXPECT_LT(distance(out.view.position, chase->transform().position()), 1e-3f);
+  EXPECT_EQ(out.view.far_clip, chase->far_clip);
+  stv::SceneObject* ramp = nullptr;
+  for (stv::SceneObject* r : engine.find_all("Ramp"))
+    if (r->active_in_hierarchy()) ramp = r;
+  ASSERT_NE(ramp, nullptr) << "no level with a ramp is shown";
+  expect_drawn(*ramp, "ramp", stv::Solid::Shape::Mesh);
+  expect_drawn(stats->object(), "player vehicle", stv::Solid::Shape::Box);
+  EXPECT_EQ(wheels_of(stats->object()), 4u);
+  EXPECT_TRUE(solids_of(character_object()).empty());
+}
+
+}  // namespace
