@@ -8,6 +8,7 @@
 
 #include "app/content_location.hpp"
 #include "app/monkey.hpp"
+#include "app/play.hpp"
 #include "app/prefs_listing.hpp"
 #include "app/runner.hpp"
 #include "app/temp_folder.hpp"
@@ -40,6 +41,9 @@ struct Options {
   std::string scene;
   std::optional<std::string> report;
   double timeout = 0;
+  // play
+  std::string window = "1280x720";
+  scenario::PlayOptions play;
 };
 
 void add_options(CLI::App& app, Options& o) {
@@ -150,6 +154,32 @@ int write_report_files(const scenario::MonkeyResult& result, const scenario::Mon
   return ok ? 0 : kBadInput;
 }
 
+// The player's own save folder unless one is named; --fresh plays on a folder removed afterwards.
+int play_in_window(const Options& o, const GameContent& content, const scenario::RunOptions& options) {
+  scenario::PlayOptions play = o.play;
+  const auto size = scenario::parse_window_size(o.window);
+  if (!size) {
+    std::cerr << "stuntville: --window " << scenario::escaped(o.window)
+              << ": expected WIDTHxHEIGHT, each from 160 to 16384 pixels\n";
+    return kBadInput;
+  }
+  std::tie(play.width, play.height) = *size;
+  std::optional<scenario::TempFolder> temp;
+  fs::path dir;
+  if (o.fresh) {
+    temp.emplace();
+    dir = temp->path();
+  } else {
+    dir = stv::resolve_save_dir(o.save_dir ? std::optional<fs::path>(*o.save_dir) : std::nullopt);
+    if (dir.empty()) {
+      std::cerr
+          << "stuntville: no save folder: set STUNTVILLE_HOME, XDG_DATA_HOME or HOME, or pass --save-dir\n";
+      return kBadInput;
+    }
+  }
+  return scenario::play(content, options.device, dir, play, std::cerr);
+}
+
 int play_monkey(const Options& o, const GameContent& content) {
   scenario::MonkeyOptions m;
   m.seed = o.seed;
@@ -167,7 +197,8 @@ int play_monkey(const Options& o, const GameContent& content) {
 
 int run_cli(int argc, char** argv) {
   Options o;
-  CLI::App app{"Stuntville, headless: scenario scripts, the narrated tour and the save data.", "stuntville"};
+  CLI::App app{"Stuntville: scenario scripts, the narrated tour, the save data and the desktop player.",
+               "stuntville"};
   app.fallthrough();
   add_options(app, o);
   CLI::App* run = app.add_subcommand("run", "Run scenario scripts, each in its own fresh game state");
@@ -190,6 +221,17 @@ int run_cli(int argc, char** argv) {
       ->add_option("--report", o.report,
                    "Write the report here and, on a failure, the run as FILE.scn and shrunk as FILE.min.scn")
       ->type_name("FILE");
+  CLI::App* play = app.add_subcommand("play", "Play in a desktop window (needs a display)");
+  play->add_option("--scene", o.play.scene, "Start in this scene instead of the Splash scene")
+      ->check(CLI::IsMember({"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"}));
+  play->add_option("--window", o.window, "Size of the window in pixels")
+      ->type_name("WxH")
+      ->capture_default_str();
+  play->add_flag("--fullscreen", o.play.fullscreen, "Cover the whole display");
+  play->add_option("--frames", o.play.frames, "Quit after this many frames of play, at 60 per second")
+      ->check(CLI::Range(1L, 1000000000L));
+  play->add_option("--screenshot", o.play.screenshot, "Save the last frame drawn as a PNG picture")
+      ->type_name("FILE.png");
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -229,6 +271,7 @@ int run_cli(int argc, char** argv) {
   options.content_dir = *where.found;
   if (run->parsed()) return scenario::run_scripts(o.files, content, options, std::cout);
   if (monkey->parsed()) return play_monkey(o, content);
+  if (play->parsed()) return play_in_window(o, content, options);
   if (tour->parsed()) {
     options.narrate = true;
     const fs::path script =

@@ -1,4 +1,4 @@
-// The stuntville command line: run, tour, prefs, --help, --version. Bad arguments exit with 2.
+// The stuntville command line: run, tour, prefs, monkey, play, --help, --version. Bad arguments exit with 2.
 #pragma once
 
 int run_cli(int argc, char** argv);

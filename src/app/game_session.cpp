@@ -95,10 +95,14 @@ void GameSession::load(std::string_view scene) {
   engine_->load_scene(scene);
 }
 
+void GameSession::quit() {
+  engine_->service<stv::Application>().quit();
+  store_->flush();
+}
+
 void GameSession::restart() {
   stv::Engine& e = *engine_;
-  e.service<stv::Application>().quit();
-  store_->flush();
+  quit();
   if (hooks_.at_quit) hooks_.at_quit(*store_);
   const stv::DateTime clock = e.service<stv::Clock>().now();
   const stv::AdsPolicy policy = e.service<stv::AdsPolicy>();

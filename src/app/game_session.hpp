@@ -69,6 +69,8 @@ class GameSession {
   void load(std::string_view scene);
   // Quit events and a flush, then a fresh engine on the same save folder, booted.
   void restart();
+  // Quit events (delivered once) and a flush, as a player closing the game.
+  void quit();
   // Called with the engine now and with every engine a restart starts, before anything runs in it.
   void observe(std::function<void(stv::Engine&)> observer);
   // One watch at a time; an empty set of hooks removes it.

@@ -56,6 +56,11 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhy) {
       {{"--device-memory", "0", "run", ok}, "--device-memory: Value 0 not in range 1 to 1048576"},
       {{"fly"}, "The following argument was not expected: fly"},
       {{"--fresh", "--save-dir", dir.string(), "prefs"}, "use either --fresh or --save-dir"},
+      {{"--content", content, "play", "--window", "1280"}, "--window 1280: expected WIDTHxHEIGHT"},
+      {{"--content", content, "play", "--window", "100x720"}, "each from 160 to 16384 pixels"},
+      {{"--content", content, "play", "--window", "1280x720x2"}, "--window 1280x720x2"},
+      {{"play", "--scene", "Moon"}, "--scene: Moon not in"},
+      {{"play", "--frames", "0"}, "--frames: Value 0 not in range"},
       {{"--content", (dir / "none").string(), "run", ok},
        (dir / "none" / "app.json").string() + ": cannot read the file: No such file or directory"},
   };
@@ -64,6 +69,27 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhy) {
     EXPECT_EQ(o.code, 2) << o.err;
     EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
   }
+}
+
+// Without a display the player says so and points at the headless tour, before it touches the save folder.
+TEST_F(Cli, PlayWithoutADisplayExitsWithTwoAndSuggestsTheTour) {
+  struct Unset {
+    std::string name, value;
+    bool had;
+    explicit Unset(const char* n) : name(n), had(std::getenv(n) != nullptr) {
+      if (had) value = std::getenv(n);
+      unsetenv(n);
+    }
+    ~Unset() {
+      if (had) setenv(name.c_str(), value.c_str(), 1);
+    }
+  } x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
+  const fs::path save = dir / "save";
+  Outcome o = cli({"--content", content_dir(), "--save-dir", save.string(), "play", "--frames", "5"});
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("`./run tour`"), std::string::npos) << o.err;
+  EXPECT_FALSE(fs::exists(save));
 }
 
 TEST_F(Cli, HelpAndVersion) {

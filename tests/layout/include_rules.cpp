@@ -18,6 +18,7 @@ namespace {
 struct Library {
   const char* name;
   std::vector<std::string_view> prefixes;
+  const char* only_in = nullptr;  // the one platform folder that may use it; null: all of platform/
 };
 const std::vector<Library>& libraries() {
   static const std::vector<Library> all{
@@ -26,14 +27,19 @@ const std::vector<Library>& libraries() {
       {"SQLite", {"sqlite3.h", "sqlite3ext.h"}},
       {"nlohmann", {"nlohmann/"}},
       {"CLI11", {"CLI/"}},
+      // The desktop player's window, graphics, text, picture and debug-interface libraries.
+      {"SDL2", {"SDL.h", "SDL_", "SDL2/"}, "platform/desktop"},
+      {"OpenGL", {"epoxy/", "GL/", "GLES", "KHR/"}, "platform/desktop"},
+      {"libpng", {"png.h", "pngconf.h"}, "platform/desktop"},
+      {"Dear ImGui", {"imgui"}, "platform/desktop"},
   };
   return all;
 }
 
-const char* library_of(const Include& inc) {
+const Library* library_of(const Include& inc) {
   for (const Library& lib : libraries())
     for (std::string_view prefix : lib.prefixes)
-      if (std::string_view(inc.target).starts_with(prefix)) return lib.name;
+      if (std::string_view(inc.target).starts_with(prefix)) return &lib;
   return nullptr;
 }
 
@@ -160,10 +166,16 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
   Graph graph;
   for (const Include& inc : includes) {
     const std::string from = folder_of(inc.file);
-    if (const char* lib = library_of(inc)) {
+    if (const Library* lib = library_of(inc)) {
+      if (lib->only_in) {
+        if (from != lib->only_in)
+          problems.push_back(where(inc) + ": only " + lib->only_in + "/ uses " + lib->name + "; " + from +
+                             "/ reaches it through " + lib->only_in + "/'s own headers");
+        continue;
+      }
       if (in_platform(from)) continue;
-      if (from == "app" && std::string_view(lib) == "CLI11") continue;
-      problems.push_back(where(inc) + ": " + from + "/ reaches " + lib +
+      if (from == "app" && std::string_view(lib->name) == "CLI11") continue;
+      problems.push_back(where(inc) + ": " + from + "/ reaches " + lib->name +
                          " only through platform/, never through its headers");
       continue;
     }

@@ -35,6 +35,10 @@ const Tree kLayered{
      "#pragma once\n#include \"platform/engine/engine.hpp\"\n#include \"ads/facade.hpp\"\n"},
     {"ads/facade.hpp", "#pragma once\n  #  include \"platform/engine/engine.hpp\"\n"},
     {"app/main/main.cpp", "#include <CLI/CLI.hpp>\n#include \"core/controller.hpp\"\n"},
+    {"platform/desktop/window.cpp",
+     "#include <SDL.h>\n#include <epoxy/gl.h>\n#include <png.h>\n#include <imgui.h>\n"
+     "#include \"platform/engine/engine.hpp\"\n"},
+    {"app/play.cpp", "#include \"platform/desktop/window.hpp\"\n"},
 };
 
 TEST(IncludeRules, SourcesKeepTheLayering) {
@@ -85,6 +89,21 @@ TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
        {{"menus/menu.cpp", "#include <CLI/CLI.hpp>\n"}},
        {"src/menus/menu.cpp:1", "reaches CLI11"}},
       {"the executable including SQLite", {{"app/prefs.cpp", "#include <sqlite3.h>\n"}}, {"reaches SQLite"}},
+      {"the executable including the window library",
+       {{"app/play.cpp", "#include \"platform/desktop/window.hpp\"\n#include <SDL.h>\n"}},
+       {"src/app/play.cpp:2 includes <SDL.h>", "only platform/desktop/ uses SDL2"}},
+      {"another platform folder including OpenGL",
+       {{"platform/render/draw.cpp", "#include <epoxy/gl.h>\n"}},
+       {"src/platform/render/draw.cpp:1", "only platform/desktop/ uses OpenGL"}},
+      {"a game folder including the text library",
+       {{"menus/label.cpp", "#include <SDL_ttf.h>\n"}},
+       {"only platform/desktop/ uses SDL2"}},
+      {"the engine including the picture library",
+       {{"platform/engine/shot.cpp", "#include <png.h>\n"}},
+       {"only platform/desktop/ uses libpng"}},
+      {"a game folder including the debug interface",
+       {{"core/debug.cpp", "#include <imgui_impl_sdl2.h>\n"}},
+       {"only platform/desktop/ uses Dear ImGui"}},
       {"two game folders including each other",
        {{"ads/brain.cpp", "#include \"ads/facade.hpp\"\n#include \"core/controller.hpp\"\n"}},
        {"folders include each other: ads -> core -> ads",

@@ -1,0 +1,117 @@
+#include "app/play.hpp"
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/event_pump.hpp"
+#include "platform/desktop/gl_renderer.hpp"
+#include "platform/desktop/window.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/services/application.hpp"
+
+namespace scenario {
+
+namespace {
+
+constexpr int kBadInput = 2;
+// Logic frames run back to back at most after a stall; older ones are given up rather than raced through.
+constexpr int kMostCatchUp = 5;
+
+using Clock = std::chrono::steady_clock;
+
+// One frame's picture from the models.
+void compose(stv::DrawList& list, stv::Vec2 screen) {
+  list.clear();
+  list.screen = screen;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> parse_window_size(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == text.size()) return std::nullopt;
+  auto side = [](const std::string& digits) -> std::optional<int> {
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int v = std::stoi(digits);
+    if (v < 160 || v > 16384) return std::nullopt;
+    return v;
+  };
+  const auto w = side(text.substr(0, x)), h = side(text.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return std::pair{*w, *h};
+}
+
+int play(const GameContent& content, const DeviceSettings& device, const std::filesystem::path& save_dir,
+         const PlayOptions& options, std::ostream& err) {
+  std::string problem;
+  const std::unique_ptr<stv::Window> window = stv::Window::open(
+      {.width = options.width, .height = options.height, .fullscreen = options.fullscreen}, problem);
+  if (!window) {
+    err << "stuntville: " << problem << ". The player needs a desktop to open its window; `./run tour` plays "
+        << "the game headless instead.\n";
+    return kBadInput;
+  }
+  std::unique_ptr<stv::GlRenderer> renderer;
+  std::optional<GameSession> session;
+  try {
+    renderer = std::make_unique<stv::GlRenderer>();
+    session.emplace(content, save_dir, device);
+  } catch (const std::runtime_error& e) {
+    err << "stuntville: " << e.what() << "\n";
+    return kBadInput;
+  }
+  if (options.scene.empty())
+    session->boot();
+  else
+    session->load(options.scene);
+
+  stv::EventPump pump;
+  std::vector<stv::DeviceEvent> events;
+  stv::DrawList list;
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(session->frame_time()));
+  auto due = Clock::now();
+  long frames = 0;
+  auto finished = [&] {
+    return session->engine().service<stv::Application>().quit_requested() ||
+           (options.frames && frames >= *options.frames);
+  };
+  bool open = true;
+  while (open && !finished()) {
+    events.clear();
+    open = pump.poll(*window, events);
+    int ran = 0;
+    while (open && Clock::now() >= due && ran < kMostCatchUp && !finished()) {
+      session->frame();
+      ++frames;
+      ++ran;
+      due += step;
+    }
+    if (Clock::now() >= due + step * kMostCatchUp) due = Clock::now();
+    if (ran == 0) {
+      std::this_thread::sleep_until(due);
+      continue;
+    }
+    compose(list, window->drawable_size());
+    renderer->draw(list, window->drawable_size());
+    window->swap();
+  }
+
+  int status = 0;
+  if (options.screenshot) {
+    const stv::Vec2 size = window->drawable_size();
+    compose(list, size);
+    renderer->draw(list, size);
+    if (!stv::write_png(renderer->read_pixels(size), *options.screenshot, problem)) {
+      err << "stuntville: " << problem << "\n";
+      status = kBadInput;
+    }
+  }
+  session->quit();
+  return status;
+}
+
+}  // namespace scenario

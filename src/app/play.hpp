@@ -1,0 +1,33 @@
+// `stuntville play`: the game in a desktop window. Logic runs at the session's fixed frame time whatever
+// the display does; each frame drawn shows the latest logic frame. Closing the window (or the game's own
+// exit) quits the game as a player would, so the store is flushed.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/game_session.hpp"
+#include "scenes/content.hpp"
+
+namespace scenario {
+
+struct PlayOptions {
+  std::string scene;  // empty: the Splash scene, as the phone game starts
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::optional<long> frames;                       // quit after this many logic frames
+  std::optional<std::filesystem::path> screenshot;  // the last frame drawn, as PNG
+};
+
+// Exit code: 0 after a clean quit, 2 when no window can be opened (no display) or a file cannot be
+// written; `err` says why.
+int play(const GameContent& content, const DeviceSettings& device, const std::filesystem::path& save_dir,
+         const PlayOptions& options, std::ostream& err);
+
+// "1280x720" -> {1280, 720}; nothing for any other form or a side outside [160, 16384].
+std::optional<std::pair<int, int>> parse_window_size(const std::string& text);
+
+}  // namespace scenario

@@ -1,0 +1,37 @@
+// Reads the window system's events and turns them into device events: keys by their neutral names, the
+// primary mouse button and pointer moves in drawing pixels from the bottom left, game-controller buttons
+// and axes. Pads are opened as they are plugged in.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/input/device_event.hpp"
+
+union SDL_Event;
+
+namespace stv {
+
+class Window;
+
+class EventPump {
+ public:
+  EventPump();
+  ~EventPump();
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
+
+  // Appends what arrived since the last call; false once the window was asked to close.
+  bool poll(const Window& window, std::vector<DeviceEvent>& out);
+
+ private:
+  struct Pads;
+  std::unique_ptr<Pads> pads_;
+};
+
+// One window-system event as a device event, when it is one this player knows. `drawable_height` turns
+// the window's top-down rows into bottom-up points; `scale` is drawable pixels per window unit.
+std::optional<DeviceEvent> device_event_of(const SDL_Event& event, float drawable_height, Vec2 scale);
+
+}  // namespace stv

@@ -1,0 +1,193 @@
+// The GL renderer turns hand-built draw lists into the pixels they describe, apart from the game: solids in
+// front of the camera on the correct side and in depth order, lit from the sun's side, shadows on the
+// ground, and the overlay's fills, fill amounts, outlines and texts in screen pixels from the bottom left.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop/gl_renderer.hpp"
+#include "platform/desktop/window.hpp"
+
+namespace {
+
+using namespace stv;
+
+constexpr int kWidth = 320, kHeight = 240;
+
+class Renderer : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string problem;
+    window_ = Window::open({.width = kWidth, .height = kHeight}, problem).release();
+    ASSERT_NE(window_, nullptr) << problem;
+    renderer_ = new GlRenderer();
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+  }
+
+  // A camera at the origin looking along +z, the sun behind it, no shadows: only what a test adds.
+  static DrawList scene() {
+    DrawList list;
+    list.screen = {kWidth, kHeight};
+    list.view.light_direction = {0, 0, 1};
+    list.view.sky = {0, 0, 1, 1};
+    return list;
+  }
+  static Image draw(const DrawList& list) {
+    renderer_->draw(list, window_->drawable_size());
+    return renderer_->read_pixels(window_->drawable_size());
+  }
+  static Solid solid(Solid::Shape shape, Vec3 position, Vec3 size, Color color) {
+    Solid s;
+    s.shape = shape;
+    s.position = position;
+    s.size = size;
+    s.color = color;
+    return s;
+  }
+
+  static Window* window_;
+  static GlRenderer* renderer_;
+};
+Window* Renderer::window_ = nullptr;
+GlRenderer* Renderer::renderer_ = nullptr;
+
+std::string text(Rgba c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+bool near(Rgba c, int r, int g, int b, int tolerance = 8) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+bool reddish(Rgba c) {
+  return c.r > 60 && c.g < 20 && c.b < 20;
+}
+
+TEST_F(Renderer, EveryShapeInFrontOfTheCameraCoversTheCentreAndNothingCoversTheCorner) {
+  DrawList mesh_list = scene();
+  // One square facing the camera, wound either way: meshes are drawn from both sides.
+  mesh_list.meshes.push_back({{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 3, 2}});
+  const struct {
+    const char* what;
+    Solid solid;
+  } cases[] = {
+      {"box", solid(Solid::Shape::Box, {0, 0, 5}, {2, 2, 2}, Color::red())},
+      {"sphere", solid(Solid::Shape::Sphere, {0, 0, 5}, {1, 0, 0}, Color::red())},
+      {"capsule", solid(Solid::Shape::Capsule, {0, 0, 5}, {0.5f, 3, 0}, Color::red())},
+      {"cylinder", solid(Solid::Shape::Cylinder, {0, 0, 5}, {1, 2, 0}, Color::red())},
+      {"mesh",
+       [] {
+         Solid s = solid(Solid::Shape::Mesh, {0, 0, 5}, {1, 1, 1}, Color::red());
+         s.mesh = 0;
+         return s;
+       }()},
+  };
+  for (const auto& c : cases) {
+    DrawList list = mesh_list;
+    list.solids.push_back(c.solid);
+    const Image image = draw(list);
+    EXPECT_TRUE(reddish(image.at(kWidth / 2, kHeight / 2)))
+        << c.what << ": " << text(image.at(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(near(image.at(2, 2), 0, 0, 255)) << c.what << ": the sky is " << text(image.at(2, 2));
+  }
+}
+
+TEST_F(Renderer, PlacesSolidsOnTheirSideAndTheNearerInFront) {
+  DrawList list = scene();
+  list.solids.push_back(solid(Solid::Shape::Box, {2, 0, 5}, {1, 1, 1}, Color::red()));    // right
+  list.solids.push_back(solid(Solid::Shape::Box, {0, 2, 5}, {1, 1, 1}, Color::green()));  // above
+  list.solids.push_back(solid(Solid::Shape::Box, {0, 0, 10}, {4, 4, 1}, Color::red()));   // far, wide
+  list.solids.push_back(solid(Solid::Shape::Box, {0, 0, 4}, {0.5f, 0.5f, 0.5f}, Color::green()));  // near
+  const Image image = draw(list);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  // 2 units aside at 5 ahead, with 60 degrees of view up and down: 0.69 of the half height, 0.52 of the
+  // half width.
+  EXPECT_TRUE(reddish(image.at_screen(cx + 83, cy))) << text(image.at_screen(cx + 83, cy));
+  EXPECT_TRUE(near(image.at_screen(cx - 83, cy), 0, 0, 255))
+      << "mirrored: " << text(image.at_screen(cx - 83, cy));
+  EXPECT_GT(image.at_screen(cx, cy + 83).g, 60) << "above: " << text(image.at_screen(cx, cy + 83));
+  EXPECT_TRUE(near(image.at_screen(cx, cy - 83), 0, 0, 255)) << "upside down";
+  EXPECT_GT(image.at_screen(cx, cy).g, 60) << "the near box is hidden: " << text(image.at_screen(cx, cy));
+  EXPECT_TRUE(reddish(image.at_screen(cx + 25, cy))) << "the far box: " << text(image.at_screen(cx + 25, cy));
+}
+
+TEST_F(Renderer, TheCameraTurnsAndTheSunLightsTheFacesTowardsIt) {
+  DrawList list = scene();
+  list.solids.push_back(solid(Solid::Shape::Box, {0, 0, 5}, {2, 2, 2}, Color::red()));
+  const Rgba lit = draw(list).at(kWidth / 2, kHeight / 2);
+  list.view.light_direction = {0, 0, -1};  // towards the camera: the face it sees is in the shade
+  const Rgba shaded = draw(list).at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(lit.r, 240) << text(lit);
+  EXPECT_TRUE(shaded.r > 60 && shaded.r < 140) << text(shaded);
+  list.view.rotation = Quat::euler(0, 180, 0);
+  EXPECT_TRUE(near(draw(list).at(kWidth / 2, kHeight / 2), 0, 0, 255)) << "the box is behind the camera";
+}
+
+TEST_F(Renderer, ShadowsDarkenTheGroundUnderASolidOnlyWhenTheViewAsksForThem) {
+  DrawList list = scene();
+  list.view.position = {0, 6, -6};
+  list.view.rotation = Quat::look_rotation(Vec3{0, -6, 6}.normalized());
+  list.view.light_direction = {0, -1, 0};  // straight down
+  list.solids.push_back(solid(Solid::Shape::Box, {0, -0.5f, 0}, {40, 1, 40}, Color::white()));
+  list.solids.push_back(solid(Solid::Shape::Box, {3, 2, 0}, {1.5f, 0.5f, 1.5f}, Color::red()));
+  // The camera looks down at the origin, so the ground straight under the floating box is seen in the
+  // middle row, 3 units right at 8.5 ahead; the ground at the far left is lit either way.
+  const auto under = [](const Image& image) { return image.at_screen(kWidth / 2 + 73, kHeight / 2); };
+  const auto open = [](const Image& image) { return image.at_screen(kWidth / 2 - 80, kHeight / 2); };
+  const Image plain = draw(list);
+  list.view.shadows = true;
+  const Image shadowed = draw(list);
+  EXPECT_GT(under(plain).r, 240) << text(under(plain));
+  EXPECT_LT(under(shadowed).r, 140) << text(under(shadowed));
+  EXPECT_GT(open(shadowed).r, 240) << text(open(shadowed));
+}
+
+TEST_F(Renderer, TheOverlayFillsOutlinesAndWritesInScreenPixelsFromTheBottomLeft) {
+  DrawList list = scene();
+  Item2 corner;
+  corner.min = {0, 0};
+  corner.max = {40, 40};
+  corner.fill = Color::green();
+  Item2 half;
+  half.min = {100, 0};
+  half.max = {200, 40};
+  half.fill = Color::red();
+  half.fill_amount = 0.5f;
+  Item2 frame;
+  frame.min = {0, 100};
+  frame.max = {60, 160};
+  frame.outline = Color::white();
+  Item2 label;
+  label.min = {100, 100};
+  label.max = {300, 200};
+  label.fill = Color::black();
+  label.text = "Stuntville";
+  label.text_size = 40;
+  list.overlay = {corner, half, frame, label};
+  const Image image = draw(list);
+  EXPECT_TRUE(near(image.at_screen(20, 20), 0, 255, 0)) << text(image.at_screen(20, 20));
+  EXPECT_TRUE(near(image.at_screen(20, kHeight - 20), 0, 0, 255)) << "upside down";
+  EXPECT_TRUE(near(image.at_screen(125, 20), 255, 0, 0)) << "the filled half";
+  EXPECT_TRUE(near(image.at_screen(175, 20), 0, 0, 255)) << "the empty half";
+  EXPECT_TRUE(near(image.at_screen(0, 130), 255, 255, 255)) << "the frame";
+  EXPECT_TRUE(near(image.at_screen(30, 130), 0, 0, 255)) << "inside the frame";
+  int ink = 0, paper = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 100; x < 300; ++x) {
+      const Rgba c = image.at_screen(x, y);
+      ink += c.r > 200 && c.g > 200 && c.b > 200;
+      paper += c.r < 20 && c.g < 20 && c.b < 20;
+    }
+  EXPECT_GT(ink, 300) << "the text is not written";
+  EXPECT_GT(paper, 10000) << "the text covers its whole box";
+  EXPECT_TRUE(near(image.at_screen(105, 195), 0, 0, 0)) << "the text is not centred";
+
+  // A screen of half the window's size is stretched over all of it.
+  list.screen = {kWidth / 2.0f, kHeight / 2.0f};
+  const Image stretched = draw(list);
+  EXPECT_TRUE(near(stretched.at_screen(70, 70), 0, 255, 0)) << text(stretched.at_screen(70, 70));
+}
+
+}  // namespace
