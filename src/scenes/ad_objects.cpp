@@ -9,17 +9,9 @@
 #include "platform/sdk/secondary_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
-#include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
 
 namespace {
-
-stv::SceneObject& full_screen(stv::Engine& engine, std::string name, stv::SceneObject& parent) {
-  stv::SceneObject& o = engine.create_object(std::move(name), &parent);
-  auto& layout = o.add_component<stv::RectLayout>();
-  layout.size = {1920, 1080};
-  return o;
-}
 
 stv::Text& label(stv::Engine& engine, std::string name, stv::SceneObject& parent, std::string text) {
   auto& t = engine.create_object(std::move(name), &parent).add_component<stv::Text>();
@@ -44,7 +36,7 @@ void build_ad_manager(stv::Engine& engine, const AdObjectSettings& s) {
   brain.Test_IDS = s.test.ids;
 
   // The loading screen of ShowInt, inactive at rest.
-  stv::SceneObject& loading = full_screen(engine, "Loading", root);
+  stv::SceneObject& loading = engine.create_object("Loading", &root);
   auto& screen = loading.add_component<LoadingAds>();
   screen.handler = stv::Ref<AdsPackageHandler>(brain);
   auto& backdrop = loading.add_component<stv::Image>();
@@ -68,7 +60,7 @@ void build_version_manager(stv::Engine& engine, const AdObjectSettings& s) {
   check.liveVersionKey = s.liveVersionKey;
   check.gameLink = s.gameLink;
 
-  stv::SceneObject& dialogue = full_screen(engine, "updateDialogueBox", root);
+  stv::SceneObject& dialogue = engine.create_object("updateDialogueBox", &root);
   label(engine, "Message", dialogue, "A new version of the game is available.");
   button(engine, "applicationLinkBtn", dialogue, check, "applicationLink", "Update");
   dialogue.set_active(false);
@@ -80,7 +72,7 @@ void build_internet_checker(stv::Engine& engine) {
   stv::SceneObject& root = engine.create_object("InternetChecker");
   auto& watch = root.add_component<InternetChecker>();
 
-  stv::SceneObject& panel = full_screen(engine, "noInternetPanel", root);
+  stv::SceneObject& panel = engine.create_object("noInternetPanel", &root);
   label(engine, "Message", panel, "No internet connection. Please check your connection.");
   button(engine, "OpenWifiSettingsBtn", panel, watch, "OpenWifiSettings", "Wi-Fi settings");
   panel.set_active(false);

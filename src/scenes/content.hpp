@@ -10,6 +10,7 @@
 
 #include "platform/engine/math.hpp"
 #include "platform/render/world_look.hpp"
+#include "scenes/ui_layout.hpp"
 
 struct Pose {
   stv::Vec3 position;
@@ -250,4 +251,5 @@ struct GameContent {
   WorldContent world;
   AdsContent ads;
   stv::WorldLook look;  // look.json: how the 3D world is drawn
+  UiLayoutContent ui_layout;
 };

@@ -641,9 +641,9 @@ stv::WorldLook read_look_content(const ContentNode& root) {
 }
 
 const std::vector<std::string>& content_file_names() {
-  static const std::vector<std::string> names = {"app.json",      "levels.json", "scenes.json",
-                                                 "vehicles.json", "wheel.json",  "pets.json",
-                                                 "world.json",    "ads.json",    "look.json"};
+  static const std::vector<std::string> names = {
+      "app.json",  "levels.json", "scenes.json", "vehicles.json", "wheel.json",
+      "pets.json", "world.json",  "ads.json",    "look.json",     "ui_layout.json"};
   return names;
 }
 
@@ -676,5 +676,6 @@ GameContent load_game_content(const std::filesystem::path& dir,
   c.world = read_world_content(file("world.json"));
   c.ads = read_ads_content(file("ads.json"));
   c.look = read_look_content(file("look.json"));
+  c.ui_layout = read_ui_layout_content(file("ui_layout.json"));
   return c;
 }

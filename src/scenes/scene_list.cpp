@@ -11,8 +11,14 @@ void register_scenes(stv::Engine& engine, const GameContent& content, SceneOptio
   auto with_content = [shared](void (*build)(stv::Engine&, const GameContent&)) {
     return [shared, build](stv::Engine& e) { build(e, *shared); };
   };
-  auto add = [&engine](Scenes scene, std::function<void(stv::Engine&)> build) {
-    engine.register_scene({std::string(scene_name(scene)), static_cast<int>(scene), std::move(build)});
+  // Every scene's widgets are laid out from content once the scene is built.
+  auto add = [&engine, shared](Scenes scene, std::function<void(stv::Engine&)> build) {
+    std::string name(scene_name(scene));
+    engine.register_scene(
+        {name, static_cast<int>(scene), [shared, name, build = std::move(build)](stv::Engine& e) {
+           build(e);
+           apply_ui_layout(e, shared->ui_layout, name);
+         }});
   };
   add(Scenes::Splash, [shared, options](stv::Engine& e) { build_splash_scene(e, *shared, options); });
   add(Scenes::MainMenu, with_content(build_main_menu_scene));

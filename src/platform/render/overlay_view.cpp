@@ -99,6 +99,13 @@ struct Painter {
     item.text_color = faded(t.color, v.alpha);
     item.text_size = text_size(v.rect);
   }
+
+  void label(const UiVisit& v, const std::string& caption) {
+    Item2& item = box(v.rect, Color::clear());
+    item.text = caption;
+    item.text_color = faded(Color::white(), v.alpha);
+    item.text_size = text_size(v.rect);
+  }
 };
 
 template <class T>
@@ -133,7 +140,10 @@ void collect_overlay(const Engine& engine, DrawList& out) {
     if (const Scrollbar* s = enabled<Scrollbar>(o)) paint.scrollbar(v, s->value());
     if (const Toggle* t = enabled<Toggle>(o))
       paint.toggle(v, t->is_on(), selectable_refusal(*t, t->interactable) != ClickRefusal::None);
-    if (const Text* t = enabled<Text>(o)) paint.text(v, *t);
+    if (const Text* t = enabled<Text>(o))
+      paint.text(v, *t);
+    else if (const RectLayout* layout = enabled<RectLayout>(o); layout && !layout->label.empty())
+      paint.label(v, layout->label);
   });
 }
 

@@ -25,9 +25,9 @@ void RectLayout::describe(TypeBuilder<RectLayout>& t) {
   add_vec2_field(t, "pivot", &RectLayout::pivot);
   add_vec2_field(t, "position", &RectLayout::position);
   add_vec2_field(t, "size", &RectLayout::size);
-  t.field("fill_parent", &RectLayout::fill_parent).property<std::string>("backdrop", [](const RectLayout& r) {
-    return color_text(r.backdrop);
-  });
+  t.field("fill_parent", &RectLayout::fill_parent)
+      .field("label", &RectLayout::label)
+      .property<std::string>("backdrop", [](const RectLayout& r) { return color_text(r.backdrop); });
 }
 
 }  // namespace stv

@@ -5,6 +5,8 @@
 // position. A backdrop with alpha above 0 is drawn behind the widget and stops the pointer there.
 #pragma once
 
+#include <string>
+
 #include "platform/engine/component.hpp"
 #include "platform/engine/math.hpp"
 
@@ -18,6 +20,8 @@ class RectLayout : public Component {
   Vec2 size{100, 100};
   bool fill_parent = false;
   Color backdrop = Color::clear();
+  // A caption for a widget that has no text of its own (a driving button, a phone page's slot).
+  std::string label;
 
   static void describe(TypeBuilder<RectLayout>& t);
 };

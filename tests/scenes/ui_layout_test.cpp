@@ -1,0 +1,224 @@
+// The shipped layout gives every UI object of every scene a rect, keeps every widget on screen at
+// 16:9 and 4:3, and the layout file's mistakes are refused naming the place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/game_state.hpp"
+#include "core/save_keys.hpp"
+#include "core/scenes.hpp"
+#include "platform/render/overlay_view.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/event_trigger.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/pointer.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/toggle.hpp"
+#include "platform/ui/ui_rect.hpp"
+#include "scenes/content_loader.hpp"
+#include "scenes/scene_list.hpp"
+
+namespace {
+
+const GameContent& shipped_content() {
+  static const GameContent content = [] {
+    const char* root = std::getenv("STV_SOURCE_DIR");
+    return load_game_content(std::filesystem::path(root ? root : ".") / "content");
+  }();
+  return content;
+}
+
+// A scene as the game reaches it: the splash first, so the objects that live on are there too.
+struct SceneGame : GameState {
+  explicit SceneGame(const std::string& scene) {
+    register_scenes(engine, shipped_content());
+    SaveKeys::selectedPlayer.set(0);
+    engine.load_scene("Splash");
+    frames(2);
+    if (scene != "Splash") engine.load_scene(scene);
+    frames(2);
+  }
+};
+
+bool under_canvas(const stv::SceneObject& o) {
+  return stv::canvas_of(o) != nullptr;
+}
+
+template <class... T>
+bool has_any(const stv::SceneObject& o) {
+  return (... || (o.get_component<T>() != nullptr));
+}
+
+const char* const kScenes[] = {"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"};
+
+TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreen) {
+  for (const char* scene : kScenes) {
+    SCOPED_TRACE(scene);
+    SceneGame game(scene);
+    ASSERT_EQ(game.engine.active_scene_name(), scene);
+    std::string unplaced, stray, off_screen;
+    int widgets = 0;
+    for (const stv::SceneObject* o : game.engine.objects_in_hierarchy_order()) {
+      const bool widget =
+          has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar, stv::EventTrigger>(*o);
+      if (!under_canvas(*o)) {
+        // Texts may label things in the world; anything else of the UI belongs on a canvas.
+        if (widget || has_any<stv::Image>(*o)) stray += "  " + o->path() + "\n";
+        continue;
+      }
+      if (o->parent() && !o->get_component<stv::RectLayout>()) unplaced += "  " + o->path() + "\n";
+      if (!widget) continue;
+      ++widgets;
+      for (const stv::Vec2 screen : {stv::Vec2{1920, 1080}, stv::Vec2{1440, 1080}}) {
+        const stv::ScreenRect r = *stv::screen_rect(*o, screen);
+        if (r.min.x < 0 || r.min.y < 0 || r.max.x > screen.x || r.max.y > screen.y || !(r.size().x > 0))
+          off_screen += "  " + o->path() + " at " + std::to_string(screen.x) + " wide\n";
+      }
+    }
+    EXPECT_EQ(unplaced, "") << "UI objects without a rect";
+    EXPECT_EQ(stray, "") << "widgets under no canvas";
+    EXPECT_EQ(off_screen, "") << "widgets off screen";
+    if (std::string(scene) != "Splash") {
+      EXPECT_GT(widgets, 0);
+    }
+  }
+}
+
+TEST(ShippedLayout, TheGameplayHudIsDrawnWhereItsButtonsAreAndTheirRectsTakeTheClicks) {
+  SceneGame game("Gameplay");
+  stv::SceneObject* driving = game.engine.find_all("RccCanvas").at(0);
+  driving->set_active(true);  // the HUD a vehicle's entry shows, without driving up to one
+  const stv::Vec2 screen{1280, 720};
+  stv::DrawList list;
+  list.screen = screen;
+  stv::collect_overlay(game.engine, list);
+
+  for (const char* name : {"gamePauseBtn", "JumpBtn", "nos", "RaceBtn", "brake", "RESET", "ExitCarBtn"}) {
+    SCOPED_TRACE(name);
+    stv::SceneObject* o = game.engine.find(name);
+    ASSERT_NE(o, nullptr);
+    const stv::ScreenRect r = *stv::screen_rect(*o, screen);
+    const stv::Vec2 centre{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+    EXPECT_EQ(stv::ui_object_at(game.engine, centre, screen), o);
+    bool drawn = false, captioned = false;
+    for (const stv::Item2& item : list.overlay) {
+      if (item.min != r.min || item.max != r.max) continue;
+      drawn = drawn || item.fill.a > 0;
+      captioned = captioned || !item.text.empty();
+    }
+    EXPECT_TRUE(drawn) << "no filled item at its rect";
+    EXPECT_TRUE(captioned) << "no caption at its rect";
+  }
+
+  // A click at the pause button's rect pauses the game through its bound operations (after the
+  // interstitial the pause asks for).
+  stv::SceneObject& pause = *game.engine.find("gamePauseBtn");
+  const stv::ScreenRect r = *stv::screen_rect(pause, screen);
+  EXPECT_EQ(game.engine.service<stv::Pointer>().tap_at(r.min + stv::Vec2{2, 2}, screen), &pause);
+  game.run(15);
+  EXPECT_TRUE(game.engine.find("PauseMenu"));
+  EXPECT_EQ(game.engine.time().time_scale, 0);
+}
+
+struct LayoutError {
+  const char* name;
+  const char* json;
+  const char* message;
+};
+
+TEST(UiLayoutContent, MistakesAreRefusedNamingThePlaceAndTheProblem) {
+  const LayoutError cases[] = {
+      {"unknown scene", R"({"canvases": {}, "scenes": {"Garage": []}, "shared": []})",
+       "ui_layout.json: /scenes/Garage: unknown scene \"Garage\""},
+      {"misspelt field", R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A/B", "sise": [1, 1]}]})",
+       "ui_layout.json: /shared/0/sise: unknown field"},
+      {"anchor outside the parent",
+       R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A/B", "size": [1, 1], "anchor": [1.5, 0]}]})",
+       "ui_layout.json: /shared/0/anchor/0:"},
+      {"no size", R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A/B"}]})",
+       "ui_layout.json: /shared/0/size: required field is missing"},
+      {"fill with a size",
+       R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A", "fill": true, "size": [1, 1]}]})",
+       "ui_layout.json: /shared/0/size: a placement that fills its parent takes no size"},
+      {"empty name", R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A//B", "fill": true}]})",
+       "ui_layout.json: /shared/0/path: \"A//B\" has an empty name between slashes"},
+      {"grid without a number",
+       R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A/B", "size": [1, 1], "grid": {"columns": 2, "step": [1, 0]}}]})",
+       "ui_layout.json: /shared/0/path: \"A/B\" has no '#' for the grid or ring to step by"},
+      {"no columns",
+       R"({"canvases": {}, "scenes": {}, "shared": [{"path": "A/B#", "size": [1, 1], "grid": {"columns": 0, "step": [1, 0]}}]})",
+       "ui_layout.json: /shared/0/grid/columns:"},
+      {"sort order not a number", R"({"canvases": {"Canvas": "top"}, "scenes": {}, "shared": []})",
+       "ui_layout.json: /canvases/Canvas:"},
+  };
+  for (const LayoutError& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      read_ui_layout_content(stv::parse_content(c.json, "ui_layout.json"));
+      ADD_FAILURE() << "accepted";
+    } catch (const stv::ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(UiLayoutContent, PatternsMatchInOrderAndFamiliesStepByTheirNumber) {
+  const UiLayoutContent layout = read_ui_layout_content(stv::parse_content(R"({
+    "canvases": {"Canvas": 0},
+    "scenes": {"MainMenu": [
+      {"path": "Canvas/Panel/Btn#", "first": 1, "position": [10, 20], "size": [5, 5], "label": "No. #",
+       "grid": {"columns": 3, "step": [100, -50]}},
+      {"path": "Canvas/*Dialog", "fill": true}
+    ]},
+    "shared": [
+      {"path": "**/Caption", "fill": true},
+      {"path": "Canvas/Wheel/Part#", "size": [5, 5], "ring": {"radius": 10, "start": 90, "step": -90}},
+      {"path": "Canvas/ExitDialog", "size": [7, 7]}
+    ]})",
+                                                                           "layout"));
+  struct Case {
+    const char* scene;
+    const char* path;
+    int entry;  // index into scene list then shared list; -1 for no match
+    int number;
+  };
+  const Case cases[] = {
+      {"MainMenu", "Canvas/Panel/Btn5", 0, 5},  {"MainMenu", "Canvas/Panel/Btn", -1, 0},
+      {"MainMenu", "Canvas/Panel/BtnX", -1, 0}, {"MainMenu", "Canvas/ExitDialog", 1, 0},
+      {"Gameplay", "Canvas/ExitDialog", 4, 0},  {"Gameplay", "Canvas/A/B/C/Caption", 2, 0},
+      {"Gameplay", "Canvas/Caption", 2, 0},     {"Gameplay", "Canvas/Wheel/Part12", 3, 12},
+      {"Gameplay", "Other/Panel/Btn5", -1, 0},
+  };
+  std::vector<const UiPlacement*> entries;
+  for (const UiPlacement& p : layout.scenes.at("MainMenu")) entries.push_back(&p);
+  for (const UiPlacement& p : layout.shared) entries.push_back(&p);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const UiMatch m = match_ui_placement(layout, c.scene, c.path);
+    EXPECT_EQ(m.placement, c.entry < 0 ? nullptr : entries[static_cast<size_t>(c.entry)]);
+    EXPECT_EQ(m.number, c.number);
+  }
+
+  // Applied to objects: numbered members of a family step along the grid from the first number.
+  GameState game;
+  stv::SceneObject& canvas = game.engine.create_object("Canvas");
+  stv::SceneObject& panel = game.engine.create_object("Panel", &canvas);
+  stv::SceneObject& first = game.engine.create_object("Btn1", &panel);
+  stv::SceneObject& fifth = game.engine.create_object("Btn5", &panel);
+  stv::SceneObject& wheel = game.engine.create_object("Wheel", &canvas);
+  stv::SceneObject& part = game.engine.create_object("Part1", &wheel);
+  apply_ui_layout(game.engine, layout, "MainMenu");
+  EXPECT_EQ(first.get_component<stv::RectLayout>()->position, (stv::Vec2{10, 20}));
+  EXPECT_EQ(fifth.get_component<stv::RectLayout>()->position, (stv::Vec2{110, -30})) << "column 1 of row 1";
+  EXPECT_EQ(fifth.get_component<stv::RectLayout>()->label, "No. 5");
+  const stv::Vec2 on_ring = part.get_component<stv::RectLayout>()->position;
+  EXPECT_NEAR(on_ring.x, 10, 1e-4) << "the second of the ring, a quarter turn on from the top";
+  EXPECT_NEAR(on_ring.y, 0, 1e-4);
+  EXPECT_FALSE(panel.get_component<stv::RectLayout>()) << "no placement matches it";
+  EXPECT_TRUE(stv::is_canvas(canvas));
+}
+
+}  // namespace
