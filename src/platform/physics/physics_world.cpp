@@ -453,7 +453,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
   const btVector3 to = to_bt(origin + dir * length);
   RayQuery query(im, from, to, layer_mask, triggers, nullptr);
   query.ignore = ignore;
-  im.world.rayTest(from, to, query);
+  ray_test(im.world, from, to, query);
   if (!query.hasHit()) return false;
   Collider* c = im.collider(query.hit_collider);
   hit.collider = c;

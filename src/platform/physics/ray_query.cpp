@@ -50,7 +50,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   if (wheel >= 0 && static_cast<size_t>(wheel) < enabled.size() && !enabled[static_cast<size_t>(wheel)])
     return nullptr;
   RayQuery query(world_, from, to, layer_mask, QueryTriggers::Ignore, &chassis_);
-  world_.world.rayTest(from, to, query);
+  ray_test(world_.world, from, to, query);
   if (!query.hasHit()) return nullptr;
   result.m_hitPointInWorld = query.m_hitPointWorld;
   result.m_hitNormalInWorld = query.m_hitNormalWorld.normalized();

@@ -139,6 +139,46 @@ TEST_F(RaycastTest, RayFollowsTransformsMovedByCodeAndIgnoresDisabledColliders) 
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+TEST_F(RaycastTest, TurnedBoxesAreHitOnTheFaceTheRayMeets) {
+  // A 2-unit cube 10 along the ray, turned: the ray through its centre enters through the face whose
+  // axis lies nearest the ray, 1 / |cos| of their angle before the centre, with that face's outward
+  // normal. Alone, and as a body's child.
+  struct Case {
+    const char* name;
+    Vec3 euler;
+    bool on_body;
+  } cases[] = {
+      {"about y", {0, 30, 0}, false},         {"about x", {40, 0, 0}, false},
+      {"about y and x", {-25, 20, 0}, false}, {"side face", {0, 60, 0}, false},
+      {"child about x", {40, 0, 0}, true},    {"child side face", {0, -65, 10}, true},
+  };
+  for (const Case& c : cases) {
+    stv::Engine engine;
+    stv::PhysicsWorld& w = engine.service<stv::PhysicsWorld>();
+    stv::SceneObject* parent = nullptr;
+    if (c.on_body) {
+      parent = &engine.create_object("Car");
+      parent->transform().set_position({0, 0, 10});
+      parent->add_component<stv::RigidBody>().set_use_gravity(false);
+    }
+    stv::SceneObject& cube = engine.create_object("Cube", parent);
+    if (!parent) cube.transform().set_position({0, 0, 10});
+    cube.transform().set_euler_angles(c.euler);
+    cube.add_component<stv::BoxCollider>().set_size({2, 2, 2});
+    const stv::Transform& t = cube.transform();
+    Vec3 face = t.forward();
+    for (Vec3 axis : {t.right(), t.up()})
+      if (std::fabs(axis.z) > std::fabs(face.z)) face = axis;
+    const Vec3 normal = face * (face.z > 0 ? -1.0f : 1.0f);
+    stv::RaycastHit hit;
+    ASSERT_TRUE(w.raycast({0, 0, 0}, {0, 0, 1}, hit, 50)) << c.name;
+    EXPECT_EQ(hit.object.get(), &cube) << c.name;
+    EXPECT_NEAR(hit.distance, 10 - 1 / std::fabs(face.z), 1e-4f) << c.name;
+    EXPECT_NEAR(hit.point.z, hit.distance, 1e-4f) << c.name;
+    EXPECT_NEAR(distance(hit.normal, normal), 0, 1e-4f) << c.name;
+  }
+}
+
 TEST_F(RaycastTest, StaticMeshesAreHitOnTheirTriangles) {
   stv::SceneObject& ramp = engine.create_object("Ramp");
   ramp.transform().set_position({0, 0, 10});

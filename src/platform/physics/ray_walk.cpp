@@ -1,0 +1,131 @@
+#include "platform/physics/ray_walk.hpp"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include <cmath>
+
+namespace stv {
+
+namespace {
+
+// The entry of the ray a -> b (in the box's frame) into the box of half extents h: the fraction along
+// the ray and the face normal. False when it misses, or starts inside or on the box.
+bool cut_box(const btVector3& a, const btVector3& b, const btVector3& h, btScalar& fraction,
+             btVector3& normal) {
+  const btVector3 d = b - a;
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      if (a[i] < -h[i] || a[i] > h[i]) return false;
+      continue;
+    }
+    const btScalar inv = 1 / d[i];
+    btScalar t0 = (-h[i] - a[i]) * inv, t1 = (h[i] - a[i]) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    if (t1 < leave) leave = t1;
+    if (enter > leave) return false;
+  }
+  if (axis < 0 || enter <= 0 || enter > 1) return false;
+  fraction = enter;
+  normal.setZero();
+  normal[axis] = d[axis] > 0 ? -1 : 1;
+  return true;
+}
+
+// Reports a hit on one child of a compound with the child's index as its "triangle index", as Bullet
+// does for compounds.
+class ChildHits : public btCollisionWorld::RayResultCallback {
+ public:
+  ChildHits(btCollisionWorld::RayResultCallback& user, int child) : user_(user), child_(child) {
+    m_closestHitFraction = user.m_closestHitFraction;
+    m_flags = user.m_flags;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return user_.needsCollision(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    btCollisionWorld::LocalShapeInfo info{-1, child_};
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    const btScalar kept = user_.addSingleResult(r, normal_in_world);
+    m_closestHitFraction = user_.m_closestHitFraction;
+    return kept;
+  }
+
+ private:
+  btCollisionWorld::RayResultCallback& user_;
+  int child_;
+};
+
+class Walk : public btBroadphaseRayCallback {
+ public:
+  Walk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {
+    from_pose_.setIdentity();
+    from_pose_.setOrigin(from);
+    to_pose_.setIdentity();
+    to_pose_.setOrigin(to);
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      box(*object, static_cast<const btBoxShape&>(*shape), pose, nullptr);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto& compound = static_cast<const btCompoundShape&>(*shape);
+      for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound.getChildShape(i);
+        const btTransform child_pose = pose * compound.getChildTransform(i);
+        if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          btCollisionWorld::LocalShapeInfo info{-1, i};
+          box(*object, static_cast<const btBoxShape&>(*child), child_pose, &info);
+        } else {
+          const btCollisionObjectWrapper wrap(nullptr, child, object, child_pose, -1, i);
+          ChildHits hits(result_, i);
+          btCollisionWorld::rayTestSingleInternal(from_pose_, to_pose_, &wrap, hits);
+        }
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(from_pose_, to_pose_, object, shape, pose, result_);
+    }
+    return true;
+  }
+
+ private:
+  void box(const btCollisionObject& object, const btBoxShape& shape, const btTransform& pose,
+           btCollisionWorld::LocalShapeInfo* info) {
+    const btTransform inverse = pose.inverse();
+    btScalar fraction;
+    btVector3 normal;
+    if (!cut_box(inverse(from_), inverse(to_), shape.getHalfExtentsWithMargin(), fraction, normal)) return;
+    if (fraction >= result_.m_closestHitFraction) return;
+    btCollisionWorld::LocalRayResult hit(&object, info, pose.getBasis() * normal, fraction);
+    result_.addSingleResult(hit, true);
+  }
+
+  btVector3 from_, to_;
+  btTransform from_pose_, to_pose_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
+}  // namespace
+
+void ray_test(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result) {
+  Walk walk(from, to, result);
+  world.getBroadphase()->rayTest(from, to, walk);
+}
+
+}  // namespace stv
