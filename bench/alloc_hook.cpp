@@ -1,5 +1,6 @@
 // Replaces the global operator new and delete of the benchmark binary with counting ones over malloc, and
-// routes Bullet's own allocator (which does not use operator new) through the same count.
+// routes Bullet's own low-level allocator (which does not use operator new) through the same count. The
+// physics layer's pools for Bullet's memory take their fresh blocks from operator new: counted too.
 #include "alloc_hook.hpp"
 
 #include <LinearMath/btAlignedAllocator.h>

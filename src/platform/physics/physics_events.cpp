@@ -209,13 +209,24 @@ void PhysicsWorld::Impl::scan_and_deliver() {
     Collider* ca = collider(h.key.ca);
     Collider* cb = collider(h.key.cb);
     if (!ca || !cb) continue;
-    std::vector<ContactPoint> points;
+    // The two sides' collisions are scratch too: their contact lists keep their room.
+    Collision& seen_by_a = scan_seen_by_a;
+    Collision& seen_by_b = scan_seen_by_b;
+    seen_by_a.contacts.clear();
     for (size_t j = i; j < hits.size() && same_pair(hits[j], h); ++j)
-      points.insert(points.end(), scan_points.begin() + static_cast<std::ptrdiff_t>(hits[j].first),
-                    scan_points.begin() + static_cast<std::ptrdiff_t>(hits[j].first + hits[j].count));
-    Collision seen_by_a{cb, attached(*cb), &cb->object(), h.relative_a, points};
-    Collision seen_by_b{ca, attached(*ca), &ca->object(), -h.relative_a, std::move(points)};
+      seen_by_a.contacts.insert(
+          seen_by_a.contacts.end(), scan_points.begin() + static_cast<std::ptrdiff_t>(hits[j].first),
+          scan_points.begin() + static_cast<std::ptrdiff_t>(hits[j].first + hits[j].count));
+    seen_by_b.contacts.assign(seen_by_a.contacts.begin(), seen_by_a.contacts.end());
     for (ContactPoint& p : seen_by_b.contacts) p.normal = -p.normal;
+    seen_by_a.collider = cb;
+    seen_by_a.rigidbody = attached(*cb);
+    seen_by_a.object = &cb->object();
+    seen_by_a.relative_velocity = h.relative_a;
+    seen_by_b.collider = ca;
+    seen_by_b.rigidbody = attached(*ca);
+    seen_by_b.object = &ca->object();
+    seen_by_b.relative_velocity = -h.relative_a;
     deliver_collision(ca->object(), attached(*ca), seen_by_a);
     if ((cb = collider(h.key.cb))) deliver_collision(cb->object(), attached(*cb), seen_by_b);
   }

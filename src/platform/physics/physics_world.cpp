@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/ray_query.hpp"
 #include "platform/physics/world_impl.hpp"
 
 namespace stv {
 
 namespace {
+
+// At static initialisation, before anything of Bullet exists.
+const bool bullet_memory_pooled = (use_pooled_bullet_memory(), true);
 
 constexpr int kBodyMask = kGroupBody | kGroupStatic | kGroupStaticTrigger | kGroupBodyTrigger;
 constexpr float kFriction = 0.6f;
@@ -45,6 +49,10 @@ PhysicsWorld::Impl::Impl(Engine& e)
   world.setGravity(btVector3(0, -9.81f, 0));
   // Static colliders are sleeping objects whose boxes change only when they are moved.
   world.setForceUpdateAllAabbs(false);
+  // Room for the contact points of a few compound children's manifolds (four points each), so the first
+  // collisions of steady play do not grow the lists.
+  scan_seen_by_a.contacts.reserve(32);
+  scan_seen_by_b.contacts.reserve(32);
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {

@@ -57,6 +57,7 @@ struct PhysicsWorld::Impl {
   std::vector<ContactPoint> scan_points;
   std::vector<ContactPair> scan_touching;
   std::vector<size_t> scan_new_hits;
+  Collision scan_seen_by_a, scan_seen_by_b;  // a new hit as each side sees it
   // Receivers of the events being delivered, one list per nesting level (a handler's deactivation
   // delivers exits inside a delivery).
   std::deque<std::vector<SlotId>> receiver_lists;  // a deque: a deeper level never moves an outer one
