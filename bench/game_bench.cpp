@@ -47,6 +47,10 @@ stv::Engine& Game::engine() {
   return state_->session.engine();
 }
 
+const stv::WorldLook& Game::look() const {
+  return state_->content.look;
+}
+
 void Game::frames(int64_t n) {
   for (int64_t i = 0; i < n; ++i) state_->session.frame();
 }

@@ -9,6 +9,7 @@
 namespace stv {
 class Engine;
 class VehicleController;
+struct WorldLook;
 }  // namespace stv
 
 namespace bench {
@@ -19,6 +20,8 @@ class Game {
   ~Game();
 
   stv::Engine& engine();
+  // How the shipped content says the world is drawn.
+  const stv::WorldLook& look() const;
   void frames(int64_t n);
   // Frames of steady play: every tank kept full (a long run would otherwise end with empty tanks), and
   // afterwards a check that the game still runs at full speed.

@@ -7,6 +7,7 @@
 #include "platform/engine/camera.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/light.hpp"
+#include "platform/engine/registry.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/services/quality.hpp"
@@ -43,12 +44,41 @@ void each_active(const Engine& engine, const F& visit) {
   for (const SceneObject* root : engine.roots()) each_active(*root, visit);
 }
 
-template <class T>
-const T* enabled_component(const SceneObject& o) {
-  for (const auto& c : o.components())
-    if (const T* t = dynamic_cast<const T*>(c.get()); t && t->enabled()) return t;
-  return nullptr;
-}
+// What a component is to the view. Registered types are told by their registry entry (a pointer walk);
+// only a type never registered pays for a dynamic_cast.
+enum class Part { Other, Camera, Light, Collider, Wheel };
+
+class PartTypes {
+ public:
+  PartTypes()
+      : camera_(registry().find(typeid(Camera))),
+        light_(registry().find(typeid(Light))),
+        collider_(registry().find(typeid(Collider))),
+        wheel_(registry().find(typeid(Wheel))) {}
+
+  Part of(const Component& c) const {
+    if (const TypeInfo* t = c.type()) {
+      for (; t; t = t->base) {
+        if (t == collider_) return Part::Collider;
+        if (t == wheel_) return Part::Wheel;
+        if (t == camera_) return Part::Camera;
+        if (t == light_) return Part::Light;
+      }
+      return Part::Other;
+    }
+    if (dynamic_cast<const Collider*>(&c)) return Part::Collider;
+    if (dynamic_cast<const Wheel*>(&c)) return Part::Wheel;
+    if (dynamic_cast<const Camera*>(&c)) return Part::Camera;
+    if (dynamic_cast<const Light*>(&c)) return Part::Light;
+    return Part::Other;
+  }
+
+ private:
+  const TypeInfo* camera_;
+  const TypeInfo* light_;
+  const TypeInfo* collider_;
+  const TypeInfo* wheel_;
+};
 
 struct SceneLights {
   const Camera* main = nullptr;
@@ -56,14 +86,20 @@ struct SceneLights {
   const Light* light = nullptr;
 };
 
-SceneLights find_camera_and_light(const Engine& engine) {
+SceneLights find_camera_and_light(const Engine& engine, const PartTypes& parts) {
   SceneLights found;
   each_active(engine, [&](const SceneObject& o) {
-    if (const Camera* c = enabled_component<Camera>(o)) {
-      if (!found.any) found.any = c;
-      if (!found.main && o.compare_tag(Camera::kMainTag)) found.main = c;
+    for (const auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      const Part part = parts.of(*c);
+      if (part == Part::Camera) {
+        const auto* camera = static_cast<const Camera*>(c.get());
+        if (!found.any) found.any = camera;
+        if (!found.main && o.compare_tag(Camera::kMainTag)) found.main = camera;
+      } else if (part == Part::Light && !found.light) {
+        found.light = static_cast<const Light*>(c.get());
+      }
     }
-    if (!found.light) found.light = enabled_component<Light>(o);
   });
   return found;
 }
@@ -85,16 +121,17 @@ float bounding_radius(const Solid& s, const std::vector<MeshData>& meshes) {
 
 class WorldCollector {
  public:
-  WorldCollector(const WorldLook& look, const Camera& camera, DrawList& out)
-      : look_(look), camera_(camera), eye_(camera.transform().position()), out_(out) {}
+  WorldCollector(const WorldLook& look, const PartTypes& parts, const Camera& camera, DrawList& out)
+      : look_(look), parts_(parts), camera_(camera), eye_(camera.transform().position()), out_(out) {}
 
   void visit(const SceneObject& o) {
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
-      if (const auto* collider = dynamic_cast<const Collider*>(c.get()))
-        add_collider(o, *collider);
-      else if (const auto* wheel = dynamic_cast<const Wheel*>(c.get()))
-        add_wheel(o, *wheel);
+      const Part part = parts_.of(*c);
+      if (part == Part::Collider)
+        add_collider(o, static_cast<const Collider&>(*c));
+      else if (part == Part::Wheel)
+        add_wheel(o, static_cast<const Wheel&>(*c));
     }
     for (const MarkerLook& marker : look_.markers)
       if (marker.match.matches(o, std::nullopt)) add_marker(o, marker);
@@ -228,6 +265,7 @@ class WorldCollector {
   }
 
   const WorldLook& look_;
+  const PartTypes& parts_;
   const Camera& camera_;
   Vec3 eye_;
   DrawList& out_;
@@ -240,7 +278,8 @@ void collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
   out.solids.clear();
   View3& view = out.view;
   view.sky = look.sky;
-  const SceneLights scene = find_camera_and_light(engine);
+  const PartTypes parts;
+  const SceneLights scene = find_camera_and_light(engine, parts);
   const Camera* camera = scene.main ? scene.main : scene.any;
   if (scene.light) view.light_direction = scene.light->transform().forward();
   const QualitySettings* quality = engine.find_service<QualitySettings>();
@@ -253,7 +292,7 @@ void collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
   view.field_of_view = camera->field_of_view;
   view.near_clip = camera->near_clip;
   view.far_clip = camera->far_clip;
-  WorldCollector collector(look, *camera, out);
+  WorldCollector collector(look, parts, *camera, out);
   each_active(engine, [&](const SceneObject& o) { collector.visit(o); });
   collector.finish();
 }

@@ -170,6 +170,17 @@ TEST_F(WorldViewTest, EveryColliderShapeBecomesASolidInItsObjectsFrame) {
   }
 }
 
+// A collider of a type the registry never heard of is drawn all the same.
+class UnlistedCollider : public stv::BoxCollider {};
+
+TEST_F(WorldViewTest, CollidersOfUnregisteredTypesAreDrawnToo) {
+  object("Unlisted", {0, 0, 5}).add_component<UnlistedCollider>().set_size({2, 2, 2});
+  ASSERT_EQ(engine.find("Unlisted")->get_component<UnlistedCollider>()->type(), nullptr);
+  collect();
+  ASSERT_EQ(out.solids.size(), 1u);
+  EXPECT_EQ(out.solids[0].size, (Vec3{2, 2, 2}));
+}
+
 // A solid is drawn when some part of it lies within the far clip, or within its layer's cull distance
 // where the camera has one.
 TEST_F(WorldViewTest, SolidsBeyondTheDrawDistanceOfTheirLayerAreLeftOut) {

@@ -1,0 +1,78 @@
+// What drawing costs the logic: the 3D draw list of the shipped Gameplay scene in a race with four AI rivals
+// (the busiest view: the race level, its track, the rivals and the free-roam world), against one logic
+// frame of the same race. And the steady-state check: once its meshes are kept, collecting a frame makes
+// no heap allocation.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "alloc_hook.hpp"
+#include "game_bench.hpp"
+#include "harness.hpp"
+#include "platform/render/world_view.hpp"
+
+namespace {
+
+std::shared_ptr<bench::Game> race() {
+  auto game = std::make_shared<bench::Game>();
+  game->load_gameplay();
+  game->enter_vehicle();
+  game->race_with_four_rivals();
+  return game;
+}
+
+// One item is one draw list of the race as it stands.
+bench::Setup collect() {
+  return [] {
+    std::shared_ptr<bench::Game> game = race();
+    auto out = std::make_shared<stv::DrawList>();
+    stv::collect_world(game->engine(), game->look(), *out);
+    bench::require(out->solids.size() > 20,
+                   "the race shows only " + std::to_string(out->solids.size()) + " solids");
+    return bench::Batch([game, out](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) {
+        stv::collect_world(game->engine(), game->look(), *out);
+        bench::keep(out->solids);
+      }
+    });
+  };
+}
+
+// One item is one logic frame of the race.
+bench::Setup logic() {
+  return [] {
+    std::shared_ptr<bench::Game> game = race();
+    return bench::Batch([game](int64_t n) { game->play_frames(n); });
+  };
+}
+
+// Heap allocations of collect_world over 600 frames of the race, the frames themselves not counted.
+std::string allocations(bool& ok) {
+  std::shared_ptr<bench::Game> game = race();
+  stv::DrawList out;
+  for (int i = 0; i < 60; ++i) {
+    game->frames(1);
+    stv::collect_world(game->engine(), game->look(), out);
+  }
+  constexpr int kFrames = 600;
+  int64_t made = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    game->frames(1);
+    const int64_t before = bench::allocations();
+    stv::collect_world(game->engine(), game->look(), out);
+    made += bench::allocations() - before;
+  }
+  ok = made == 0;
+  char text[128];
+  std::snprintf(text, sizeof text, "%lld allocations in %d draw lists (%zu solids) target 0 %s",
+                static_cast<long long>(made), kFrames, out.solids.size(), ok ? "ok" : "over");
+  return text;
+}
+
+const bool registered = [] {
+  bench::ratio("Gameplay race draw list (collect_world) vs one logic frame", collect(), logic(), 1.0);
+  bench::checks().push_back({"Gameplay race draw list steady-state heap allocations", allocations});
+  return true;
+}();
+
+}  // namespace
