@@ -10,6 +10,7 @@
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/world_view.hpp"
 #include "platform/services/application.hpp"
 
 namespace scenario {
@@ -22,10 +23,12 @@ constexpr int kMostCatchUp = 5;
 
 using Clock = std::chrono::steady_clock;
 
-// One frame's picture from the models.
-void compose(stv::DrawList& list, stv::Vec2 screen) {
-  list.clear();
+// One frame's picture from the models. The list lives as long as the session: the world view keeps its
+// meshes in it from frame to frame.
+void compose(stv::DrawList& list, stv::Vec2 screen, const stv::Engine& engine, const stv::WorldLook& look) {
+  list.overlay.clear();
   list.screen = screen;
+  stv::collect_world(engine, look, list);
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
       std::this_thread::sleep_until(due);
       continue;
     }
-    compose(list, window->drawable_size());
+    compose(list, window->drawable_size(), session->engine(), content.look);
     renderer->draw(list, window->drawable_size());
     window->swap();
   }
@@ -103,7 +106,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   int status = 0;
   if (options.screenshot) {
     const stv::Vec2 size = window->drawable_size();
-    compose(list, size);
+    compose(list, size, session->engine(), content.look);
     renderer->draw(list, size);
     if (!stv::write_png(renderer->read_pixels(size), *options.screenshot, problem)) {
       err << "stuntville: " << problem << "\n";
