@@ -103,6 +103,10 @@ void Executor::exec(const AdsViewer& c) {
   engine().service<stv::AdsPolicy>().set_viewer(*stv::parse_viewer_action(c.action));
 }
 
+void Executor::exec(const AdsClose& c) {
+  engine().service<stv::AdsPolicy>().set_viewer_closes(c.by_viewer);
+}
+
 void Executor::exec(const AdsDelay& c) {
   auto& policy = engine().service<stv::AdsPolicy>();
   if (c.init)

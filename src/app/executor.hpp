@@ -73,6 +73,7 @@ class Executor {
   void exec(const AdsFill& c);
   void exec(const AdsPolicyIs& c);
   void exec(const AdsViewer& c);
+  void exec(const AdsClose& c);
   void exec(const AdsDelay& c);
   void exec(const NetworkIs& c);
   void exec(const ClockSet& c);

@@ -10,7 +10,9 @@
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/overlay_view.hpp"
 #include "platform/render/world_view.hpp"
+#include "platform/sdk/ads_policy.hpp"
 #include "platform/services/application.hpp"
 
 namespace scenario {
@@ -29,6 +31,7 @@ void compose(stv::DrawList& list, stv::Vec2 screen, const stv::Engine& engine, c
   list.overlay.clear();
   list.screen = screen;
   stv::collect_world(engine, look, list);
+  stv::collect_overlay(engine, list);
 }
 
 }  // namespace
@@ -66,6 +69,8 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
     err << "stuntville: " << e.what() << "\n";
     return kBadInput;
   }
+  // A person closes full-screen adverts with their close button, as on a phone.
+  session->engine().service<stv::AdsPolicy>().set_viewer_closes(true);
   if (options.scene.empty())
     session->boot();
   else

@@ -220,6 +220,11 @@ struct AdsFill {
 struct AdsViewer {
   std::string action;
 };  // complete, skip, fail
+// ads close auto|viewer: whether a watched full-screen advert closes by itself or waits for a tap on its
+// close button (as in the desktop player).
+struct AdsClose {
+  bool by_viewer;
+};
 // ads policy fill|nofill|offline: the whole policy, as the command line's --ads sets it.
 struct AdsPolicyIs {
   std::string policy;
@@ -333,8 +338,8 @@ struct Expect {
 
 using Command = std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet,
                              RemoteUnset, RemoteFetch, ConsentSet, ContentEdit, NoAds, AdsFill, AdsPolicyIs,
-                             AdsViewer, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart,
-                             Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap,
+                             AdsViewer, AdsClose, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load,
+                             Restart, Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap,
                              PointerEdge, Call, SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent,
                              Collide, Drive, Teleport, SetActive, Mark, WatchInvariants, WatchAllow, Expect>;
 

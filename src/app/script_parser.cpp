@@ -470,10 +470,11 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"ads",
        [](Args& a) -> Command {
          std::string what =
-             a.choice("primary, secondary, policy, viewer, init-delay or load-delay",
-                      {"primary", "secondary", "policy", "viewer", "init-delay", "load-delay"});
+             a.choice("primary, secondary, policy, viewer, close, init-delay or load-delay",
+                      {"primary", "secondary", "policy", "viewer", "close", "init-delay", "load-delay"});
          if (what == "policy") return AdsPolicyIs{a.choice("POLICY", {"fill", "nofill", "offline"})};
          if (what == "viewer") return AdsViewer{a.choice("ACTION", {"complete", "skip", "fail"})};
+         if (what == "close") return AdsClose{a.choice("auto or viewer", {"auto", "viewer"}) == "viewer"};
          if (what == "init-delay" || what == "load-delay")
            return AdsDelay{what == "init-delay", a.duration("DURATION")};
          AdsFill f{what == "primary", a.choice("fill or nofill", {"fill", "nofill"}) == "fill", "all"};

@@ -46,6 +46,7 @@ const BadLine kBadLines[] = {
      "ads: expected banner, interstitial, rewarded, rewarded-interstitial, app-open or all, got \"banners\""},
     {"ads secondary nofill banner", 22, "ads: expected interstitial, rewarded or all, got \"banner\""},
     {"ads viewer watch", 12, "ads: expected complete, skip or fail, got \"watch\""},
+    {"ads close never", 11, "ads: expected auto or viewer, got \"never\""},
     {"clock set \"2026-02-30 12:00:00\"", 11,
      "clock: expected a date-time \"YYYY-MM-DD HH:MM:SS\", got \"2026-02-30 12:00:00\""},
     {"load Garage", 6,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/advert_view.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer.hpp"
@@ -145,6 +146,7 @@ void collect_overlay(const Engine& engine, DrawList& out) {
     else if (const RectLayout* layout = enabled<RectLayout>(o); layout && !layout->label.empty())
       paint.label(v, layout->label);
   });
+  collect_adverts(engine, out);
 }
 
 }  // namespace stv

@@ -50,6 +50,10 @@ class AdsPolicy {
   // Real seconds from a full-screen advert opening to its reward and close.
   void set_watch_seconds(double seconds) { watch_seconds_ = seconds; }
   double watch_seconds() const { return watch_seconds_; }
+  // At the end of its watch length a full-screen advert waits for the viewer to tap its close button
+  // (the desktop player), instead of closing by itself (headless runs).
+  void set_viewer_closes(bool closes) { viewer_closes_ = closes; }
+  bool viewer_closes() const { return viewer_closes_; }
   // The viewer taps the advert while it is open.
   void set_viewer_clicks(bool clicks) { viewer_clicks_ = clicks; }
   bool viewer_clicks() const { return viewer_clicks_; }
@@ -84,6 +88,7 @@ class AdsPolicy {
   ViewerAction viewer_ = ViewerAction::Complete;
   double watch_seconds_ = 5;
   bool viewer_clicks_ = false;
+  bool viewer_closes_ = false;
   int reward_reports_ = 1;
   Reward reward_{1, "Reward"};
   AdValue paid_{1500, "USD"};

@@ -1,6 +1,7 @@
 #include "platform/sdk/primary_ads.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/sdk/app_focus.hpp"
 #include "platform/sdk/shown_ads.hpp"
@@ -119,7 +120,9 @@ void PrimaryAdSdk::present(std::shared_ptr<FullScreenAd> ad, std::function<void(
     return;
   }
   ad->used_ = true;
-  engine_.service<ShownAds>().record({shown_format(ad->format()), ad->unit_id(), engine_.time().frame_count});
+  const ShownAd shown{shown_format(ad->format()), ad->unit_id(), engine_.time().frame_count};
+  engine_.service<ShownAds>().record(shown);
+  const int on_screen = engine_.service<AdScreen>().open(shown, policy.watch_seconds());
   const AdValue paid = policy.paid();
   const bool clicks = policy.viewer_clicks();
   queue_.post(0, [this, ad, paid, clicks, live] {
@@ -132,11 +135,14 @@ void PrimaryAdSdk::present(std::shared_ptr<FullScreenAd> ad, std::function<void(
   const bool rewarded = on_reward && policy.viewer() == ViewerAction::Complete;
   const int reports = rewarded ? policy.reward_reports() : 0;
   const Reward reward = policy.reward();
-  queue_.post(policy.watch_seconds(), [this, ad, on_reward = std::move(on_reward), reports, reward, live] {
-    for (int i = 0; i < reports && live(ad); ++i) on_reward(reward);
-    if (live(ad) && ad->on_full_screen_closed) ad->on_full_screen_closed();
-    set_covered_by_advert(engine_, false);
-  });
+  queue_.post(policy.watch_seconds(),
+              [this, ad, on_reward = std::move(on_reward), reports, reward, live, on_screen] {
+                engine_.service<AdScreen>().watched(on_screen, [this, ad, on_reward, reports, reward, live] {
+                  for (int i = 0; i < reports && live(ad); ++i) on_reward(reward);
+                  if (live(ad) && ad->on_full_screen_closed) ad->on_full_screen_closed();
+                  set_covered_by_advert(engine_, false);
+                });
+              });
 }
 
 }  // namespace stv

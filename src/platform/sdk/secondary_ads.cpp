@@ -1,6 +1,7 @@
 #include "platform/sdk/secondary_ads.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/app_focus.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
@@ -137,7 +138,9 @@ void SecondaryAdSdk::show(const std::string& placement, SecondaryListener listen
   }
   const ShownFormat format =
       *kind == PlacementKind::Rewarded ? ShownFormat::SecondaryRewarded : ShownFormat::SecondaryInterstitial;
-  engine_.service<ShownAds>().record({format, placement, engine_.time().frame_count});
+  const ShownAd shown{format, placement, engine_.time().frame_count};
+  engine_.service<ShownAds>().record(shown);
+  const int on_screen = engine_.service<AdScreen>().open(shown, policy.watch_seconds());
   const bool clicks = policy.viewer_clicks();
   const ShowCompletion completion =
       policy.viewer() == ViewerAction::Complete ? ShowCompletion::Completed : ShowCompletion::Skipped;
@@ -146,10 +149,13 @@ void SecondaryAdSdk::show(const std::string& placement, SecondaryListener listen
     set_covered_by_advert(engine_, true);
     if (clicks && listener.on_show_click) listener.on_show_click(placement);
   });
-  queue_.post(policy.watch_seconds(), [this, placement, completion, listener = std::move(listener)] {
-    if (listener.on_show_complete) listener.on_show_complete(placement, completion);
-    set_covered_by_advert(engine_, false);
-  });
+  queue_.post(policy.watch_seconds(),
+              [this, placement, completion, listener = std::move(listener), on_screen] {
+                engine_.service<AdScreen>().watched(on_screen, [this, placement, completion, listener] {
+                  if (listener.on_show_complete) listener.on_show_complete(placement, completion);
+                  set_covered_by_advert(engine_, false);
+                });
+              });
 }
 
 }  // namespace stv

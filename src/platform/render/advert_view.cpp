@@ -1,0 +1,104 @@
+#include "platform/render/advert_view.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/engine.hpp"
+#include "platform/sdk/ad_screen.hpp"
+#include "platform/sdk/primary_ads.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace stv {
+
+namespace {
+
+constexpr Color kBanner{0.93f, 0.93f, 0.86f, 1};
+constexpr Color kBannerText{0.15f, 0.15f, 0.2f, 1};
+constexpr Color kCover{0.12f, 0.1f, 0.16f, 1};
+constexpr Color kClose{0.85f, 0.85f, 0.85f, 1};
+constexpr Color kDim{0.7f, 0.7f, 0.75f, 1};
+
+Item2& add(DrawList& out, Vec2 min, Vec2 max, Color fill) {
+  Item2& item = out.overlay.emplace_back();
+  item.min = min;
+  item.max = max;
+  item.fill = fill;
+  return item;
+}
+
+// Banner sizes in reference pixels (the SDK's sizes at twice their density-independent pixels).
+Vec2 banner_size(BannerSize size) {
+  return size == BannerSize::MediumRectangle ? Vec2{600, 500} : Vec2{640, 100};
+}
+
+Vec2 banner_min(AdCorner corner, Vec2 size, Vec2 screen) {
+  const float left = 0, centre = (screen.x - size.x) / 2, right = screen.x - size.x;
+  const float bottom = 0, middle = (screen.y - size.y) / 2, top = screen.y - size.y;
+  switch (corner) {
+    case AdCorner::Top:
+      return {centre, top};
+    case AdCorner::Bottom:
+      return {centre, bottom};
+    case AdCorner::TopLeft:
+      return {left, top};
+    case AdCorner::TopRight:
+      return {right, top};
+    case AdCorner::BottomLeft:
+      return {left, bottom};
+    case AdCorner::BottomRight:
+      return {right, bottom};
+    case AdCorner::Center:
+      return {centre, middle};
+  }
+  return {centre, bottom};
+}
+
+void banners(const PrimaryAdSdk& sdk, float scale, DrawList& out) {
+  for (const auto& view : sdk.banners()) {
+    if (!view->visible() || !view->loaded()) continue;
+    const Vec2 size = banner_size(view->size()) * scale;
+    const Vec2 min = banner_min(view->position(), size, out.screen);
+    Item2& item = add(out, min, min + size, kBanner);
+    item.outline = kBannerText;
+    item.text = std::string("Simulated ") +
+                (view->size() == BannerSize::MediumRectangle ? "medium banner" : "banner") +
+                " advert: " + view->unit_id();
+    item.text_color = kBannerText;
+    item.text_size = std::min(size.y * 0.35f, 28 * scale);
+  }
+}
+
+void full_screen(const AdScreen::Showing& s, double now, float scale, DrawList& out) {
+  const Vec2 screen = out.screen;
+  add(out, {0, 0}, screen, kCover);
+  Item2& title = add(out, {0, screen.y * 0.55f}, {screen.x, screen.y * 0.7f}, Color::clear());
+  title.text = "Simulated advert";
+  title.text_size = 64 * scale;
+  Item2& what = add(out, {0, screen.y * 0.42f}, {screen.x, screen.y * 0.52f}, Color::clear());
+  what.text = std::string("Format: ") + shown_format_name(s.ad.format) + "   Placement: " + s.ad.unit_id;
+  what.text_size = 36 * scale;
+  const ScreenRect close = AdScreen::close_button(screen);
+  Item2& button = add(out, close.min, close.max, s.close ? kClose : Color::clear());
+  if (s.close) {
+    button.text = "Close";
+    button.text_color = kCover;
+    button.outline = Color::white();
+  } else {
+    const int left = static_cast<int>(std::ceil(std::max(0.0, s.opened_at + s.watch_seconds - now)));
+    button.text = "Close in " + std::to_string(left);
+    button.text_color = kDim;
+  }
+  button.text_size = 32 * scale;
+}
+
+}  // namespace
+
+void collect_adverts(const Engine& engine, DrawList& out) {
+  const float scale = ui_scale(out.screen);
+  if (const PrimaryAdSdk* sdk = engine.find_service<PrimaryAdSdk>()) banners(*sdk, scale, out);
+  if (const AdScreen* screen = engine.find_service<AdScreen>())
+    for (const AdScreen::Showing& s : screen->showing())
+      full_screen(s, engine.time().unscaled_time, scale, out);
+}
+
+}  // namespace stv
