@@ -140,10 +140,11 @@ stv::Vec2 stepped_position(const UiPlacement& p, int number) {
   return p.position;
 }
 
+// '#' in a label counts the family's members from 1, as people count them.
 std::string label_for(const UiPlacement& p, int number) {
   std::string out = p.label;
   for (size_t at = out.find('#'); at != std::string::npos; at = out.find('#', at + 1)) {
-    const std::string n = std::to_string(number);
+    const std::string n = std::to_string(std::max(0, number - p.first) + 1);
     out.replace(at, 1, n);
     at += n.size() - 1;
   }

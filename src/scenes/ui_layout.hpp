@@ -36,7 +36,7 @@ struct UiPlacement {
   stv::Vec2 position;
   bool fill = false;
   stv::Color backdrop = stv::Color::clear();
-  std::string label;  // "#" in it stands for the matched number
+  std::string label;  // "#" in it stands for the member's place in its family, counting from 1
   int first = 0;      // the number of the first of a family
   std::optional<UiGridRule> grid;
   std::optional<UiRingRule> ring;

@@ -59,6 +59,8 @@ struct Painter {
     if (state && *state != ClickRefusal::None)
       fill = {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, fill.a * 0.6f};
     if (pressed) fill = shaded(fill, kPressedShade);
+    // A part-filled image is a gauge: its empty part shows as a track.
+    if (image.fill_amount() < 1) box(v.rect, faded(kTrack, v.alpha));
     box(v.rect, faded(fill, v.alpha)).fill_amount = image.fill_amount();
   }
 

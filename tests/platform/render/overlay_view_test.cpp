@@ -77,20 +77,24 @@ TEST_F(OverlayTest, ImagesAndTextsBecomeItemsAtTheirRectsInDrawOrderWithGroupAlp
   engine.create_object("World").add_component<stv::Image>();  // under no canvas
 
   const auto items = collect();
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 3u);
   expect_rect(items[0], {50, 50}, {250, 70});
-  EXPECT_EQ(items[0].fill, (stv::Color{1, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(items[0].fill_amount, 0.3f);
-  EXPECT_TRUE(items[0].text.empty());
-  expect_rect(items[1], {500, 250}, {800, 300});
-  EXPECT_EQ(items[1].text, "Level Complete!");
-  EXPECT_FLOAT_EQ(items[1].text_color.a, 0.2f) << "0.8 times both groups' 0.5";
-  EXPECT_FLOAT_EQ(items[1].fill.a, 0);
-  EXPECT_GT(items[1].text_size, 0);
-  EXPECT_LE(items[1].text_size, 50);
+  EXPECT_FLOAT_EQ(items[0].fill_amount, 1) << "the gauge's track";
+  expect_rect(items[1], {50, 50}, {250, 70});
+  EXPECT_EQ(items[1].fill, (stv::Color{1, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(items[1].fill_amount, 0.3f);
+  EXPECT_TRUE(items[1].text.empty());
+  expect_rect(items[2], {500, 250}, {800, 300});
+  EXPECT_EQ(items[2].text, "Level Complete!");
+  EXPECT_FLOAT_EQ(items[2].text_color.a, 0.2f) << "0.8 times both groups' 0.5";
+  EXPECT_FLOAT_EQ(items[2].fill.a, 0);
+  EXPECT_GT(items[2].text_size, 0);
+  EXPECT_LE(items[2].text_size, 50);
 
   panel.get_component<stv::CanvasGroup>()->set_alpha(0);
-  EXPECT_EQ(collect().size(), 1u) << "a transparent group hides its subtree";
+  EXPECT_EQ(collect().size(), 2u) << "a transparent group hides its subtree";
+  gauge.set_fill_amount(1);
+  EXPECT_EQ(collect().size(), 1u) << "a full image has no track";
   canvas.get_component<stv::Canvas>()->set_enabled(false);
   EXPECT_TRUE(collect().empty());
 }
