@@ -228,6 +228,7 @@ int run_cli(int argc, char** argv) {
       ->type_name("WxH")
       ->capture_default_str();
   play->add_flag("--fullscreen", o.play.fullscreen, "Cover the whole display");
+  play->add_flag("--mute", o.play.mute, "Play without sound");
   play->add_option("--frames", o.play.frames, "Quit after this many frames of play, at 60 per second")
       ->check(CLI::Range(1L, 1000000000L));
   play->add_option("--screenshot", o.play.screenshot, "Save the last frame drawn as a PNG picture")

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/event_pump.hpp"
 #include "platform/desktop/gl_renderer.hpp"
+#include "platform/desktop/sound_output.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/overlay_view.hpp"
@@ -76,6 +77,8 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   else
     session->load(options.scene);
 
+  stv::SoundOutput sound(err);
+  sound.set_muted(options.mute);
   stv::EventPump pump;
   std::vector<stv::DeviceEvent> events;
   stv::DrawList list;
@@ -99,6 +102,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
       due += step;
     }
     if (Clock::now() >= due + step * kMostCatchUp) due = Clock::now();
+    sound.feed(session->engine());
     if (ran == 0) {
       std::this_thread::sleep_until(due);
       continue;

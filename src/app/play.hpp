@@ -18,6 +18,7 @@ struct PlayOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool mute = false;
   std::optional<long> frames;                       // quit after this many logic frames
   std::optional<std::filesystem::path> screenshot;  // the last frame drawn, as PNG
 };

@@ -85,7 +85,8 @@ TEST_F(Cli, PlayWithoutADisplayExitsWithTwoAndSuggestsTheTour) {
     }
   } x11("DISPLAY"), wayland("WAYLAND_DISPLAY");
   const fs::path save = dir / "save";
-  Outcome o = cli({"--content", content_dir(), "--save-dir", save.string(), "play", "--frames", "5"});
+  Outcome o =
+      cli({"--content", content_dir(), "--save-dir", save.string(), "play", "--mute", "--frames", "5"});
   EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("`./run tour`"), std::string::npos) << o.err;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command on a private virtual X display with Mesa's software renderer. Xvfb picks a free display
 # number itself (-displayfd), so any number of these can run at once. Exits 77 (a skipped test) when Xvfb
-# is not installed.
+# is not installed. Sound goes to SDL's dummy driver unless SDL_AUDIODRIVER says otherwise.
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed (Debian package xvfb): skipped"; exit 77; }
 fifo_dir=$(mktemp -d) || exit 1
 mkfifo "$fifo_dir/display"
@@ -14,7 +14,7 @@ if [ -z "$number" ]; then
   rm -rf "$fifo_dir"
   exit 1
 fi
-DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 "$@"
+DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$@"
 status=$?
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null

@@ -1,0 +1,31 @@
+# Plays the main menu in a window with SDL's file-writing audio driver and checks what reached the
+# "device": the menu's music and its start-up click, or nothing but silence with --mute.
+#   cmake -DPLAYER=<stuntville> -DCONTENT=<content dir> -DWORK=<scratch dir> -DMUTE=ON|OFF -P play_sound.cmake
+# (run under with_display.sh)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(mute)
+if(MUTE)
+  set(mute --mute)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=${WORK}/sound.raw
+                        ${PLAYER} --content ${CONTENT} --fresh play --scene MainMenu --frames 90 ${mute}
+                RESULT_VARIABLE ran OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT ran EQUAL 0)
+  message(FATAL_ERROR "stuntville play exited with ${ran}:\n${out}${err}")
+endif()
+if(err MATCHES "no sound")
+  message(FATAL_ERROR "the file-writing audio device did not open:\n${err}")
+endif()
+file(READ ${WORK}/sound.raw samples HEX)
+file(REMOVE_RECURSE ${WORK})
+string(LENGTH "${samples}" digits)
+if(digits EQUAL 0)
+  message(FATAL_ERROR "nothing reached the audio device")
+endif()
+string(REGEX MATCH "[1-9a-f]" heard "${samples}")
+if(MUTE AND heard)
+  message(FATAL_ERROR "--mute still played sound")
+elseif(NOT MUTE AND NOT heard)
+  message(FATAL_ERROR "the main menu played only silence")
+endif()
