@@ -7,6 +7,7 @@
 #include "menus/menus_types.hpp"
 #include "missions/missions_types.hpp"
 #include "platform/audio/audio_types.hpp"
+#include "platform/character/third_person.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "platform/vehicles/vehicle_package_types.hpp"
@@ -21,6 +22,7 @@ void register_game_types() {
   stv::register_audio_types();
   stv::register_physics_types();
   stv::register_vehicle_package_types();
+  stv::register_character_types();
   register_core_types();
   register_gameplay_types();
   register_missions_types();

@@ -5,6 +5,7 @@
 #include "missions/bus_stop.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
+#include "platform/character/third_person.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/ui/image.hpp"
@@ -141,12 +142,14 @@ void build_character_and_cameras(GameplayBuild& b) {
   capsule.set_center({0, 0.9f, 0});
   capsule.set_radius(0.3f);
   capsule.set_height(1.8f);
+  character.add_component<stv::ThirdPersonCharacter>();
   gc.CharPlayer = character;
   gc.TpsForSpawn = b.object("TpsForSpawn", &character);
   gc.TpsForSpawn->transform().set_local_position({3, 0, 0});
   gc.TpsSp = b.posed("TpsSp", b.content.world.TpsSp);
 
   gc.TpsCam = b.object("TpsCam");
+  gc.TpsCam->add_component<stv::FollowCamera>().target = character;
   gc.CharCam = gc.TpsCam;
   gc.Rcc_cam = b.object("Rcc_cam", nullptr, false);
   gc.CarCam = gc.Rcc_cam;

@@ -7,6 +7,7 @@
 
 #include "core/shipped_gameplay.hpp"
 #include "platform/engine/camera.hpp"
+#include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/world_view.hpp"
@@ -88,6 +89,23 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
   expect_drawn(stats->object(), "player vehicle", stv::Solid::Shape::Box);
   EXPECT_EQ(wheels_of(stats->object()), 4u);
   EXPECT_TRUE(solids_of(character_object()).empty());
+}
+
+// The walking character's camera follows it, so the view stays on the character as it walks off.
+TEST_F(ShippedWorldLook, TheWalkingViewFollowsTheCharacter) {
+  const stv::Vec3 start = character_object().transform().position();
+  engine.service<stv::Input>().press_key(stv::Key::Up);
+  seconds(2);
+  engine.service<stv::Input>().release_key(stv::Key::Up);
+  seconds(0.5);
+  const stv::Vec3 walked = character_object().transform().position();
+  EXPECT_GT(distance(walked, start), 5) << "the character did not walk";
+  stv::collect_world(engine, content.look, out);
+  const stv::Vec3 to_character = walked - out.view.position;
+  EXPECT_LT(to_character.magnitude(), 10);
+  EXPECT_GT(dot((out.view.rotation * stv::Vec3::forward()).normalized(), to_character.normalized()), 0.9f)
+      << "the view looks away from the character";
+  expect_drawn(character_object(), "character", stv::Solid::Shape::Capsule);
 }
 
 }  // namespace
