@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/content_location.hpp"
+#include "app/key_bindings.hpp"
 #include "app/monkey.hpp"
 #include "app/play.hpp"
 #include "app/prefs_listing.hpp"
@@ -233,6 +234,7 @@ int run_cli(int argc, char** argv) {
       ->check(CLI::Range(1L, 1000000000L));
   play->add_option("--screenshot", o.play.screenshot, "Save the last frame drawn as a PNG picture")
       ->type_name("FILE.png");
+  play->footer(KeyBindings().help());
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);

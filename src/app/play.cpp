@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/player_controls.hpp"
 #include "platform/desktop/event_pump.hpp"
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/sound_output.hpp"
@@ -79,6 +80,12 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
 
   stv::SoundOutput sound(err);
   sound.set_muted(options.mute);
+
+  std::vector<std::string> problems;
+  KeyBindings bindings = KeyBindings::load(save_dir, problems);
+  for (const std::string& p : problems) err << "stuntville: " << p << "\n";
+  PlayerControls controls(session->engine(), std::move(bindings));
+
   stv::EventPump pump;
   std::vector<stv::DeviceEvent> events;
   stv::DrawList list;
@@ -94,8 +101,11 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   while (open && !finished()) {
     events.clear();
     open = pump.poll(*window, events);
+    const stv::Vec2 screen = window->drawable_size();
+    for (const stv::DeviceEvent& e : events) controls.handle(e, screen);
     int ran = 0;
     while (open && Clock::now() >= due && ran < kMostCatchUp && !finished()) {
+      controls.frame();
       session->frame();
       ++frames;
       ++ran;
@@ -107,9 +117,10 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
       std::this_thread::sleep_until(due);
       continue;
     }
-    compose(list, window->drawable_size(), session->engine(), content.look);
-    renderer->draw(list, window->drawable_size());
+    compose(list, screen, session->engine(), content.look);
+    renderer->draw(list, screen);
     window->swap();
+    if (options.on_frame) options.on_frame(*session, frames);
   }
 
   int status = 0;

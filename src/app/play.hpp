@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,6 +22,9 @@ struct PlayOptions {
   bool mute = false;
   std::optional<long> frames;                       // quit after this many logic frames
   std::optional<std::filesystem::path> screenshot;  // the last frame drawn, as PNG
+  // Called after each frame drawn with the logic frames run so far: a test's hand on the running player
+  // (window events it pushes are read before the next logic frame).
+  std::function<void(GameSession&, long frames)> on_frame;
 };
 
 // Exit code: 0 after a clean quit, 2 when no window can be opened (no display) or a file cannot be

@@ -57,7 +57,7 @@ struct GlRenderer::State {
     std::unique_ptr<gl::GpuMesh> mesh;
     long last_used = 0;
   };
-  std::map<uint64_t, CachedMesh> meshes;
+  std::map<std::pair<bool, uint64_t>, CachedMesh> meshes;  // by the list's key for it, else by its contents
   gl::TextCache text;
   GLuint quad_vao = 0, quad_vbo = 0;
   GLuint shadow_fbo = 0, shadow_texture = 0;
@@ -120,7 +120,9 @@ void GlRenderer::State::upload_meshes(const DrawList& list) {
     if (s.shape != Solid::Shape::Mesh || s.mesh < 0 || s.mesh >= static_cast<int>(list.meshes.size()) ||
         frame_meshes[s.mesh])
       continue;
-    CachedMesh& cached = meshes[fingerprint(list.meshes[s.mesh])];
+    const MeshData& data = list.meshes[s.mesh];
+    CachedMesh& cached =
+        meshes[data.key != 0 ? std::pair{true, data.key} : std::pair{false, fingerprint(data)}];
     if (!cached.mesh) cached.mesh = std::make_unique<gl::GpuMesh>(flat_shaded(list.meshes[s.mesh]));
     cached.last_used = frame;
     frame_meshes[s.mesh] = cached.mesh.get();

@@ -1,0 +1,174 @@
+// The desktop player in a window: each scene's screenshot shows the scene (its known buttons and texts
+// where their rectangles are), and input pushed through the window system plays the game.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "app/game_session.hpp"
+#include "app/play.hpp"
+#include "core/game_controller.hpp"
+#include "platform/desktop/image.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/services/application.hpp"
+#include "platform/ui/ui_rect.hpp"
+#include "scenes/content_loader.hpp"
+#include "support/temp_folder.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using stv::Image;
+using stv::Rgba;
+using stv::Vec2;
+
+constexpr Vec2 kScreen{1280, 720};
+
+const GameContent& content() {
+  static const GameContent c = load_game_content(fs::path(STV_SOURCE_DIR) / "content");
+  return c;
+}
+
+int difference(Rgba a, Rgba b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Pixels of the picture other than its most common colour.
+long off_background(const Image& image) {
+  std::map<uint32_t, long> counts;
+  for (size_t i = 0; i < image.rgba.size(); i += 4)
+    ++counts[image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]];
+  long most = 0;
+  for (const auto& [_, n] : counts) most = std::max(most, n);
+  return static_cast<long>(image.width) * image.height - most;
+}
+
+// How many pixels inside the rectangle stand out from the colour just left of it.
+long standing_out(const Image& image, const stv::ScreenRect& r) {
+  const int y_mid = static_cast<int>((r.min.y + r.max.y) / 2);
+  const Rgba around = image.at_screen(std::max(0, static_cast<int>(r.min.x) - 4), y_mid);
+  long n = 0;
+  for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); ++y)
+    for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); ++x)
+      n += difference(image.at_screen(x, y), around) > 30;
+  return n;
+}
+
+// The exit status of the program run with these arguments on the test's display.
+int run_program(const std::string& arguments) {
+  const int status = std::system((std::string("'") + STV_PROGRAM + "' " + arguments).c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PlaySmoke, EveryScenesScreenshotShowsItsKnownObjectsWhereTheyAre) {
+  constexpr long kFrames = 30;
+  const struct {
+    const char* scene;
+    std::vector<const char*> objects;  // buttons and texts the scene shows after its first half second
+  } cases[] = {
+      {"Splash", {}},
+      {"MainMenu", {"OpenCalendarBtn", "backBtn", "ClaimBtns0"}},  // the daily rewards of a first launch
+      {"PlayerSelection", {"NextBtn", "PlayBtn", "BackBtn"}},
+      {"LevelSelection", {"BackBtn", "playModeBtn1"}},
+      {"Gameplay", {"gamePauseBtn", "PhoneBtn", "AcceptMissionJumpBtn"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    test_support::TempFolder temp;
+    const fs::path shot = temp / "shot.png";
+    ASSERT_EQ(run_program("--content '" STV_SOURCE_DIR "/content' --save-dir '" + (temp / "save").string() +
+                          "' play --scene " + c.scene + " --frames " + std::to_string(kFrames) +
+                          " --screenshot '" + shot.string() + "'"),
+              0);
+    std::string problem;
+    const std::optional<Image> image = stv::read_png(shot, problem);
+    ASSERT_TRUE(image) << problem;
+    ASSERT_EQ(image->width, kScreen.x);
+    ASSERT_EQ(image->height, kScreen.y);
+    EXPECT_GT(off_background(*image), 300) << "the picture is blank";
+
+    // The same frames headless say where the objects are.
+    GameSession session(content(), temp / "headless", DeviceSettings{});
+    session.load(c.scene);
+    for (long i = 0; i < kFrames; ++i) session.frame();
+    for (const char* name : c.objects) {
+      const stv::SceneObject* o = session.engine().find(name);
+      ASSERT_TRUE(o && o->active_in_hierarchy()) << name << " is not shown";
+      const std::optional<stv::ScreenRect> r = stv::screen_rect(*o, kScreen);
+      ASSERT_TRUE(r) << name;
+      EXPECT_GT(standing_out(*image, *r), 50) << name << " is not drawn at its rectangle";
+    }
+  }
+}
+
+void push_key(const char* what, SDL_Keycode key, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = key;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ASSERT_GE(SDL_PushEvent(&e), 0) << what << ": " << SDL_GetError();
+}
+
+// Walking is not played here (no walking controller stands in for the character package), so the test
+// puts the character beside the hatchback directly; from there the keys do the rest.
+TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.scene = "Gameplay";
+  options.frames = 60 * 8;
+  enum class Step { Walk, Enter, Drive, Done } step = Step::Walk;
+  long started = 0;
+  stv::Vec3 start_at;
+  float driven = -1;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    stv::SceneObject* car = engine.find("players0");
+    ASSERT_TRUE(car);
+    const GameController* game = engine.find_object_of_type<GameController>();
+    const bool in_car = game && game->inCar;
+    switch (step) {
+      case Step::Walk:
+        if (frames < 30) return;
+        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
+                                                                 stv::Quat::identity()));
+        step = Step::Enter;
+        started = frames;
+        return;
+      case Step::Enter:
+        if (frames == started + 15) {
+          push_key("enter", SDLK_e, true);
+          push_key("enter", SDLK_e, false);
+        }
+        if (!in_car) {
+          ASSERT_LT(frames, started + 60 * 4) << "the E key did not get the character in";
+          return;
+        }
+        step = Step::Drive;
+        started = frames;
+        start_at = car->transform().position();
+        push_key("throttle", SDLK_UP, true);
+        return;
+      case Step::Drive:
+        if (frames < started + 90) return;
+        push_key("throttle", SDLK_UP, false);
+        driven = stv::distance(car->transform().position(), start_at);
+        step = Step::Done;
+        engine.service<stv::Application>().quit();
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  std::ostringstream err;
+  EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the drive did not start";
+  EXPECT_GT(driven, 2.0f) << "a second and a half of throttle moved the vehicle only this far";
+}
+
+}  // namespace
