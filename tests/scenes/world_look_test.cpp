@@ -69,7 +69,7 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
   expect_drawn(*engine.find("Road1"), "road", stv::Solid::Shape::Mesh);
   // The walking character is its body alone: its reach stays invisible.
   expect_drawn(character_object(), "character", stv::Solid::Shape::Capsule);
-  expect_drawn(stats->object(), "player vehicle", stv::Solid::Shape::Box);
+  expect_drawn(stats->object(), stats->CarName, stv::Solid::Shape::Box);
   EXPECT_EQ(wheels_of(stats->object()), 4u);
   EXPECT_EQ(out.meshes.size(), 3u) << "ground and two roads, no inactive level's ramp";
 
@@ -86,7 +86,7 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
     if (r->active_in_hierarchy()) ramp = r;
   ASSERT_NE(ramp, nullptr) << "no level with a ramp is shown";
   expect_drawn(*ramp, "ramp", stv::Solid::Shape::Mesh);
-  expect_drawn(stats->object(), "player vehicle", stv::Solid::Shape::Box);
+  expect_drawn(stats->object(), stats->CarName, stv::Solid::Shape::Box);
   EXPECT_EQ(wheels_of(stats->object()), 4u);
   EXPECT_TRUE(solids_of(character_object()).empty());
 }
