@@ -69,7 +69,9 @@ inline NativeKind kind_of(const btCollisionObject& object) {
 // wheels, and remembers which collider each wheel stands on.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(PhysicsWorld::Impl& world, btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+  WheelRaycaster(PhysicsWorld::Impl& world, btRigidBody& chassis) : world_(world), chassis_(chassis) {
+    candidates_.reserve(16);  // a vehicle among a few tracks, walls and other cars gathers no more
+  }
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
   btRaycastVehicle* vehicle = nullptr;
@@ -77,6 +79,13 @@ class WheelRaycaster : public btVehicleRaycaster {
   int layer_mask = kDefaultRaycastLayers;
   std::vector<bool> enabled;
   std::vector<SlotId> ground;
+
+ private:
+  // What the wheels' rays of one vehicle update can meet, gathered at its first ray: one broadphase query
+  // for the vehicle instead of a walk of the broadphase per wheel.
+  void gather(const btVector3& from, const btVector3& to);
+  std::vector<btCollisionObject*> candidates_;
+  btVector3 reach_lo_, reach_hi_;
 
  private:
   PhysicsWorld::Impl& world_;

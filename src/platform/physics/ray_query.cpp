@@ -36,7 +36,28 @@ btScalar RayQuery::addSingleResult(btCollisionWorld::LocalRayResult& result, boo
   return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
 }
 
+void WheelRaycaster::gather(const btVector3& from, const btVector3& to) {
+  // The vehicle places every wheel before it casts the first one.
+  reach_lo_ = from;
+  reach_hi_ = from;
+  reach_lo_.setMin(to);
+  reach_hi_.setMax(to);
+  for (int i = 0; vehicle && i < vehicle->getNumWheels(); ++i) {
+    const btWheelInfo& w = vehicle->getWheelInfo(i);
+    const btVector3& source = w.m_raycastInfo.m_hardPointWS;
+    const btVector3 target =
+        source + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+    reach_lo_.setMin(source);
+    reach_lo_.setMin(target);
+    reach_hi_.setMax(source);
+    reach_hi_.setMax(target);
+  }
+  const RayQuery filter(world_, from, to, layer_mask, QueryTriggers::Ignore, &chassis_);
+  gather_candidates(world_.broadphase, reach_lo_, reach_hi_, filter, candidates_);
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  if (next_wheel == 0) gather(from, to);
   // The vehicle casts its wheels in order, once each per update (next_wheel restarts before it).
   int wheel = next_wheel++;
   if (!vehicle || wheel >= vehicle->getNumWheels() ||
@@ -50,7 +71,14 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
   if (wheel >= 0 && static_cast<size_t>(wheel) < enabled.size() && !enabled[static_cast<size_t>(wheel)])
     return nullptr;
   RayQuery query(world_, from, to, layer_mask, QueryTriggers::Ignore, &chassis_);
-  ray_test(world_.world, from, to, query);
+  auto within = [this](const btVector3& p) {
+    return p.x() >= reach_lo_.x() && p.y() >= reach_lo_.y() && p.z() >= reach_lo_.z() &&
+           p.x() <= reach_hi_.x() && p.y() <= reach_hi_.y() && p.z() <= reach_hi_.z();
+  };
+  if (within(from) && within(to))
+    ray_test(candidates_, from, to, query);
+  else
+    ray_test(world_.world, from, to, query);
   if (!query.hasHit()) return nullptr;
   result.m_hitPointInWorld = query.m_hitPointWorld;
   result.m_hitNormalInWorld = query.m_hitNormalWorld.normalized();

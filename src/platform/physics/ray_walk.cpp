@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stv {
@@ -59,30 +60,22 @@ class ChildHits : public btCollisionWorld::RayResultCallback {
   int child_;
 };
 
-class Walk : public btBroadphaseRayCallback {
+// One ray against one object's shapes, with the nearest hit kept by the result.
+class Cut {
  public:
-  Walk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+  Cut(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
       : from_(from), to_(to), result_(result) {
     from_pose_.setIdentity();
     from_pose_.setOrigin(from);
     to_pose_.setIdentity();
     to_pose_.setOrigin(to);
-    const btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == 0) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = object->getCollisionShape();
-    const btTransform& pose = object->getWorldTransform();
+  void object(btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-      box(*object, static_cast<const btBoxShape&>(*shape), pose, nullptr);
+      box(object, static_cast<const btBoxShape&>(*shape), pose, nullptr);
     } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
       const auto& compound = static_cast<const btCompoundShape&>(*shape);
       for (int i = 0; i < compound.getNumChildShapes(); ++i) {
@@ -90,17 +83,16 @@ class Walk : public btBroadphaseRayCallback {
         const btTransform child_pose = pose * compound.getChildTransform(i);
         if (child->getShapeType() == BOX_SHAPE_PROXYTYPE) {
           btCollisionWorld::LocalShapeInfo info{-1, i};
-          box(*object, static_cast<const btBoxShape&>(*child), child_pose, &info);
+          box(object, static_cast<const btBoxShape&>(*child), child_pose, &info);
         } else {
-          const btCollisionObjectWrapper wrap(nullptr, child, object, child_pose, -1, i);
+          const btCollisionObjectWrapper wrap(nullptr, child, &object, child_pose, -1, i);
           ChildHits hits(result_, i);
           btCollisionWorld::rayTestSingleInternal(from_pose_, to_pose_, &wrap, hits);
         }
       }
     } else {
-      btCollisionWorld::rayTestSingle(from_pose_, to_pose_, object, shape, pose, result_);
+      btCollisionWorld::rayTestSingle(from_pose_, to_pose_, &object, shape, pose, result_);
     }
-    return true;
   }
 
  private:
@@ -120,12 +112,87 @@ class Walk : public btBroadphaseRayCallback {
   btCollisionWorld::RayResultCallback& result_;
 };
 
+class Walk : public btBroadphaseRayCallback {
+ public:
+  Walk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : cut_(from, to, result), result_(result) {
+    const btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result_.needsCollision(object->getBroadphaseHandle())) cut_.object(*object);
+    return true;
+  }
+
+ private:
+  Cut cut_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
+class Gather : public btBroadphaseAabbCallback {
+ public:
+  Gather(const btCollisionWorld::RayResultCallback& filter, std::vector<btCollisionObject*>& out)
+      : filter_(filter), out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (filter_.needsCollision(object->getBroadphaseHandle())) out_.push_back(object);
+    return true;
+  }
+
+ private:
+  const btCollisionWorld::RayResultCallback& filter_;
+  std::vector<btCollisionObject*>& out_;
+};
+
+// Whether the segment from -> to meets the box [lo, hi] (slabs, with the ends included).
+bool meets(const btVector3& from, const btVector3& to, const btVector3& lo, const btVector3& hi) {
+  const btVector3 d = to - from;
+  btScalar enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (d[i] == 0) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    btScalar t0 = (lo[i] - from[i]) / d[i], t1 = (hi[i] - from[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ray_test(btCollisionWorld& world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result) {
   Walk walk(from, to, result);
   world.getBroadphase()->rayTest(from, to, walk);
+}
+
+void gather_candidates(btBroadphaseInterface& broadphase, const btVector3& lo, const btVector3& hi,
+                       const btCollisionWorld::RayResultCallback& filter,
+                       std::vector<btCollisionObject*>& out) {
+  out.clear();
+  Gather gather(filter, out);
+  broadphase.aabbTest(lo, hi, gather);
+}
+
+void ray_test(const std::vector<btCollisionObject*>& candidates, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result) {
+  Cut cut(from, to, result);
+  for (btCollisionObject* object : candidates) {
+    if (result.m_closestHitFraction == 0) return;
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    if (meets(from, to, proxy->m_aabbMin, proxy->m_aabbMax)) cut.object(*object);
+  }
 }
 
 }  // namespace stv

@@ -199,6 +199,35 @@ TEST_F(RigidBodyTest, MeshUnderABodyIsRefusedAndInvalidMassIsRefused) {
   EXPECT_EQ(engine.log().count("mass must be above zero"), 1);
 }
 
+TEST_F(RigidBodyTest, EachWheelStandsOnWhatLiesUnderItAndNotOnTriggersOrIgnoredLayers) {
+  // A cart over the ground, its wheels each over something else; a region trigger around it all.
+  box("Region", {0, 0, 0}, {30, 10, 30}, true);
+  box("Pad", {0.8f, 0.1f, 1.5f}, {0.8f, 0.2f, 0.8f});
+  box("Ignored", {-0.8f, 0.1f, 1.5f}, {0.8f, 0.2f, 0.8f}).set_layer(stv::kIgnoreRaycastLayer);
+  stv::SceneObject& kerb = box("Kerb", {0.8f, 0, -1.5f}, {0.8f, 0.5f, 0.8f});
+  kerb.transform().set_euler_angles({0, 0, 20});
+  // Held where it is, so each ray's length decides what it reaches: from 0.9 down to -0.05.
+  stv::SceneObject& cart = box("Cart", {0, 0.9f, 0}, {2, 0.4f, 4});
+  auto& body = cart.add_component<stv::RigidBody>();
+  body.set_kinematic(true);
+  const char* over[] = {"Pad", "Ground", "Kerb"};
+  for (Vec3 at : {Vec3{0.8f, 0, 1.5f}, Vec3{-0.8f, 0, 1.5f}, Vec3{0.8f, 0, -1.5f}, Vec3{-0.8f, 0, -1.5f}}) {
+    stv::WheelSetup w;
+    w.connection = at;
+    w.rest_length = 0.6f;
+    body.add_wheel(w);
+  }
+  body.set_wheel_enabled(3, false);
+  steps(3);
+  for (int i = 0; i < 3; ++i) {
+    const stv::WheelContact c = body.wheel_contact(i);
+    ASSERT_TRUE(c.grounded) << "wheel " << i;
+    ASSERT_TRUE(c.ground.get()) << "wheel " << i;
+    EXPECT_EQ(c.ground->object().name(), over[i]) << "wheel " << i;
+  }
+  EXPECT_FALSE(body.wheel_contact(3).grounded);
+}
+
 }  // namespace
 }  // namespace physics_test
 
