@@ -234,6 +234,9 @@ int run_cli(int argc, char** argv) {
       ->check(CLI::Range(1L, 1000000000L));
   play->add_option("--screenshot", o.play.screenshot, "Save the last frame drawn as a PNG picture")
       ->type_name("FILE.png");
+  play->add_option("--record", o.play.record,
+                   "Write the session as a scenario script that `stuntville run` replays headless")
+      ->type_name("FILE.scn");
   play->footer(KeyBindings().help());
   app.require_subcommand(0, 1);
   try {

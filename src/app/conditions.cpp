@@ -7,6 +7,7 @@
 #include "app/members.hpp"
 #include "app/names.hpp"
 #include "app/script_failure.hpp"
+#include "app/state_hash.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/audio/audio_plays.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -489,6 +490,11 @@ Verdict Executor::check(const ConsentIs& c) {
   const char* what = loaded ? "consent forms loaded " : "consent forms shown ";
   return {compare(static_cast<long long>(n), c.op, c.count),
           what + std::string(op_text(c.op)) + " " + std::to_string(c.count), std::to_string(n)};
+}
+
+Verdict Executor::check(const StateHashIs& c) {
+  const std::string now = state_hash_text(state_hash(engine(), session_.store()));
+  return {now == state_hash_text(c.hash), "state-hash " + state_hash_text(c.hash), "state-hash " + now};
 }
 
 }  // namespace scenario

@@ -34,7 +34,7 @@ stv::Collider& collider_of(stv::SceneObject& o, bool trigger, const char* role) 
 }  // namespace
 
 void Executor::exec(const Tap& c) {
-  if (c.if_there && match_objects(engine(), c.object).size() != 1) return frame();
+  if (c.if_there && match_objects(engine(), c.object).size() != 1) return deliver_frame();
   stv::SceneObject& o = resolve_object(engine(), c.object);
   if (c.checked) {
     if (!o.active_in_hierarchy()) check_failed("cannot tap " + o.path() + ": " + why_inactive(o));
@@ -44,7 +44,7 @@ void Executor::exec(const Tap& c) {
   }
   engine().service<stv::Pointer>().tap(o);
   // Input arrives in a frame's input phase.
-  frame();
+  deliver_frame();
 }
 
 void Executor::exec(const PointerEdge& c) {
@@ -54,7 +54,7 @@ void Executor::exec(const PointerEdge& c) {
     pointer.press(o);
   else
     pointer.release(o);
-  frame();
+  deliver_frame();
 }
 
 void Executor::exec(const Call& c) {
@@ -84,7 +84,30 @@ void Executor::exec(const KeyEdge& c) {
     input.press_key(key);
   else
     input.release_key(key);
-  frame();
+  deliver_frame();
+}
+
+void Executor::exec(const ScreenSize& c) {
+  screen_ = c.size;
+}
+
+void Executor::exec(const PointerAt& c) {
+  auto& pointer = engine().service<stv::Pointer>();
+  switch (c.kind) {
+    case PointerAt::Kind::Tap:
+      pointer.tap_at(c.point, screen_);
+      break;
+    case PointerAt::Kind::Press:
+      pointer.press_at(c.point, screen_);
+      break;
+    case PointerAt::Kind::Release:
+      pointer.release_at(c.point, screen_);
+      break;
+    case PointerAt::Kind::Move:
+      pointer.move_to(c.point, screen_);
+      break;
+  }
+  deliver_frame();
 }
 
 void Executor::exec(const AxisSet& c) {

@@ -33,6 +33,7 @@ void Executor::frame() {
                  " of wall time" + where);
   }
   session_.frame();
+  ++frames_run_;
   fail_on_violation();
 }
 
@@ -46,7 +47,15 @@ void Executor::run(const Line& line) {
     out_ << when << line.text << "\n";
   }
   try {
+    if (line.at_frame) {
+      if (frames_run_ > *line.at_frame)
+        cannot_run("frame " + std::to_string(*line.at_frame) + " has passed: " + std::to_string(frames_run_) +
+                   " frames have run");
+      while (frames_run_ < *line.at_frame) frame();
+    }
+    queue_only_ = line.at_frame.has_value();
     std::visit([this](const auto& command) { exec(command); }, line.command);
+    queue_only_ = false;
     // A restart breaks the relaunch invariant without a frame.
     fail_on_violation();
   } catch (const ScriptFailure&) {

@@ -94,6 +94,8 @@ class Executor {
   void exec(const SetField& c);
   void exec(const Slide& c);
   void exec(const KeyEdge& c);
+  void exec(const ScreenSize& c);
+  void exec(const PointerAt& c);
   void exec(const AxisSet& c);
   void exec(const Tilt& c);
   void exec(const TriggerEvent& c);
@@ -127,6 +129,7 @@ class Executor {
   Verdict check(const SpeedIs& c);
   Verdict check(const KinematicIs& c);
   Verdict check(const ConsentIs& c);
+  Verdict check(const StateHashIs& c);
   // The log lines since the window began; a window longer than the log keeps cannot be checked.
   std::vector<const stv::LogLine*> log_window() const;
 
@@ -136,7 +139,14 @@ class Executor {
   Window window_;
   WallLimit limit_;
   double started_ = 0;
-  stv::DriveInputs drive_;  // what `drive` set last
+  stv::DriveInputs drive_;        // what `drive` set last
+  stv::Vec2 screen_{1920, 1080};  // what `screen` set last
+  long frames_run_ = 0;           // since the script began, for `at`
+  bool queue_only_ = false;       // an `at` line: inputs wait for the next frame instead of running one
+  // The frame that delivers an input just queued, unless the line runs at a frame.
+  void deliver_frame() {
+    if (!queue_only_) frame();
+  }
   std::unique_ptr<InvariantWatch> watch_;
 };
 

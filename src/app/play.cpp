@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/player_controls.hpp"
+#include "app/session_recorder.hpp"
 #include "platform/desktop/event_pump.hpp"
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/sound_output.hpp"
@@ -73,18 +74,24 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   }
   // A person closes full-screen adverts with their close button, as on a phone.
   session->engine().service<stv::AdsPolicy>().set_viewer_closes(true);
+  std::vector<std::string> problems;
+  KeyBindings bindings = KeyBindings::load(save_dir, problems);
+  for (const std::string& p : problems) err << "stuntville: " << p << "\n";
+  std::optional<SessionRecorder> recorder;
+  if (options.record) try {
+      recorder.emplace(*session, *options.record, options.scene);
+    } catch (const std::runtime_error& e) {
+      err << "stuntville: " << e.what() << "\n";
+      return kBadInput;
+    }
   if (options.scene.empty())
     session->boot();
   else
     session->load(options.scene);
+  PlayerControls controls(session->engine(), std::move(bindings), recorder ? &*recorder : nullptr);
 
   stv::SoundOutput sound(err);
   sound.set_muted(options.mute);
-
-  std::vector<std::string> problems;
-  KeyBindings bindings = KeyBindings::load(save_dir, problems);
-  for (const std::string& p : problems) err << "stuntville: " << p << "\n";
-  PlayerControls controls(session->engine(), std::move(bindings));
 
   stv::EventPump pump;
   std::vector<stv::DeviceEvent> events;
@@ -133,6 +140,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
       status = kBadInput;
     }
   }
+  if (recorder) recorder->finish();
   session->quit();
   return status;
 }

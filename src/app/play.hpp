@@ -25,6 +25,7 @@ struct PlayOptions {
   // Called after each frame drawn with the logic frames run so far: a test's hand on the running player
   // (window events it pushes are read before the next logic frame).
   std::function<void(GameSession&, long frames)> on_frame;
+  std::optional<std::filesystem::path> record;  // the session as a scenario script
 };
 
 // Exit code: 0 after a clean quit, 2 when no window can be opened (no display) or a file cannot be

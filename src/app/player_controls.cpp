@@ -1,8 +1,10 @@
 #include "app/player_controls.hpp"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
+#include "app/session_recorder.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/text.hpp"
@@ -71,14 +73,15 @@ float in_hundredths(float v) {
 
 }  // namespace
 
-PlayerControls::PlayerControls(stv::Engine& engine, KeyBindings bindings)
-    : engine_(engine), bindings_(std::move(bindings)) {}
+PlayerControls::PlayerControls(stv::Engine& engine, KeyBindings bindings, SessionRecorder* recorder)
+    : engine_(engine), bindings_(std::move(bindings)), recorder_(recorder) {}
 
 void PlayerControls::send(const PlayerInput& input) {
+  if (recorder_) recorder_->record(input);
   apply_input(engine_, input);
 }
 
-void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2) {
+void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2 screen) {
   using Kind = stv::DeviceEvent::Kind;
   switch (event.kind) {
     case Kind::KeyDown:
@@ -105,8 +108,7 @@ void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2) {
     case Kind::PointerDown:
     case Kind::PointerUp:
     case Kind::PointerMove:
-      // Pointer events need the screen rectangles of the UI objects to find what they touch.
-      return;
+      return pointer(event, screen);
   }
 }
 
@@ -149,7 +151,22 @@ void PlayerControls::pad_axis(const std::string& axis, float value) {
     brake_ = past_dead_zone(value);
 }
 
+void PlayerControls::pointer(const stv::DeviceEvent& event, stv::Vec2 screen) {
+  using Kind = stv::DeviceEvent::Kind;
+  // Whole pixels, so that a recording's text reads back as the same point.
+  const stv::Vec2 at{std::round(event.point.x), std::round(event.point.y)};
+  if (event.kind == Kind::PointerMove) {
+    // Only a held pointer drags anything; moves wait for the frame, the last one counts.
+    if (pointer_down_) move_ = PointerInput{PointerInput::Kind::Move, at, screen};
+    return;
+  }
+  if (move_) send(*std::exchange(move_, std::nullopt));
+  pointer_down_ = event.kind == Kind::PointerDown;
+  send(PointerInput{pointer_down_ ? PointerInput::Kind::Press : PointerInput::Kind::Release, at, screen});
+}
+
 void PlayerControls::frame() {
+  if (move_) send(*std::exchange(move_, std::nullopt));
   // The package reads the stick as the horizontal axis and the triggers as the vertical one.
   if (const float steer = in_hundredths(steer_); steer != sent_steer_) {
     sent_steer_ = steer;
@@ -160,6 +177,7 @@ void PlayerControls::frame() {
     send(AxisInput{"Vertical", vertical});
   }
   show_keys_help();
+  if (recorder_) recorder_->frame();
 }
 
 void PlayerControls::show_keys_help() {

@@ -2,10 +2,11 @@
 // through the vehicle package's keyboard input (its keys are held in the input model); the actions that
 // are buttons on screen (get in or out, jump, NOS, reset, pause, back) press the button the scene shows
 // for them through the pointer model, so the game's own rules decide (a button that is not shown does
-// nothing). Every input reaches the game through `send`.
+// nothing). Every input reaches the game through `send`, the one place a recording listens.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -19,6 +20,8 @@ class Engine;
 class Text;
 }  // namespace stv
 
+class SessionRecorder;
+
 class PlayerControls {
  public:
   // Below this a stick or trigger reads as at rest.
@@ -26,14 +29,15 @@ class PlayerControls {
   // The text in the pause panel that lists the keys.
   static constexpr const char* kHelpText = "KeysHelp";
 
-  PlayerControls(stv::Engine& engine, KeyBindings bindings);
+  // `recorder`, when given, hears every input and each frame, and must outlive the controls.
+  PlayerControls(stv::Engine& engine, KeyBindings bindings, SessionRecorder* recorder = nullptr);
 
   // One device event; `screen` is the window's size in pixels (pointer events are in its pixels).
   void handle(const stv::DeviceEvent& event, stv::Vec2 screen);
   // Once per logic frame, before the engine's frame: the pad's axes of this frame reach the game.
   void frame();
 
-  // Every input of the player passes here on its way to the game.
+  // Every input of the player passes here on its way to the game and the recording.
   void send(const PlayerInput& input);
 
   std::string keys_help() const { return bindings_.help(); }
@@ -44,15 +48,19 @@ class PlayerControls {
   void release(PlayerAction action, const std::string& source);
   void tap_button_of(PlayerAction action);
   void pad_axis(const std::string& axis, float value);
+  void pointer(const stv::DeviceEvent& event, stv::Vec2 screen);
   void show_keys_help();
 
   stv::Engine& engine_;
   KeyBindings bindings_;
+  SessionRecorder* recorder_;
   std::set<std::string> held_;  // "key:W", "pad:A": what is down now
   // Which sources hold each action down (a drive key is released when the last lets go).
   std::array<std::set<std::string>, kPlayerActionCount> holders_;
   bool back_key_ = false;                       // the back key is held for want of a back button
   float steer_ = 0, throttle_ = 0, brake_ = 0;  // the pad's sticks and triggers, past the dead zone
   float sent_steer_ = 0, sent_vertical_ = 0;    // what the axes were last set to
-  int help_scene_ = -1;                         // the scene whose keys help was filled in
+  bool pointer_down_ = false;
+  std::optional<PointerInput> move_;  // the held pointer's last move of this frame
+  int help_scene_ = -1;               // the scene whose keys help was filled in
 };

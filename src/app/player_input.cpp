@@ -31,6 +31,19 @@ struct Apply {
         return pointer.release(*o);
     }
   }
+  void operator()(const PointerInput& p) const {
+    auto& pointer = engine.service<stv::Pointer>();
+    switch (p.kind) {
+      case PointerInput::Kind::Press:
+        pointer.press_at(p.point, p.screen);
+        return;
+      case PointerInput::Kind::Release:
+        pointer.release_at(p.point, p.screen);
+        return;
+      case PointerInput::Kind::Move:
+        return pointer.move_to(p.point, p.screen);
+    }
+  }
   void operator()(const AxisInput& a) const { engine.service<stv::Input>().set_axis(a.axis, a.value); }
   void operator()(const NetworkInput& n) const { engine.service<stv::Network>().set_reachable(n.online); }
   void operator()(const ClockInput& c) const { engine.service<stv::Clock>().set(c.at); }

@@ -1,4 +1,5 @@
-// One input of the player, as the game receives it: a key of the input model, a pointer on a UI object,
+// One input of the player, as the game receives it: a key of the input model, a pointer on a UI object
+// or at a screen point,
 // a named axis, or a change of the outside world made from the debug overlay. Everything the desktop
 // player does to the game is one of these, so a recording of them replays the session.
 #pragma once
@@ -7,6 +8,7 @@
 #include <variant>
 
 #include "platform/engine/handle.hpp"
+#include "platform/engine/math.hpp"
 #include "platform/input/key.hpp"
 #include "platform/services/date_time.hpp"
 
@@ -24,6 +26,14 @@ struct ButtonInput {
   stv::Ref<stv::SceneObject> object;
   Kind kind;
 };
+// The pointer at a point of a screen of `screen` pixels, (0, 0) at the bottom left: whatever the screen
+// shows there takes it, as a finger's would.
+struct PointerInput {
+  enum class Kind { Press, Release, Move };
+  Kind kind;
+  stv::Vec2 point;
+  stv::Vec2 screen;
+};
 struct AxisInput {
   std::string axis;  // "Horizontal", "Vertical", ...
   float value;
@@ -35,7 +45,7 @@ struct ClockInput {
   stv::DateTime at;
 };
 
-using PlayerInput = std::variant<KeyInput, ButtonInput, AxisInput, NetworkInput, ClockInput>;
+using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, AxisInput, NetworkInput, ClockInput>;
 
 // Queues or applies the input in the engine, as the scenario language's matching line does.
 void apply_input(stv::Engine& engine, const PlayerInput& input);

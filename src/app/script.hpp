@@ -147,6 +147,10 @@ struct KinematicIs {
   bool kinematic;
 };
 // consent status STATUS / consent loaded OP N / consent shown OP N: the consent SDK.
+// state-hash H: the hash of the game state (state_hash.hpp), as 16 hexadecimal digits.
+struct StateHashIs {
+  uint64_t hash;
+};
 struct ConsentIs {
   enum class What { Status, Loaded, Shown };
   What what;
@@ -155,9 +159,10 @@ struct ConsentIs {
   int count = 0;
 };
 
-using Condition = std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs,
-                               PrefIs, PrefAbsent, PrefTypeIs, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs,
-                               EventsInOrder, BannerIs, PositionIs, SpeedIs, KinematicIs, ConsentIs>;
+using Condition =
+    std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs, PrefIs,
+                 PrefAbsent, PrefTypeIs, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder,
+                 BannerIs, PositionIs, SpeedIs, KinematicIs, ConsentIs, StateHashIs>;
 
 // ---------------------------------------------------------------- commands
 
@@ -294,7 +299,18 @@ struct Slide {
 };
 struct KeyEdge {
   bool down;
-  std::string key;  // back, left-alt, left-control
+  std::string key;  // a name of stv::key_from_name
+};
+// screen W H: the size in pixels of the screen the point commands name points of.
+struct ScreenSize {
+  stv::Vec2 size;
+};
+// tap-at / press-at / release-at / move-at X Y: the pointer at a point of the screen, in pixels with
+// (0, 0) at the bottom left, on whatever the screen shows there.
+struct PointerAt {
+  enum class Kind { Tap, Press, Release, Move };
+  Kind kind;
+  stv::Vec2 point;
 };
 struct AxisSet {
   std::string axis;
@@ -336,17 +352,21 @@ struct Expect {
   Condition condition;
 };
 
-using Command = std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet,
-                             RemoteUnset, RemoteFetch, ConsentSet, ContentEdit, NoAds, AdsFill, AdsPolicyIs,
-                             AdsViewer, AdsClose, AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load,
-                             Restart, Frames, Wait, WaitUntil, PauseApp, Say, PrintField, PrintObject, Tap,
-                             PointerEdge, Call, SetField, Slide, KeyEdge, AxisSet, Tilt, TriggerEvent,
-                             Collide, Drive, Teleport, SetActive, Mark, WatchInvariants, WatchAllow, Expect>;
+using Command =
+    std::variant<Seed, Fps, PlatformIs, Memory, Version, PrefSet, PrefDelete, RemoteSet, RemoteUnset,
+                 RemoteFetch, ConsentSet, ContentEdit, NoAds, AdsFill, AdsPolicyIs, AdsViewer, AdsClose,
+                 AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart, Frames, Wait, WaitUntil,
+                 PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call, SetField, Slide, KeyEdge,
+                 ScreenSize, PointerAt, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport, SetActive,
+                 Mark, WatchInvariants, WatchAllow, Expect>;
 
 struct Line {
   int number;
   std::string text;  // the line as written, without its comment
   Command command;
+  // at FRAME LINE: the line runs once FRAME frames have run since the script began; an input it queues
+  // reaches the next frame, without a frame of its own.
+  std::optional<long> at_frame;
 };
 
 struct Script {

@@ -37,6 +37,8 @@ std::optional<double> parse_duration(std::string_view text);
 // step of the device clock (clock advance, which runs no frames).
 constexpr double kMaxRunSeconds = 30 * 86400.0;
 constexpr double kMaxClockStepSeconds = 3660 * 86400.0;
+// The latest frame an `at` line may name: 30 days at 60 frames per second.
+constexpr long kMaxAtFrame = 30L * 86400 * 60;
 // "1.5s", "90s" for messages.
 std::string format_seconds(double seconds);
 

@@ -11,6 +11,7 @@
 #include "app/script_lexer.hpp"
 #include "app/spelling.hpp"
 #include "core/scenes.hpp"
+#include "platform/input/key.hpp"
 #include "scenes/content_loader.hpp"
 
 namespace scenario {
@@ -398,6 +399,16 @@ Condition parse_condition(Args& a) {
     r.count = a.count();
     return r;
   }
+  if (w == "state-hash") {
+    const Token& t = a.take("H (16 hexadecimal digits)");
+    const bool hex = t.text.size() == 16 && std::all_of(t.text.begin(), t.text.end(), [](char c) {
+                       return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                     });
+    if (t.quoted || !hex)
+      a.fail(t, a.command() + ": expected 16 hexadecimal digits (0-9, a-f) for the state hash, got " +
+                    in_quotes(t.text));
+    return StateHashIs{std::stoull(t.text, nullptr, 16)};
+  }
   if (w == "url") return RecordIs{RecordIs::Kind::Url, a.word("\"ADDRESS\""), std::nullopt};
   if (w == "intent") return RecordIs{RecordIs::Kind::Intent, a.word("\"ACTION\""), std::nullopt};
   a.fail(head,
@@ -405,12 +416,17 @@ Condition parse_condition(Args& a) {
              " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
              "not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
              "no-event, events, log, no-log, log-order, sound, ad shown, banner, url, intent, position, "
-             "speed, kinematic, dynamic, consent)");
+             "speed, kinematic, dynamic, consent, state-hash)");
 }
 
 // ---------------------------------------------------------------- commands
 
 using Parser = std::function<Command(Args&)>;
+
+Command pointer_at(Args& a, PointerAt::Kind kind) {
+  const double x = a.number("X", -100000, 100000);
+  return PointerAt{kind, {static_cast<float>(x), static_cast<float>(a.number("Y", -100000, 100000))}};
+}
 
 const std::map<std::string, Parser, std::less<>>& commands() {
   static const std::map<std::string, Parser, std::less<>> table = {
@@ -553,8 +569,23 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"key",
        [](Args& a) -> Command {
          bool down = a.choice("down or up", {"down", "up"}) == "down";
-         return KeyEdge{down, a.choice("NAME", {"back", "left-alt", "left-control"})};
+         const Token& name = a.take("NAME");
+         if (name.quoted || !stv::key_from_name(name.text))
+           a.fail(name,
+                  "key: unknown key " + in_quotes(name.text) +
+                      " (back, escape, left-alt, left-control, up, down, left, right, w, a, s, d, space, "
+                      "shift, left-shift)");
+         return KeyEdge{down, name.text};
        }},
+      {"screen",
+       [](Args& a) -> Command {
+         const double w = a.number("W", 1, 100000);
+         return ScreenSize{{static_cast<float>(w), static_cast<float>(a.number("H", 1, 100000))}};
+       }},
+      {"tap-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Tap); }},
+      {"press-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Press); }},
+      {"release-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Release); }},
+      {"move-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Move); }},
       {"axis",
        [](Args& a) -> Command {
          const Token& name = a.take("NAME");
@@ -698,6 +729,28 @@ ContentLine parse_content_line(std::string_view line) {
           tokens.front().column, static_cast<int>(end) + 1};
 }
 
+// at FRAME LINE: the frame, and a line left after it.
+long parse_at(const std::vector<Token>& tokens) {
+  Args a({tokens.begin(), tokens.begin() + std::min<size_t>(tokens.size(), 2)}, "at");
+  const long frame = static_cast<long>(a.integer("FRAME", 0, kMaxAtFrame));
+  if (tokens.size() < 3) a.fail_end("missing the line to run at frame " + std::to_string(frame));
+  return frame;
+}
+
+// A line that runs frames or starts the game has no single frame to run at.
+void check_at(const Command& c, int column) {
+  const char* what = std::holds_alternative<Frames>(c)      ? "frames"
+                     : std::holds_alternative<Wait>(c)      ? "wait"
+                     : std::holds_alternative<WaitUntil>(c) ? "wait-until"
+                     : std::holds_alternative<Boot>(c)      ? "boot"
+                     : std::holds_alternative<Load>(c)      ? "load"
+                     : std::holds_alternative<Restart>(c)   ? "restart"
+                     : std::holds_alternative<ContentEdit>(c) || std::holds_alternative<NoAds>(c)
+                         ? "a line before the game starts"
+                         : nullptr;
+  if (what) throw SyntaxError(column, std::string("at: ") + what + " cannot run at a frame");
+}
+
 Command parse_line(std::vector<Token> tokens) {
   const Token head = tokens.front();
   if (head.quoted) throw SyntaxError(head.column, "a command cannot be quoted");
@@ -747,6 +800,7 @@ ParseResult parse_script(std::string_view text, std::string file) {
       const std::string_view word = line.substr(lead, line.find_first_of(" \t", lead) - lead);
       int first = 0, end = 0;
       Command command;
+      std::optional<long> at_frame;
       if (word == "content") {
         ContentLine c = parse_content_line(line);
         command = std::move(c.command);
@@ -757,7 +811,12 @@ ParseResult parse_script(std::string_view text, std::string file) {
         if (tokens.empty()) continue;
         first = tokens.front().column;
         end = tokens.back().end_column;
+        if (!tokens.front().quoted && tokens.front().text == "at") {
+          at_frame = parse_at(tokens);
+          tokens.erase(tokens.begin(), tokens.begin() + 2);
+        }
         command = parse_line(std::move(tokens));
+        if (at_frame) check_at(command, first);
       }
       std::string shown(line.substr(first - 1, end - first));
       const int column = first;
@@ -768,7 +827,7 @@ ParseResult parse_script(std::string_view text, std::string file) {
                (std::holds_alternative<ContentEdit>(command) || std::holds_alternative<NoAds>(command)))
         throw SyntaxError(column, std::string(std::holds_alternative<NoAds>(command) ? "no-ads" : "content") +
                                       ": must come before the first boot, load or restart");
-      result.script.lines.push_back({number, std::move(shown), std::move(command)});
+      result.script.lines.push_back({number, std::move(shown), std::move(command), at_frame});
     } catch (const SyntaxError& e) {
       result.error = ParseError{number, e.column, e.what()};
       return result;

@@ -51,7 +51,14 @@ const BadLine kBadLines[] = {
      "clock: expected a date-time \"YYYY-MM-DD HH:MM:SS\", got \"2026-02-30 12:00:00\""},
     {"load Garage", 6,
      "load: unknown scene \"Garage\" (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, Gameplay)"},
-    {"key down escape", 10, "key: expected back, left-alt or left-control, got \"escape\""},
+    {"key down enter", 10,
+     "key: unknown key \"enter\" (back, escape, left-alt, left-control, up, down, left, right, w, a, s, d, "
+     "space, shift, left-shift)"},
+    {"at 5", 5, "at: missing the line to run at frame 5"},
+    {"at x tap A", 4, "at: expected a whole number for FRAME, got \"x\""},
+    {"at 5 wait 1s", 1, "at: wait cannot run at a frame"},
+    {"expect state-hash 12ab", 19,
+     "expect: expected 16 hexadecimal digits (0-9, a-f) for the state hash, got \"12ab\""},
     {"axis Sideways 1", 6,
      "axis: unknown axis \"Sideways\" (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\", \"Mouse "
      "ScrollWheel\")"},
@@ -71,7 +78,7 @@ const BadLine kBadLines[] = {
      "time-holds, "
      "event, no-event, events, log, no-log, log-order, sound, ad shown, banner, url, intent, position, "
      "speed, "
-     "kinematic, dynamic, consent)"},
+     "kinematic, dynamic, consent, state-hash)"},
     {"expect text Timer_txt < \"01:04\"", 23,
      "expect: expected a comparison (==, != or contains), got \"<\""},
     {"expect fill Bar contains 1", 17,

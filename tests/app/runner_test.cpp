@@ -70,6 +70,15 @@ const Case kCases[] = {
     {"PressAndReleaseAreHalfTaps",
      "load MainMenu\npress ActiveBtn\nrelease ActiveBtn\nexpect Probe.count == 0\n", Status::Passed},
 
+    // ---- frames of inputs
+    {"AtRunsTheLineAfterItsFrameAndItsInputsReachTheNextFrameTogether",
+     "load MainMenu\nat 10 tap ActiveBtn\nexpect Ticker.frames == 10\nexpect Probe.count == 0\n"
+     "at 10 tap ActiveBtn\nat 10 expect Ticker.frames == 10\nframes 1\nexpect Probe.count == 2\n"
+     "expect Ticker.frames == 11\n",
+     Status::Passed},
+    {"AtAFrameThatHasPassedCannotRun", "load MainMenu\nframes 5\nat 3 tap ActiveBtn\n", Status::Broken,
+     "t.scn:3", "frame 3 has passed: 5 frames have run"},
+
     // ---- time
     {"WaitRunsRealTimeWhileGameTimeFollowsTheScale",
      "load MainMenu\ncall Probe.Scale 0.1\nwait 1s\nexpect Ticker.frames == 60\nexpect Ticker.game_time == "
@@ -322,6 +331,21 @@ TEST_F(Runner, SeedRestartsTheSharedRandomSequence) {
   std::getline(lines, third);
   EXPECT_EQ(first, second);
   EXPECT_NE(first, third);
+}
+
+TEST_F(Runner, StateHashHoldsForTheSameRunAndNotForAnother) {
+  const std::string play = "load MainMenu\ntap ActiveBtn\npref set coins int 5\nframes 3\n";
+  ScriptResult r = run(play + "expect state-hash 0000000000000000\n");
+  ASSERT_EQ(r.status, Status::Failed);
+  const std::string seen = "saw state-hash ";
+  ASSERT_NE(r.message.find(seen), std::string::npos) << r.message;
+  const std::string hash = r.message.substr(r.message.find(seen) + seen.size());
+  EXPECT_EQ(run(play + "expect state-hash " + hash + "\n").status, Status::Passed) << hash;
+  for (const char* other : {"load MainMenu\ntap ActiveBtn\npref set coins int 6\nframes 3\n",
+                            "load MainMenu\ntap ActiveBtn\npref set coins int 5\nframes 4\n",
+                            "load MainMenu\ntap ActiveBtn\npref set coins int 5\nframes 3\n"
+                            "teleport ProbeObj 0 0.001 0\n"})
+    EXPECT_EQ(run(std::string(other) + "expect state-hash " + hash + "\n").status, Status::Failed) << other;
 }
 
 TEST_F(Runner, TracePrintsEachLineWithFrameAndTime) {

@@ -1,0 +1,175 @@
+#include "app/session_recorder.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/game_session.hpp"
+#include "app/state_hash.hpp"
+#include "core/save_data.hpp"
+#include "core/save_keys.hpp"
+#include "platform/sdk/ads_policy.hpp"
+#include "platform/services/clock.hpp"
+#include "platform/services/network.hpp"
+#include "platform/ui/screen_layers.hpp"
+#include "platform/ui/ui_rect.hpp"
+
+namespace {
+
+// A word of a script line: bare when it can be, else quoted.
+std::string word(std::string_view text) {
+  const bool bare = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '"' || c == '#' || c == '\\';
+  });
+  if (bare) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+// A script's quoted text cannot hold control characters other than tabs.
+bool writable(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+}
+
+std::string number(double v, const char* format = "%.9g") {
+  char out[40];
+  std::snprintf(out, sizeof out, format, v);
+  return out;
+}
+
+std::string pref_line(const stv::PrefEntry& e) {
+  switch (e.type) {
+    case stv::PrefType::Int:
+      return "pref set " + word(e.key) + " int " + std::to_string(e.int_value);
+    case stv::PrefType::Float:
+      return "pref set " + word(e.key) + " float " + number(e.float_value);
+    case stv::PrefType::String:
+      return "pref set " + word(e.key) + " string " + word(e.string_value);
+  }
+  return "";
+}
+
+struct InputLine {
+  stv::Engine& engine;
+
+  std::string operator()(const KeyInput& k) const {
+    return std::string("key ") + (k.down ? "down " : "up ") + stv::key_name(k.key);
+  }
+  std::string operator()(const ButtonInput& b) const {
+    const stv::SceneObject* o = b.object.get();
+    if (!o) return "";
+    const char* verb = b.kind == ButtonInput::Kind::Tap     ? "tap! "
+                       : b.kind == ButtonInput::Kind::Press ? "press "
+                                                            : "release ";
+    return verb + word(o->path());
+  }
+  std::string operator()(const PointerInput& p) const {
+    const char* verb = p.kind == PointerInput::Kind::Press     ? "press-at "
+                       : p.kind == PointerInput::Kind::Release ? "release-at "
+                                                               : "move-at ";
+    std::string text = verb + number(p.point.x) + " " + number(p.point.y);
+    // What is there, for the reader; the replay finds it again by the point.
+    if (engine.service<stv::ScreenLayers>().at(p.point, p.screen))
+      text += "  # over the screen layer (an advert)";
+    else if (const stv::SceneObject* o = stv::ui_object_at(engine, p.point, p.screen))
+      text += "  # " + o->path();
+    return text;
+  }
+  std::string operator()(const AxisInput& a) const {
+    return "axis " + word(a.axis) + " " + number(a.value, "%.2f");
+  }
+  std::string operator()(const NetworkInput& n) const {
+    return std::string("network ") + (n.online ? "online" : "offline");
+  }
+  std::string operator()(const ClockInput& c) const { return "clock set \"" + c.at.to_string() + "\""; }
+};
+
+std::string viewer_name(stv::ViewerAction a) {
+  switch (a) {
+    case stv::ViewerAction::Complete:
+      return "complete";
+    case stv::ViewerAction::Skip:
+      return "skip";
+    case stv::ViewerAction::FailToOpen:
+      return "fail";
+  }
+  return "complete";
+}
+
+std::string stored_int(const stv::PrefStore& store, const std::string& key) {
+  if (!store.has_key(key)) return "expect pref " + word(key) + " absent";
+  return "expect pref " + word(key) + " == " + std::to_string(store.get_int(key));
+}
+
+}  // namespace
+
+SessionRecorder::SessionRecorder(GameSession& session, std::filesystem::path file,
+                                 std::string_view start_scene)
+    : session_(session), file_(std::move(file)), out_(file_, std::ios::trunc) {
+  if (!out_) throw std::runtime_error("cannot write the recording " + file_.string());
+  stv::Engine& engine = session.engine();
+  const DeviceSettings& device = session.device();
+  line("# A play session, recorded by `stuntville play --record`; `stuntville run` replays it.");
+  if (device.no_ads) line("no-ads");
+  line("seed " + std::to_string(device.seed));
+  line("fps " + std::to_string(device.fps));
+  line(std::string("platform ") + (device.platform == stv::Platform::Desktop ? "desktop" : "android"));
+  line("memory " + std::to_string(device.memory_mb));
+  line("version " + word(device.version));
+  if (!engine.service<stv::Network>().reachable()) line("network offline");
+  if (!device.ads.empty()) line("ads policy " + device.ads);
+  const stv::AdsPolicy& ads = engine.service<stv::AdsPolicy>();
+  if (ads.viewer() != stv::ViewerAction::Complete) line("ads viewer " + viewer_name(ads.viewer()));
+  if (ads.viewer_closes()) line("ads close viewer");
+  // The replay's clock runs with its frames; so does this game's from now on.
+  auto& clock = engine.service<stv::Clock>();
+  const stv::DateTime now = clock.now();
+  clock.set(now);
+  line("clock set \"" + now.to_string() + "\"");
+  for (const stv::PrefEntry& e : session.store().entries()) {
+    if (writable(e.key) && writable(e.string_value))
+      line(pref_line(e));
+    else
+      line("# a stored key with control characters is left out: " + word(e.key));
+  }
+  line(start_scene.empty() ? "boot" : "load " + std::string(start_scene));
+}
+
+void SessionRecorder::record(const PlayerInput& input) {
+  if (finished_) return;
+  if (const auto* p = std::get_if<PointerInput>(&input);
+      p && (p->screen.x != screen_.x || p->screen.y != screen_.y)) {
+    screen_ = p->screen;
+    line("at " + std::to_string(frames_) + " screen " + number(screen_.x) + " " + number(screen_.y));
+  }
+  const std::string text = std::visit(InputLine{session_.engine()}, input);
+  if (text.empty()) return;
+  line("at " + std::to_string(frames_) + " " + text);
+  last_input_frame_ = frames_;
+}
+
+void SessionRecorder::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (frames_ > last_input_frame_) line("frames " + std::to_string(frames_ - last_input_frame_));
+  stv::Engine& engine = session_.engine();
+  const stv::PrefStore& store = session_.store();
+  line("expect scene " + engine.active_scene_name());
+  for (const char* field : {"Coins", "Gems", "Level", "CurrentLevel"})
+    line(std::string("expect SaveData.") + field +
+         " == " + std::to_string(SaveData::find_field(field)->get(SaveData::Instance())));
+  line(stored_int(store, SaveKeys::NOS.name));
+  line(stored_int(store, SaveKeys::JumpCar.name));
+  line("expect state-hash " + state_hash_text(state_hash(engine, store)));
+  out_.close();
+}
+
+void SessionRecorder::line(const std::string& text) {
+  out_ << text << '\n';
+  out_.flush();
+}

@@ -1,0 +1,194 @@
+// A session played through the desktop controls while recording, then replayed headless: the replay
+// passes its own end-state checks, and a replay whose input comes a frame late does not.
+#include "app/session_recorder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/game_session.hpp"
+#include "app/player_controls.hpp"
+#include "app/runner.hpp"
+#include "core/game_controller.hpp"
+#include "platform/sdk/ad_screen.hpp"
+#include "platform/sdk/ads_policy.hpp"
+#include "platform/ui/ui_rect.hpp"
+#include "scenes/content_loader.hpp"
+#include "support/temp_folder.hpp"
+
+namespace {
+
+using Kind = stv::DeviceEvent::Kind;
+constexpr stv::Vec2 kScreen{1280, 720};
+
+const GameContent& shipped() {
+  static const GameContent content = load_game_content(STV_SOURCE_DIR "/content");
+  return content;
+}
+
+DeviceSettings desktop() {
+  DeviceSettings d;
+  d.platform = stv::Platform::Desktop;
+  d.seed = 7;
+  return d;
+}
+
+class Recording : public testing::Test {
+ protected:
+  stv::Engine& engine() { return session.engine(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      controls->frame();
+      session.frame();
+    }
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60)); }
+  void until_scene(const char* scene) {
+    for (int i = 0; i < 1200 && engine().active_scene_name() != scene; ++i) frames(1);
+    ASSERT_EQ(engine().active_scene_name(), scene);
+    frames(2);
+  }
+  void event(Kind kind, const std::string& name, stv::Vec2 point = {}) {
+    controls->handle(stv::DeviceEvent{kind, name, point, 0}, kScreen);
+  }
+  void key(const std::string& name, int held_frames = 1) {
+    event(Kind::KeyDown, name);
+    frames(held_frames);
+    event(Kind::KeyUp, name);
+    frames(1);
+  }
+  void click_at(stv::Vec2 point) {
+    event(Kind::PointerDown, "", point);
+    event(Kind::PointerMove, "", point + stv::Vec2{1, 0});
+    frames(2);
+    event(Kind::PointerUp, "", point);
+    frames(1);
+  }
+  // Adverts over the screen wait for the click on their close button, as in the desktop player.
+  void close_adverts() {
+    auto& ads = engine().service<stv::AdScreen>();
+    for (int i = 0; i < 1200 && !ads.showing().empty(); ++i) {
+      if (ads.showing().back().close) {
+        const stv::ScreenRect close = stv::AdScreen::close_button(kScreen);
+        click_at((close.min + close.max) * 0.5f);
+      } else {
+        frames(1);
+      }
+    }
+    ASSERT_TRUE(ads.showing().empty());
+  }
+  // A mouse click on the middle of the shown object of that name, once no advert covers the screen.
+  void click(const char* name) {
+    ASSERT_NO_FATAL_FAILURE(close_adverts());
+    stv::SceneObject* shown = nullptr;
+    for (stv::SceneObject* o : engine().find_all(name))
+      if (o->active_in_hierarchy()) shown = o;
+    ASSERT_TRUE(shown) << name;
+    const std::optional<stv::ScreenRect> rect = stv::screen_rect(*shown, kScreen);
+    ASSERT_TRUE(rect) << name;
+    click_at((rect->min + rect->max) * 0.5f);
+  }
+  // Walks the character towards the object until the enter button shows, as a player steers: turning
+  // while it faces away, then walking on.
+  void walk_up_to(const char* name) {
+    const stv::SceneObject& target = *engine().find(name);
+    std::string held;
+    for (int i = 0; i < 1200 && !engine().find("EnterBtn"); ++i) {
+      const stv::SceneObject& walker = *engine().find("CharPlayer");
+      const stv::Vec3 to = target.transform().position() - walker.transform().position();
+      const stv::Vec3 f = walker.transform().forward();
+      const float cross = f.z * to.x - f.x * to.z;  // > 0: the target lies to the right
+      const float along = f.x * to.x + f.z * to.z;
+      const float sine = cross / std::sqrt((to.x * to.x + to.z * to.z) * (f.x * f.x + f.z * f.z));
+      const std::string want = along > 0 && std::fabs(sine) < 0.1f ? "W" : cross > 0 ? "D" : "A";
+      if (want != held) {
+        if (!held.empty()) event(Kind::KeyUp, held);
+        event(Kind::KeyDown, want);
+        held = want;
+      }
+      frames(1);
+    }
+    event(Kind::KeyUp, held);
+    frames(1);
+    ASSERT_NE(engine().find("EnterBtn"), nullptr) << "the character did not reach " << name;
+  }
+  std::string recorded() const {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  scenario::ScriptResult replay(const std::string& text) {
+    std::ostringstream out;
+    scenario::RunOptions options;
+    return scenario::run_script_text(text, "play.scn", shipped(), options, out);
+  }
+
+  test_support::TempFolder temp;
+  const std::filesystem::path file = temp / "play.scn";
+  GameSession session{shipped(), temp / "save", desktop()};
+  std::optional<SessionRecorder> recorder;
+  std::optional<PlayerControls> controls;
+};
+
+TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState) {
+  engine().service<stv::AdsPolicy>().set_viewer_closes(true);
+  recorder.emplace(session, file);
+  session.boot();
+  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  ASSERT_NO_FATAL_FAILURE(until_scene("MainMenu"));
+  ASSERT_NO_FATAL_FAILURE(click("ClaimBtns0"));  // the first day's reward: 500 coins
+  key("Escape");                                 // back closes the calendar
+  seconds(2.5);
+  ASSERT_NO_FATAL_FAILURE(click("PlayBtn"));
+  ASSERT_NO_FATAL_FAILURE(until_scene("PlayerSelection"));
+  ASSERT_NO_FATAL_FAILURE(click("PlayBtn"));
+  ASSERT_NO_FATAL_FAILURE(until_scene("LevelSelection"));
+  ASSERT_NO_FATAL_FAILURE(click("playModeBtn1"));
+  ASSERT_NO_FATAL_FAILURE(click("0"));
+  ASSERT_NO_FATAL_FAILURE(until_scene("Gameplay"));
+  seconds(1);
+
+  // Walk up to the hatchback and get in (behind the interstitial).
+  ASSERT_NO_FATAL_FAILURE(walk_up_to("players0"));
+  key("E");
+  ASSERT_NO_FATAL_FAILURE(close_adverts());
+  for (int i = 0; i < 300 && !GameController::instance->inCar; ++i) frames(1);
+  ASSERT_TRUE(GameController::instance->inCar);
+
+  // Throttle with a steer and a jump on the way.
+  event(Kind::KeyDown, "W");
+  seconds(1);
+  event(Kind::KeyDown, "D");
+  key("J");
+  event(Kind::KeyUp, "D");
+  seconds(1);
+  event(Kind::KeyUp, "W");
+  seconds(1);
+  recorder->finish();
+
+  const std::string text = recorded();
+  for (const char* expected :
+       {"\nplatform desktop\n", "\nads close viewer\n", "# over the screen layer", "\nseed 7\n", "\nboot\n",
+        " screen 1280 720\n", "release-at ", "# Canvas/PlayBtn", "key down up\n", "key up right\n", "tap! ",
+        "/JumpBtn\n", "/EnterBtn\n", "\nexpect scene Gameplay\n",
+        "\nexpect SaveData.Coins == ", "\nexpect pref NOS == ", "\nexpect state-hash "})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  const scenario::ScriptResult r = replay(text);
+  EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message << "\n" << text;
+
+  // The same session with the throttle pressed one frame late drifts from the recorded state.
+  const size_t throttle = text.find(" key down up\n");
+  const size_t at = text.rfind("\nat ", throttle) + 4;
+  const long frame = std::stol(text.substr(at, throttle - at));
+  std::string late = text;
+  late.replace(at, throttle - at, std::to_string(frame + 1));
+  const scenario::ScriptResult drifted = replay(late);
+  EXPECT_EQ(drifted.status, scenario::ScriptResult::Status::Failed);
+  EXPECT_NE(drifted.message.find("state-hash"), std::string::npos) << drifted.message;
+}
+
+}  // namespace
