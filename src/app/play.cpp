@@ -8,6 +8,7 @@
 
 #include "app/player_controls.hpp"
 #include "app/session_recorder.hpp"
+#include "platform/desktop/debug_overlay.hpp"
 #include "platform/desktop/event_pump.hpp"
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/sound_output.hpp"
@@ -93,7 +94,11 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   stv::SoundOutput sound(err);
   sound.set_muted(options.mute);
 
+  // The overlay's changes to the outside world are player inputs like any other.
+  stv::DebugOverlay overlay({.set_network = [&](bool online) { controls.send(NetworkInput{online}); },
+                             .set_clock = [&](const stv::DateTime& at) { controls.send(ClockInput{at}); }});
   stv::EventPump pump;
+  pump.set_filter([&overlay](const SDL_Event& e) { return overlay.take(e); });
   std::vector<stv::DeviceEvent> events;
   stv::DrawList list;
   const auto step =
@@ -126,6 +131,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
     }
     compose(list, screen, session->engine(), content.look);
     renderer->draw(list, screen);
+    overlay.draw(session->engine());
     window->swap();
     if (options.on_frame) options.on_frame(*session, frames);
   }
@@ -135,6 +141,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
     const stv::Vec2 size = window->drawable_size();
     compose(list, size, session->engine(), content.look);
     renderer->draw(list, size);
+    overlay.draw(session->engine());
     if (!stv::write_png(renderer->read_pixels(size), *options.screenshot, problem)) {
       err << "stuntville: " << problem << "\n";
       status = kBadInput;

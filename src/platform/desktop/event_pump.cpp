@@ -181,6 +181,7 @@ bool EventPump::poll(const Window& window, std::vector<DeviceEvent>& out) {
         }
       continue;
     }
+    if (filter_ && filter_(event)) continue;
     if (auto e = device_event_of(event, size.y, scale)) out.push_back(std::move(*e));
   }
   return open;

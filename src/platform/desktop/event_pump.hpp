@@ -3,6 +3,7 @@
 // and axes. Pads are opened as they are plugged in.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,10 +25,13 @@ class EventPump {
 
   // Appends what arrived since the last call; false once the window was asked to close.
   bool poll(const Window& window, std::vector<DeviceEvent>& out);
+  // Sees each event before it becomes a device event; one it takes (returns true for) becomes none.
+  void set_filter(std::function<bool(const SDL_Event&)> take) { filter_ = std::move(take); }
 
  private:
   struct Pads;
   std::unique_ptr<Pads> pads_;
+  std::function<bool(const SDL_Event&)> filter_;
 };
 
 // One window-system event as a device event, when it is one this player knows. `drawable_height` turns

@@ -1,0 +1,52 @@
+// The debug overlay (F1), drawn with Dear ImGui over the game's frame: the scene's objects as a tree; the
+// selected one's active flag, transform and components with their registered fields, edited through the
+// registry; the network switch and moves of the clock. Those two go to the owner's hooks, so that they
+// reach the game the way every player input does (and are recorded with it).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/handle.hpp"
+#include "platform/services/date_time.hpp"
+
+union SDL_Event;
+
+namespace stv {
+
+class Engine;
+class SceneObject;
+
+class DebugOverlay {
+ public:
+  struct Hooks {
+    std::function<void(bool online)> set_network;
+    std::function<void(const DateTime& at)> set_clock;
+  };
+
+  // On the window whose OpenGL context is current on this thread.
+  explicit DebugOverlay(Hooks hooks);
+  ~DebugOverlay();
+  DebugOverlay(const DebugOverlay&) = delete;
+  DebugOverlay& operator=(const DebugOverlay&) = delete;
+
+  bool shown() const { return shown_; }
+
+  // One window-system event; true when the overlay takes it, so the game does not see it too: F1, which
+  // shows and hides it, and while shown what the pointer or the keyboard does in its windows.
+  bool take(const SDL_Event& event);
+  // Over the frame just drawn, before it is shown; nothing while hidden.
+  void draw(Engine& engine);
+
+ private:
+  void draw_world(Engine& engine);
+  void draw_tree(SceneObject& object);
+  void draw_selected(SceneObject& object);
+
+  Hooks hooks_;
+  bool shown_ = false;
+  Ref<SceneObject> selected_;
+  std::string refused_;  // why the last edit did not go through
+};
+
+}  // namespace stv
