@@ -1,9 +1,11 @@
 #include "platform/physics/ray_walk.hpp"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace stv {
 
@@ -90,12 +92,73 @@ class Cut {
           btCollisionWorld::rayTestSingleInternal(from_pose_, to_pose_, &wrap, hits);
         }
       }
-    } else {
+    } else if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+               !small_mesh(object, static_cast<const btBvhTriangleMeshShape&>(*shape), pose)) {
       btCollisionWorld::rayTestSingle(from_pose_, to_pose_, &object, shape, pose, result_);
     }
   }
 
  private:
+  // A mesh of a few triangles (the ground, roads, track pieces, ramps) is cut triangle by triangle as
+  // Bullet's triangle ray callback cuts each, without walking its bounding-volume tree. False: not one.
+  bool small_mesh(btCollisionObject& object, const btBvhTriangleMeshShape& mesh, const btTransform& pose) {
+    constexpr int kFew = 16;
+    const btStridingMeshInterface& data = *mesh.getMeshInterface();
+    if (data.getNumSubParts() != 1) return false;
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertex_count = 0, vertex_stride = 0, index_stride = 0, faces = 0;
+    PHY_ScalarType vertex_type, index_type;
+    data.getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, vertex_type, vertex_stride, &indices,
+                                          index_stride, faces, index_type, 0);
+    const bool few = vertex_type == PHY_FLOAT && index_type == PHY_INTEGER && faces <= kFew;
+    if (few) {
+      const btTransform inverse = pose.inverse();
+      const btVector3 from = inverse * from_, to = inverse * to_;
+      const btVector3& scaling = data.getScaling();
+      for (int t = 0; t < faces; ++t) {
+        const auto* corner =
+            reinterpret_cast<const int*>(indices + static_cast<std::ptrdiff_t>(t) * index_stride);
+        btVector3 v[3];
+        for (int k = 0; k < 3; ++k) {
+          const auto* p = reinterpret_cast<const float*>(vertices + static_cast<std::ptrdiff_t>(corner[k]) *
+                                                                        vertex_stride);
+          v[k] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
+        }
+        triangle(object, pose, v, t, from, to);
+      }
+    }
+    data.unLockReadOnlyVertexBase(0);
+    return few;
+  }
+
+  // Bullet's btTriangleRaycastCallback::processTriangle on one triangle, reported as its mesh ray test
+  // reports (the normal turned into the world, facing the ray unless the flags keep it unflipped).
+  void triangle(const btCollisionObject& object, const btTransform& pose, const btVector3 (&v)[3], int index,
+                const btVector3& from, const btVector3& to) {
+    btVector3 normal = (v[1] - v[0]).cross(v[2] - v[0]);
+    const btScalar plane = v[0].dot(normal);
+    const btScalar dist_a = normal.dot(from) - plane;
+    const btScalar dist_b = normal.dot(to) - plane;
+    if (dist_a * dist_b >= 0) return;
+    const unsigned flags = result_.m_flags;
+    if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) && dist_a <= 0) return;
+    const btScalar fraction = dist_a / (dist_a - dist_b);
+    if (!(fraction < result_.m_closestHitFraction)) return;
+    const btScalar tolerance = normal.length2() * btScalar(-0.0001);
+    btVector3 point;
+    point.setInterpolate3(from, to, fraction);
+    const btVector3 v0p = v[0] - point, v1p = v[1] - point, v2p = v[2] - point;
+    if (v0p.cross(v1p).dot(normal) < tolerance || v1p.cross(v2p).dot(normal) < tolerance ||
+        v2p.cross(v0p).dot(normal) < tolerance)
+      return;
+    normal.normalize();
+    if (!(flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) && dist_a <= 0) normal = -normal;
+    btCollisionWorld::LocalShapeInfo info{0, index};
+    btCollisionWorld::LocalRayResult hit(&object, &info, pose.getBasis() * normal, fraction);
+    result_.addSingleResult(hit, true);
+  }
+
   void box(const btCollisionObject& object, const btBoxShape& shape, const btTransform& pose,
            btCollisionWorld::LocalShapeInfo* info) {
     const btTransform inverse = pose.inverse();

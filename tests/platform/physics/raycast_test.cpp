@@ -192,6 +192,57 @@ TEST_F(RaycastTest, StaticMeshesAreHitOnTheirTriangles) {
   EXPECT_NEAR(hit.normal.z, -1 / std::sqrt(5.0f), 1e-3f);
 }
 
+TEST_F(RaycastTest, FewAndManyTriangleMeshesAnswerAlike) {
+  // The same tilted 8 x 8 plate as 1 quad (cut triangle by triangle) and as 12 x 12 quads (through the
+  // mesh's tree): every ray meets both at the same point with the same normal, facing the ray.
+  auto plate = [&](const std::string& name, int cells, float x) {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    for (int j = 0; j <= cells; ++j)
+      for (int i = 0; i <= cells; ++i) {
+        const float u = -4 + 8.0f * static_cast<float>(i) / static_cast<float>(cells);
+        const float w = -4 + 8.0f * static_cast<float>(j) / static_cast<float>(cells);
+        vertices.push_back({u, 0.25f * w, w});
+      }
+    for (int j = 0; j < cells; ++j)
+      for (int i = 0; i < cells; ++i) {
+        const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+        triangles.insert(triangles.end(), {a, c, b, b, c, d});
+      }
+    stv::SceneObject& o = engine.create_object(name);
+    o.transform().set_position({x, 0, 0});
+    o.transform().set_euler_angles({0, 30, 0});
+    ASSERT_TRUE(o.add_component<stv::MeshCollider>().set_mesh(vertices, triangles));
+  };
+  plate("Few", 1, 0);
+  plate("Many", 12, 100);
+  struct Case {
+    Vec3 from, direction;
+    bool hit;
+  } cases[] = {
+      {{0.3f, 6, 0.7f}, {0, -1, 0}, true},        // from above
+      {{-1.2f, -5, 2.1f}, {0, 1, 0}, true},       // from below: the back face
+      {{2, 3, -2}, Vec3{-0.4f, -1, 0.3f}, true},  // slanted
+      {{0, 3, 0}, Vec3{0.01f, -1, 0.02f}, true},  // near the quad's diagonal
+      {{6, 3, 0}, {0, -1, 0}, false},             // beside the plate
+      {{0, 3, 0}, {0, 1, 0}, false},              // away from it
+  };
+  for (const Case& c : cases) {
+    stv::RaycastHit few, many;
+    const bool hit_few = world.raycast(c.from, c.direction, few, 50);
+    const bool hit_many = world.raycast(c.from + Vec3{100, 0, 0}, c.direction, many, 50);
+    EXPECT_EQ(hit_few, c.hit);
+    EXPECT_EQ(hit_many, c.hit);
+    if (!hit_few || !hit_many) continue;
+    EXPECT_EQ(few.object->name(), "Few");
+    EXPECT_EQ(many.object->name(), "Many");
+    EXPECT_NEAR(few.distance, many.distance, 1e-4f);
+    EXPECT_NEAR(distance(few.point + Vec3{100, 0, 0}, many.point), 0, 1e-4f);
+    EXPECT_NEAR(distance(few.normal, many.normal), 0, 1e-4f);
+    EXPECT_LT(dot(few.normal, c.direction), 0);
+  }
+}
+
 TEST_F(RaycastTest, BadMeshesAreRefusedWithTheirReason) {
   stv::SceneObject& o = engine.create_object("Track");
   auto& mesh = o.add_component<stv::MeshCollider>();
