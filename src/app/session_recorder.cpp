@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 
 #include "app/game_session.hpp"
@@ -9,6 +10,7 @@
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "platform/sdk/ads_policy.hpp"
+#include "platform/sdk/remote_config.hpp"
 #include "platform/services/clock.hpp"
 #include "platform/services/network.hpp"
 #include "platform/ui/screen_layers.hpp"
@@ -131,6 +133,17 @@ SessionRecorder::SessionRecorder(GameSession& session, std::filesystem::path fil
   const stv::DateTime now = clock.now();
   clock.set(now);
   line("clock set \"" + now.to_string() + "\"");
+  // The save folder's remote values, which a replay's fresh folder lacks; a file the game cannot read
+  // gives it none either.
+  stv::Log unread;
+  const std::filesystem::path remote = session.save_dir() / stv::RemoteConfig::kFileName;
+  if (std::ifstream in{remote, std::ios::binary}) {
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& [key, value] :
+         stv::parse_remote_config(text.str(), remote.string(), unread).value_or(stv::RemoteConfig::Values{}))
+      if (writable(key) && writable(value)) line("remote set " + word(key) + " " + word(value));
+  }
   for (const stv::PrefEntry& e : session.store().entries()) {
     if (writable(e.key) && writable(e.string_value))
       line(pref_line(e));

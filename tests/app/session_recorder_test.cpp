@@ -13,6 +13,7 @@
 #include "app/player_controls.hpp"
 #include "app/runner.hpp"
 #include "core/game_controller.hpp"
+#include "core/game_prefs.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -189,6 +190,27 @@ TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState)
   const scenario::ScriptResult drifted = replay(late);
   EXPECT_EQ(drifted.status, scenario::ScriptResult::Status::Failed);
   EXPECT_NE(drifted.message.find("state-hash"), std::string::npos) << drifted.message;
+}
+
+TEST_F(Recording, TheSetupCarriesTheSaveFoldersKeysAndRemoteValues) {
+  stv::PrefStore& store = prefs();
+  store.set_int("coins", 250);
+  store.set_float("musicVolume", 0.25f);
+  store.set_string("name", "say \"hi\" \\ # there");
+  temp.write("save/remote-config.json", R"({"live": 1.6, "flag": true, "note": "two words"})");
+  recorder.emplace(session, file, "MainMenu");
+  session.load("MainMenu");
+  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  frames(3);
+  recorder->finish();
+  const std::string text = recorded();
+  for (const char* expected : {"\nremote set flag true\nremote set live 1.6\nremote set note \"two words\"\n",
+                               "\npref set coins int 250\n", "\npref set musicVolume float 0.25\n",
+                               "\npref set name string \"say \\\"hi\\\" \\\\ # there\"\n",
+                               "\nload MainMenu\nframes 3\n", "\nexpect SaveData.Coins == 250\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  const scenario::ScriptResult r = replay(text);
+  EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message << "\n" << text;
 }
 
 }  // namespace
