@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     const stv::ContentNode root = stv::parse_content(text, "fuzz.json");
-    switch (data[0] % 9) {
+    switch (data[0] % 10) {
       case 0:
         read_app_content(root);
         break;
@@ -56,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 8:
         read_look_content(root);
         break;
+      case 9: {
+        const UiLayoutContent layout = read_ui_layout_content(root);
+        for (const char* path :
+             {"Canvas/Panel/Btn12/Caption", "RewardsCanvas/WheelPanel/WheelPart3", "Canvas"})
+          match_ui_placement(layout, "Gameplay", path);
+        break;
+      }
     }
   } catch (const stv::ContentError&) {
   }

@@ -81,27 +81,48 @@ std::vector<UiPlacement> read_placements(const ContentNode& list) {
   return out;
 }
 
-// Matches one name against one pattern name; `number` takes the digits '#' matched.
-bool match_name(std::string_view pattern, std::string_view name, int& number) {
-  if (pattern.empty()) return name.empty();
-  if (pattern[0] == '*') {
-    for (size_t skip = 0; skip <= name.size(); ++skip)
-      if (match_name(pattern.substr(1), name.substr(skip), number)) return true;
+// Matching remembers the states that failed, so no pattern costs more than its length times the
+// name's (a row of wildcards would otherwise take exponential time).
+class Matcher {
+ public:
+  Matcher(std::string_view pattern, std::string_view name)
+      : p_(pattern), n_(name), failed_((pattern.size() + 1) * (name.size() + 1), false) {}
+
+  // Whether the name matches; `number` takes the digits a '#' matched (the first, if there are several).
+  bool run(int& number) { return at(0, 0, number); }
+
+ private:
+  bool at(size_t pi, size_t ni, int& number) {
+    char& failed = failed_[pi * (n_.size() + 1) + ni];
+    if (failed) return false;
+    if (step(pi, ni, number)) return true;
+    failed = true;
     return false;
   }
-  if (pattern[0] == '#') {
-    size_t digits = 0;
-    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-    for (size_t take = digits; take >= 1; --take) {
-      if (!match_name(pattern.substr(1), name.substr(take), number)) continue;
-      number = 0;
-      for (size_t i = 0; i < take && number < 100000; ++i) number = number * 10 + (name[i] - '0');
-      return true;
+  bool step(size_t pi, size_t ni, int& number) {
+    if (pi == p_.size()) return ni == n_.size();
+    if (p_[pi] == '*') {
+      for (size_t k = ni; k <= n_.size(); ++k)
+        if (at(pi + 1, k, number)) return true;
+      return false;
     }
-    return false;
+    if (p_[pi] == '#') {
+      size_t end = ni;
+      while (end < n_.size() && std::isdigit(static_cast<unsigned char>(n_[end]))) ++end;
+      for (size_t k = end; k > ni; --k) {
+        if (!at(pi + 1, k, number)) continue;
+        number = 0;
+        for (size_t i = ni; i < k && number < 100000; ++i) number = number * 10 + (n_[i] - '0');
+        return true;
+      }
+      return false;
+    }
+    return ni < n_.size() && p_[pi] == n_[ni] && at(pi + 1, ni + 1, number);
   }
-  return !name.empty() && pattern[0] == name[0] && match_name(pattern.substr(1), name.substr(1), number);
-}
+
+  std::string_view p_, n_;
+  std::vector<char> failed_;
+};
 
 std::vector<std::string_view> split(std::string_view s) {
   std::vector<std::string_view> out;
@@ -114,17 +135,40 @@ std::vector<std::string_view> split(std::string_view s) {
   }
 }
 
-bool match_path(const std::vector<std::string_view>& pattern, size_t p,
-                const std::vector<std::string_view>& path, size_t i, int& number) {
-  if (p == pattern.size()) return i == path.size();
-  if (pattern[p] == "**") {
-    for (size_t k = i; k <= path.size(); ++k)
-      if (match_path(pattern, p + 1, path, k, number)) return true;
+// The same over names, "**" standing for any number of them.
+class PathMatcher {
+ public:
+  PathMatcher(const std::vector<std::string_view>& pattern, const std::vector<std::string_view>& path)
+      : p_(pattern), n_(path), failed_((pattern.size() + 1) * (path.size() + 1), false) {}
+
+  bool run(int& number) { return at(0, 0, number); }
+
+ private:
+  bool at(size_t pi, size_t ni, int& number) {
+    const size_t slot = pi * (n_.size() + 1) + ni;
+    if (failed_[slot]) return false;
+    if (step(pi, ni, number)) return true;
+    failed_[slot] = true;
     return false;
   }
-  return i < path.size() && match_name(pattern[p], path[i], number) &&
-         match_path(pattern, p + 1, path, i + 1, number);
-}
+  bool step(size_t pi, size_t ni, int& number) {
+    if (pi == p_.size()) return ni == n_.size();
+    if (p_[pi] == "**") {
+      for (size_t k = ni; k <= n_.size(); ++k)
+        if (at(pi + 1, k, number)) return true;
+      return false;
+    }
+    int here = 0;
+    if (ni >= n_.size() || !Matcher(p_[pi], n_[ni]).run(here)) return false;
+    // Set before the names after it, so the last numbered name of the path decides.
+    if (p_[pi].find('#') != std::string_view::npos) number = here;
+    return at(pi + 1, ni + 1, number);
+  }
+
+  const std::vector<std::string_view>& p_;
+  const std::vector<std::string_view>& n_;
+  std::vector<char> failed_;
+};
 
 stv::Vec2 stepped_position(const UiPlacement& p, int number) {
   const float i = static_cast<float>(std::max(0, number - p.first));
@@ -193,7 +237,7 @@ UiMatch match_ui_placement(const UiLayoutContent& layout, const std::string& sce
   auto search = [&](const std::vector<UiPlacement>& list) -> UiMatch {
     for (const UiPlacement& p : list) {
       int number = 0;
-      if (match_path(split(p.path), 0, names, 0, number)) return {&p, number};
+      if (PathMatcher(split(p.path), names).run(number)) return {&p, number};
     }
     return {};
   };

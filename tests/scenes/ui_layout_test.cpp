@@ -192,6 +192,12 @@ TEST(UiLayoutContent, PatternsMatchInOrderAndFamiliesStepByTheirNumber) {
       {"Gameplay", "Canvas/Caption", 2, 0},     {"Gameplay", "Canvas/Wheel/Part12", 3, 12},
       {"Gameplay", "Other/Panel/Btn5", -1, 0},
   };
+  // A row of wildcards against a long name that almost matches ends at once.
+  const UiLayoutContent wild = read_ui_layout_content(stv::parse_content(
+      R"({"canvases": {}, "scenes": {}, "shared": [{"path": "**/**/**/**/*a*a*a*a*a*a*a*a*a*a*b", "fill": true}]})",
+      "wild"));
+  EXPECT_FALSE(match_ui_placement(wild, "Gameplay", "A/B/C/D/E/F/G/H/" + std::string(60, 'a')).placement);
+
   std::vector<const UiPlacement*> entries;
   for (const UiPlacement& p : layout.scenes.at("MainMenu")) entries.push_back(&p);
   for (const UiPlacement& p : layout.shared) entries.push_back(&p);

@@ -116,6 +116,7 @@ bool Pointer::is_held(const SceneObject& object) const {
 }
 
 void Pointer::hold(int finger, SceneObject& o) {
+  std::erase_if(held_, [](const Held& h) { return !h.object.get(); });  // presses on objects now gone
   held_.push_back({finger, Ref<SceneObject>(o)});
 }
 

@@ -116,7 +116,7 @@ TEST_F(OverlayTest, ButtonsLookDifferentNormalPressedAndRefusingAndWidgetsShowTh
   engine.frame(1.0f / 60);
   auto items = collect();
   ASSERT_EQ(items.size(), 3u + 3u + 1u);
-  const Item2 &n = items[0], &p = items[1], &r = items[2];
+  const Item2 n = items[0], p = items[1], r = items[2];
   EXPECT_NE(n.fill, p.fill);
   EXPECT_NE(n.fill, r.fill);
   EXPECT_NE(p.fill, r.fill);
