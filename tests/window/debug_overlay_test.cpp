@@ -26,7 +26,7 @@ void push_key(Uint32 type, SDL_Keycode sym) {
 
 // Pixels that differ between two pictures of one size, within the rectangle [x0, x1) x [y0, y1) from the
 // top left.
-int changed(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+int changed(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
   int n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
@@ -55,16 +55,16 @@ TEST(DebugOverlay, F1ShowsItOverTheFrameAndHidesItAgain) {
     pump.poll(*window, events);
     renderer.draw(list, window->drawable_size());
     overlay.draw(engine);
-    Image shot = renderer.read_pixels(window->drawable_size());
+    Picture shot = renderer.read_pixels(window->drawable_size());
     window->swap();
     return shot;
   };
 
-  const Image game = frame();
+  const Picture game = frame();
   push_key(SDL_KEYDOWN, SDLK_F1);
   push_key(SDL_KEYUP, SDLK_F1);
   frame();
-  const Image shown = frame();
+  const Picture shown = frame();
   EXPECT_TRUE(overlay.shown());
   EXPECT_GT(changed(game, shown, 10, 10, 430, 570), 20000) << "the overlay's window covers the top left";
   EXPECT_EQ(changed(game, shown, 600, 400, 800, 600), 0) << "and leaves the rest of the frame alone";
@@ -72,7 +72,7 @@ TEST(DebugOverlay, F1ShowsItOverTheFrameAndHidesItAgain) {
   push_key(SDL_KEYDOWN, SDLK_F1);
   push_key(SDL_KEYUP, SDLK_F1);
   push_key(SDL_KEYDOWN, SDLK_SPACE);
-  const Image hidden = frame();
+  const Picture hidden = frame();
   EXPECT_FALSE(overlay.shown());
   EXPECT_EQ(changed(game, hidden, 0, 0, game.width, game.height), 0);
   std::vector<std::string> keys;

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using stv::Image;
+using stv::Picture;
 using stv::Rgba;
 using stv::Vec2;
 
@@ -40,7 +40,7 @@ int difference(Rgba a, Rgba b) {
 }
 
 // Pixels of the picture other than its most common colour.
-long off_background(const Image& image) {
+long off_background(const Picture& image) {
   std::map<uint32_t, long> counts;
   for (size_t i = 0; i < image.rgba.size(); i += 4)
     ++counts[image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]];
@@ -50,7 +50,7 @@ long off_background(const Image& image) {
 }
 
 // How many pixels inside the rectangle stand out from the colour just left of it.
-long standing_out(const Image& image, const stv::ScreenRect& r) {
+long standing_out(const Picture& image, const stv::ScreenRect& r) {
   const int y_mid = static_cast<int>((r.min.y + r.max.y) / 2);
   const Rgba around = image.at_screen(std::max(0, static_cast<int>(r.min.x) - 4), y_mid);
   long n = 0;
@@ -87,7 +87,7 @@ TEST(PlaySmoke, EveryScenesScreenshotShowsItsKnownObjectsWhereTheyAre) {
                           " --screenshot '" + shot.string() + "'"),
               0);
     std::string problem;
-    const std::optional<Image> image = stv::read_png(shot, problem);
+    const std::optional<Picture> image = stv::read_png(shot, problem);
     ASSERT_TRUE(image) << problem;
     ASSERT_EQ(image->width, kScreen.x);
     ASSERT_EQ(image->height, kScreen.y);

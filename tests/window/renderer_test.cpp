@@ -36,7 +36,7 @@ class Renderer : public testing::Test {
     list.view.sky = {0, 0, 1, 1};
     return list;
   }
-  static Image draw(const DrawList& list) {
+  static Picture draw(const DrawList& list) {
     renderer_->draw(list, window_->drawable_size());
     return renderer_->read_pixels(window_->drawable_size());
   }
@@ -87,7 +87,7 @@ TEST_F(Renderer, EveryShapeInFrontOfTheCameraCoversTheCentreAndNothingCoversTheC
   for (const auto& c : cases) {
     DrawList list = mesh_list;
     list.solids.push_back(c.solid);
-    const Image image = draw(list);
+    const Picture image = draw(list);
     EXPECT_TRUE(reddish(image.at(kWidth / 2, kHeight / 2)))
         << c.what << ": " << text(image.at(kWidth / 2, kHeight / 2));
     EXPECT_TRUE(near(image.at(2, 2), 0, 0, 255)) << c.what << ": the sky is " << text(image.at(2, 2));
@@ -100,7 +100,7 @@ TEST_F(Renderer, PlacesSolidsOnTheirSideAndTheNearerInFront) {
   list.solids.push_back(solid(Solid::Shape::Box, {0, 2, 5}, {1, 1, 1}, Color::green()));  // above
   list.solids.push_back(solid(Solid::Shape::Box, {0, 0, 10}, {4, 4, 1}, Color::red()));   // far, wide
   list.solids.push_back(solid(Solid::Shape::Box, {0, 0, 4}, {0.5f, 0.5f, 0.5f}, Color::green()));  // near
-  const Image image = draw(list);
+  const Picture image = draw(list);
   const int cx = kWidth / 2, cy = kHeight / 2;
   // 2 units aside at 5 ahead, with 60 degrees of view up and down: 0.69 of the half height, 0.52 of the
   // half width.
@@ -134,11 +134,11 @@ TEST_F(Renderer, ShadowsDarkenTheGroundUnderASolidOnlyWhenTheViewAsksForThem) {
   list.solids.push_back(solid(Solid::Shape::Box, {3, 2, 0}, {1.5f, 0.5f, 1.5f}, Color::red()));
   // The camera looks down at the origin, so the ground straight under the floating box is seen in the
   // middle row, 3 units right at 8.5 ahead; the ground at the far left is lit either way.
-  const auto under = [](const Image& image) { return image.at_screen(kWidth / 2 + 73, kHeight / 2); };
-  const auto open = [](const Image& image) { return image.at_screen(kWidth / 2 - 80, kHeight / 2); };
-  const Image plain = draw(list);
+  const auto under = [](const Picture& image) { return image.at_screen(kWidth / 2 + 73, kHeight / 2); };
+  const auto open = [](const Picture& image) { return image.at_screen(kWidth / 2 - 80, kHeight / 2); };
+  const Picture plain = draw(list);
   list.view.shadows = true;
-  const Image shadowed = draw(list);
+  const Picture shadowed = draw(list);
   EXPECT_GT(under(plain).r, 240) << text(under(plain));
   EXPECT_LT(under(shadowed).r, 140) << text(under(shadowed));
   EXPECT_GT(open(shadowed).r, 240) << text(open(shadowed));
@@ -166,7 +166,7 @@ TEST_F(Renderer, TheOverlayFillsOutlinesAndWritesInScreenPixelsFromTheBottomLeft
   label.text = "Stuntville";
   label.text_size = 40;
   list.overlay = {corner, half, frame, label};
-  const Image image = draw(list);
+  const Picture image = draw(list);
   EXPECT_TRUE(near(image.at_screen(20, 20), 0, 255, 0)) << text(image.at_screen(20, 20));
   EXPECT_TRUE(near(image.at_screen(20, kHeight - 20), 0, 0, 255)) << "upside down";
   EXPECT_TRUE(near(image.at_screen(125, 20), 255, 0, 0)) << "the filled half";
@@ -186,7 +186,7 @@ TEST_F(Renderer, TheOverlayFillsOutlinesAndWritesInScreenPixelsFromTheBottomLeft
 
   // A screen of half the window's size is stretched over all of it.
   list.screen = {kWidth / 2.0f, kHeight / 2.0f};
-  const Image stretched = draw(list);
+  const Picture stretched = draw(list);
   EXPECT_TRUE(near(stretched.at_screen(70, 70), 0, 255, 0)) << text(stretched.at_screen(70, 70));
 }
 

@@ -306,8 +306,8 @@ void GlRenderer::draw(const DrawList& list, Vec2 viewport) {
   s.text.end_frame();
 }
 
-Image GlRenderer::read_pixels(Vec2 viewport) const {
-  Image image;
+Picture GlRenderer::read_pixels(Vec2 viewport) const {
+  Picture image;
   image.width = std::max(1, static_cast<int>(viewport.x));
   image.height = std::max(1, static_cast<int>(viewport.y));
   std::vector<uint8_t> bottom_up(static_cast<size_t>(image.width) * image.height * 4);

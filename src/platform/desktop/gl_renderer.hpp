@@ -21,7 +21,7 @@ class GlRenderer {
   // Draws into the current framebuffer of `viewport` pixels; the overlay's screen is stretched over it.
   void draw(const DrawList& list, Vec2 viewport);
   // What the last draw left, before the buffers are swapped.
-  Image read_pixels(Vec2 viewport) const;
+  Picture read_pixels(Vec2 viewport) const;
 
  private:
   struct State;

@@ -7,7 +7,7 @@
 
 namespace stv {
 
-Rgba Image::at(int x, int y) const {
+Rgba Picture::at(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {};
   const size_t i = (static_cast<size_t>(y) * width + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
@@ -22,7 +22,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 }  // namespace
 
-bool write_png(const Image& image, const std::filesystem::path& file, std::string& problem) {
+bool write_png(const Picture& image, const std::filesystem::path& file, std::string& problem) {
   const std::string name = "'" + file.string() + "'";
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -48,7 +48,7 @@ bool write_png(const Image& image, const std::filesystem::path& file, std::strin
   return true;
 }
 
-std::optional<Image> read_png(const std::filesystem::path& file, std::string& problem) {
+std::optional<Picture> read_png(const std::filesystem::path& file, std::string& problem) {
   const std::string name = "'" + file.string() + "'";
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
@@ -57,7 +57,7 @@ std::optional<Image> read_png(const std::filesystem::path& file, std::string& pr
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  Image image;
+  Picture image;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
   image.rgba.resize(PNG_IMAGE_SIZE(png));

@@ -14,7 +14,7 @@ struct Rgba {
   friend bool operator==(Rgba, Rgba) = default;
 };
 
-struct Image {
+struct Picture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, the top row first
@@ -26,8 +26,8 @@ struct Image {
 };
 
 // False with `problem` naming the file and what failed.
-bool write_png(const Image& image, const std::filesystem::path& file, std::string& problem);
+bool write_png(const Picture& image, const std::filesystem::path& file, std::string& problem);
 // Reads an 8-bit PNG of any colour type as RGBA; nothing with `problem` set when the file is no such PNG.
-std::optional<Image> read_png(const std::filesystem::path& file, std::string& problem);
+std::optional<Picture> read_png(const std::filesystem::path& file, std::string& problem);
 
 }  // namespace stv

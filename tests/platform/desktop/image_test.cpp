@@ -9,15 +9,15 @@ namespace {
 
 using namespace stv;
 
-TEST(Image, APictureSurvivesItsPngFileRowsFromTheTop) {
+TEST(Picture, APictureSurvivesItsPngFileRowsFromTheTop) {
   test_support::TempFolder temp;
-  Image image;
+  Picture image;
   image.width = 3;
   image.height = 2;
   image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 255, 40, 50, 60, 128, 0, 0, 0, 0};
   std::string problem;
   ASSERT_TRUE(write_png(image, temp / "shot.png", problem)) << problem;
-  const std::optional<Image> back = read_png(temp / "shot.png", problem);
+  const std::optional<Picture> back = read_png(temp / "shot.png", problem);
   ASSERT_TRUE(back) << problem;
   EXPECT_EQ(back->width, 3);
   EXPECT_EQ(back->height, 2);
@@ -27,9 +27,9 @@ TEST(Image, APictureSurvivesItsPngFileRowsFromTheTop) {
   EXPECT_EQ(back->at(3, 0), Rgba{}) << "outside";
 }
 
-TEST(Image, FailuresNameTheFile) {
+TEST(Picture, FailuresNameTheFile) {
   test_support::TempFolder temp;
-  Image one;
+  Picture one;
   one.width = one.height = 1;
   one.rgba = {1, 2, 3, 4};
   std::string problem;
@@ -38,7 +38,7 @@ TEST(Image, FailuresNameTheFile) {
             std::string::npos)
       << problem;
   problem.clear();
-  EXPECT_FALSE(write_png(Image{}, temp / "empty.png", problem));
+  EXPECT_FALSE(write_png(Picture{}, temp / "empty.png", problem));
   EXPECT_NE(problem.find("no pixels"), std::string::npos) << problem;
   EXPECT_FALSE(std::filesystem::exists(temp / "empty.png"));
   problem.clear();
