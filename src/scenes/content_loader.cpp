@@ -626,14 +626,15 @@ AdsContent read_ads_content(const ContentNode& root) {
 }
 
 stv::WorldLook read_look_content(const ContentNode& root) {
-  root.allow_only(
-      {"sky", "solid", "trigger", "unmatchedTriggers", "wheel", "wheelWidth", "solids", "markers"});
+  root.allow_only({"sky", "solid", "trigger", "unmatchedTriggers", "wheel", "wheelHub", "wheelWidth",
+                   "solids", "markers"});
   stv::WorldLook look;
   look.sky = read_color(root.at("sky"));
   look.solid = read_color(root.at("solid"));
   look.trigger = read_color(root.at("trigger"));
   look.unmatched_triggers = root.at("unmatchedTriggers").to_bool();
   look.wheel = read_color(root.at("wheel"));
+  look.wheel_hub = read_color(root.at("wheelHub"));
   look.wheel_width = root.at("wheelWidth").to_float(0.01f, 10);
   look.solids = read_list(root.at("solids"), 0, read_solid_look);
   look.markers = read_list(root.at("markers"), 0, read_marker_look);

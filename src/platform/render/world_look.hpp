@@ -53,9 +53,10 @@ struct WorldLook {
   bool unmatched_triggers = false;   // trigger volumes no entry matches are drawn (in `trigger`) or not
   Color trigger{1, 1, 1, 0.25f};
   Color wheel{0.12f, 0.12f, 0.12f, 1};
-  float wheel_width = 0.25f;        // metres across the tyre
-  std::vector<SolidLook> solids;    // the first entry that matches a collider decides
-  std::vector<MarkerLook> markers;  // every entry that matches an object adds its marker
+  Color wheel_hub{0.75f, 0.75f, 0.75f, 1};  // a bar across the hub that turns with the wheel; alpha 0: none
+  float wheel_width = 0.25f;                // metres across the tyre
+  std::vector<SolidLook> solids;            // the first entry that matches a collider decides
+  std::vector<MarkerLook> markers;          // every entry that matches an object adds its marker
 
   // The colour of a collider of `object`, or nothing when it is not drawn.
   std::optional<Color> collider_color(const SceneObject& object, bool trigger) const;

@@ -205,9 +205,18 @@ class WorldCollector {
       solid.position = o.transform().position() + frame * (Vec3::down() * wheel.rest_length);
     }
     // Steering turns it about the body's up axis, rolling about its axle (the body's right axis).
-    solid.rotation =
-        frame * Quat::angle_axis(steer, Vec3::up()) * Quat::angle_axis(spin, Vec3::right()) * up_onto_axis(0);
+    const Quat turned = frame * Quat::angle_axis(steer, Vec3::up()) * Quat::angle_axis(spin, Vec3::right());
+    solid.rotation = turned * up_onto_axis(0);
     add(solid, o.layer());
+    if (look_.wheel_hub.a <= 0) return;
+    // A bar across the hub, standing out of the tyre on both sides, shows the wheel turning.
+    Solid hub;
+    hub.shape = Solid::Shape::Box;
+    hub.color = look_.wheel_hub;
+    hub.position = solid.position;
+    hub.rotation = turned;
+    hub.size = {look_.wheel_width * 1.1f, wheel.radius * 1.4f, wheel.radius * 0.3f};
+    add(hub, o.layer());
   }
 
   void add_marker(const SceneObject& o, const MarkerLook& marker) {

@@ -404,12 +404,16 @@ class WorldViewVehicleTest : public WorldViewTest {
   stv::Wheel& wheel(const char* name) {
     return *world.player->object().find_child(name)->get_component<stv::Wheel>();
   }
-  Solid wheel_solid(const stv::Wheel& w) {
+  // The tyre, and the bar across its hub.
+  Solid wheel_solid(const stv::Wheel& w, Solid::Shape shape = Solid::Shape::Cylinder) {
     collect();
     const Vec3 centre = w.body()->wheel_position(w.index());
     const std::vector<Solid> at = solids_at(centre);
-    EXPECT_EQ(at.size(), 1u) << w.object().name();
-    return at.empty() ? Solid{} : at[0];
+    EXPECT_EQ(at.size(), 2u) << w.object().name();
+    for (const Solid& s : at)
+      if (s.shape == shape) return s;
+    ADD_FAILURE() << w.object().name() << " has no solid of shape " << static_cast<int>(shape);
+    return {};
   }
 };
 
@@ -439,6 +443,10 @@ TEST_F(WorldViewVehicleTest, WheelsRollWithTheVehicleAndTheFrontOnesSteer) {
   EXPECT_NEAR(angle(rolled.rotation,
                     frame * Quat::angle_axis(spin, Vec3::right()) * (body.inverse() * resting.rotation)),
               0, 0.5f);
+  // The hub's bar, upright at rest, leans forward at its top as the tyre does.
+  const Solid hub = wheel_solid(rear, Solid::Shape::Box);
+  EXPECT_EQ(hub.color, look.wheel_hub);
+  EXPECT_NEAR(dot(hub.rotation * Vec3::up(), frame * Vec3::forward()), std::sin(spin * stv::kDeg2Rad), 0.02f);
 
   world.player->drive({0, 0, 1, 0, 0});
   frames(30, stv::Time::kFixedDeltaTime);
@@ -459,8 +467,10 @@ TEST_F(WorldViewTest, AWheelNotYetOnItsBodyHangsBelowItsMount) {
   stv::SceneObject& mount = object("Mount", {0, 1, 10});
   auto& w = mount.add_component<stv::Wheel>();
   w.rest_length = 0.3f;
+  look.wheel_hub.a = 0;  // the tyre alone
   collect();
   ASSERT_EQ(out.solids.size(), 1u);
+  EXPECT_EQ(out.solids[0].shape, Solid::Shape::Cylinder);
   expect_near(out.solids[0].position, {0, 0.7f, 10}, "at rest");
   w.set_enabled(false);
   collect();
