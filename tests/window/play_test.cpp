@@ -11,10 +11,12 @@
 
 #include "app/game_session.hpp"
 #include "app/play.hpp"
+#include "app/runner.hpp"
 #include "core/game_controller.hpp"
 #include "platform/desktop/image.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/sdk/ad_screen.hpp"
 #include "platform/services/application.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "scenes/content_loader.hpp"
@@ -169,6 +171,114 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
   EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
   ASSERT_EQ(step, Step::Done) << "the drive did not start";
   EXPECT_GT(driven, 2.0f) << "a second and a half of throttle moved the vehicle only this far";
+}
+
+// A left click at a screen point, through the window system (rows from the top).
+void click_at(Vec2 point) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = static_cast<int>(point.x);
+  e.button.y = static_cast<int>(kScreen.y - point.y);
+  ASSERT_GE(SDL_PushEvent(&e), 0) << SDL_GetError();
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  ASSERT_GE(SDL_PushEvent(&e), 0) << SDL_GetError();
+}
+
+// The middle of the object's rectangle when the pointer reaches it there (nothing covers it).
+std::optional<Vec2> reachable(const stv::Engine& engine, const char* name) {
+  const stv::SceneObject* o = engine.find(name);
+  const std::optional<stv::ScreenRect> r = o ? stv::screen_rect(*o, kScreen) : std::nullopt;
+  if (!r) return std::nullopt;
+  const Vec2 mid = (r->min + r->max) * 0.5f;
+  if (stv::ui_object_at(engine, mid, kScreen) != o) return std::nullopt;
+  return mid;
+}
+
+// Whether a full-screen advert covers the screen; once it shows its close button, that is clicked, as a
+// person does.
+bool advert_in_the_way(stv::Engine& engine) {
+  const stv::AdScreen* ads = engine.find_service<stv::AdScreen>();
+  if (!ads || ads->showing().empty()) return false;
+  if (ads->showing().back().close) {
+    const stv::ScreenRect r = stv::AdScreen::close_button(kScreen);
+    click_at((r.min + r.max) * 0.5f);
+  }
+  return true;
+}
+
+// From the splash, as a player starts: the mouse claims the first launch's daily reward, closes the
+// rewards, closes the adverts when they offer it and clicks Play; the last screenshot shows the player
+// selection. The recording of it replays headless and passes.
+TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingReplays) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.frames = 60 * 40;
+  options.screenshot = temp / "shot.png";
+  options.record = temp / "session.scn";
+  enum class Step { Menu, Claim, Rewards, Play, Next, Done } step = Step::Menu;
+  long since = 0;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    auto after = [&](long n) { return frames >= since + n; };
+    auto next = [&](Step s) {
+      step = s;
+      since = frames;
+    };
+    switch (step) {
+      case Step::Menu:
+        if (engine.active_scene_name() == "MainMenu") next(Step::Claim);
+        return;
+      case Step::Claim:
+        if (!after(30)) return;
+        if (const auto at = reachable(engine, "ClaimBtns0")) click_at(*at);
+        return next(Step::Rewards);
+      case Step::Rewards:
+        if (!after(30)) return;
+        if (const auto at = reachable(engine, "backBtn")) click_at(*at);
+        return next(Step::Play);
+      case Step::Play:
+        // Closing the rewards may show an interstitial; the menu waits behind it.
+        if (!after(10)) return;
+        if (advert_in_the_way(engine)) return next(Step::Play);
+        if (const auto at = reachable(engine, "PlayBtn")) {
+          click_at(*at);
+          next(Step::Next);
+        }
+        return;
+      case Step::Next:
+        if (engine.active_scene_name() == "PlayerSelection") next(Step::Done);
+        return;
+      case Step::Done:
+        // The player selection opens with an interstitial too.
+        if (advert_in_the_way(engine)) return next(Step::Done);
+        if (after(30)) engine.service<stv::Application>().quit();
+        return;
+    }
+  };
+  std::ostringstream err;
+  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the clicks did not lead on";
+
+  std::string problem;
+  const std::optional<Picture> image = stv::read_png(temp / "shot.png", problem);
+  ASSERT_TRUE(image) << problem;
+  GameSession shown(content(), temp / "headless", DeviceSettings{});
+  shown.load("PlayerSelection");
+  shown.frame();
+  const std::optional<stv::ScreenRect> next_button =
+      stv::screen_rect(*shown.engine().find("NextBtn"), kScreen);
+  ASSERT_TRUE(next_button);
+  EXPECT_GT(standing_out(*image, *next_button), 50) << "the screenshot does not show the player selection";
+
+  std::ostringstream replay;
+  const scenario::ScriptResult result =
+      scenario::run_script((temp / "session.scn").string(), content(), scenario::RunOptions{}, replay);
+  EXPECT_EQ(result.status, scenario::ScriptResult::Status::Passed)
+      << result.where << ": " << result.message << "\n"
+      << replay.str();
 }
 
 }  // namespace
