@@ -5,6 +5,7 @@
 
 #include "platform/physics/bullet_memory.hpp"
 #include "platform/physics/ray_query.hpp"
+#include "platform/physics/trigger_overlap.hpp"
 #include "platform/physics/world_impl.hpp"
 
 namespace stv {
@@ -49,6 +50,7 @@ PhysicsWorld::Impl::Impl(Engine& e)
   world.setGravity(btVector3(0, -9.81f, 0));
   // Static colliders are sleeping objects whose boxes change only when they are moved.
   world.setForceUpdateAllAabbs(false);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &box_pair_algorithms());
   // Room for the contact points of a few compound children's manifolds (four points each), so the first
   // collisions of steady play do not grow the lists.
   scan_seen_by_a.contacts.reserve(32);

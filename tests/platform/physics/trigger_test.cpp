@@ -41,6 +41,33 @@ TEST_F(TriggerTest, BodyDrivingThroughAVolumeEntersStaysEveryStepAndLeaves) {
   EXPECT_EQ(lines()[1], "Car enter Volume");
 }
 
+TEST_F(TriggerTest, TurnedBoxesTouchTheVolumeOnlyWhereTheirShapesOverlap) {
+  // The volume turned a quarter about y reaches 2.83 out along x and z at its corners, but its faces
+  // stand 2 from the centre along the diagonals; 1-unit boxes (some turned too) here and there.
+  volume.transform().set_euler_angles({0, 45, 0});
+  struct Case {
+    const char* name;
+    Vec3 at, euler;
+    bool touches;
+  } cases[] = {
+      {"Inside", {0, 0, 0}, {}, true},
+      {"OnACorner", {2.9f, 0, 0}, {}, true},
+      {"OffAFace", {-2.4f, 0, -2.4f}, {}, false},  // inside the volume's bounding box
+      {"TurnedOffAFace", {1.9f, 0, -1.9f}, {0, 45, 0}, false},
+      {"TurnedIntoAFace", {1.6f, 0, -1.6f}, {0, 45, 0}, true},
+      {"Above", {0, 2.6f, 1.5f}, {}, false},
+      {"TiltedOnTop", {0, 2.6f, 0}, {0, 0, 45}, true},  // its lower edge dips below the top face
+  };
+  for (const Case& c : cases) {
+    stv::SceneObject& o = box(c.name, c.at, {1, 1, 1});
+    o.transform().set_euler_angles(c.euler);
+    o.add_component<stv::RigidBody>().set_kinematic(true);
+  }
+  steps(2);
+  for (const Case& c : cases)
+    EXPECT_EQ(count(std::string("Volume enter ") + c.name), c.touches ? 1 : 0) << c.name;
+}
+
 TEST_F(TriggerTest, EventsReachEveryComponentOfBothObjectsAndTheBodysObject) {
   volume.add_component<Recorder>();
   stv::SceneObject& car = engine.create_object("Car");
