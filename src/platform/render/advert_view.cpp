@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/text_fit.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/primary_ads.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -64,7 +65,7 @@ void banners(const PrimaryAdSdk& sdk, float scale, DrawList& out) {
                 (view->size() == BannerSize::MediumRectangle ? "medium banner" : "banner") +
                 " advert: " + view->unit_id();
     item.text_color = kBannerText;
-    item.text_size = std::min(size.y * 0.35f, 28 * scale);
+    item.text_size = fitted_text_size({min, min + size}, item.text, 28 * scale, 0.35f);
   }
 }
 
@@ -73,10 +74,10 @@ void full_screen(const AdScreen::Showing& s, double now, float scale, DrawList& 
   add(out, {0, 0}, screen, kCover);
   Item2& title = add(out, {0, screen.y * 0.55f}, {screen.x, screen.y * 0.7f}, Color::clear());
   title.text = "Simulated advert";
-  title.text_size = 64 * scale;
+  title.text_size = fitted_text_size({title.min, title.max}, title.text, 64 * scale);
   Item2& what = add(out, {0, screen.y * 0.42f}, {screen.x, screen.y * 0.52f}, Color::clear());
   what.text = std::string("Format: ") + shown_format_name(s.ad.format) + "   Placement: " + s.ad.unit_id;
-  what.text_size = 36 * scale;
+  what.text_size = fitted_text_size({what.min, what.max}, what.text, 36 * scale);
   const ScreenRect close = AdScreen::close_button(screen);
   Item2& button = add(out, close.min, close.max, s.close ? kClose : Color::clear());
   if (s.close) {
@@ -88,7 +89,7 @@ void full_screen(const AdScreen::Showing& s, double now, float scale, DrawList& 
     button.text = "Close in " + std::to_string(left);
     button.text_color = kDim;
   }
-  button.text_size = 32 * scale;
+  button.text_size = fitted_text_size(close, button.text, 32 * scale);
 }
 
 }  // namespace

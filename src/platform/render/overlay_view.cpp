@@ -1,9 +1,13 @@
 #include "platform/render/overlay_view.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/advert_view.hpp"
+#include "platform/render/text_fit.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer.hpp"
@@ -40,6 +44,19 @@ Color shaded(Color c, float by) {
   return {c.r * by, c.g * by, c.b * by, c.a};
 }
 
+// Sprites have no pictures here: each sprite id gets a steady hue of its own, so a wheel's prizes or a
+// light's on and off sprites tell apart, times the widget's own colour.
+Color tinted(Color c, const std::string& sprite) {
+  if (sprite.empty()) return c;
+  const float hue = static_cast<float>(std::hash<std::string>{}(sprite) % 360) / 60.0f;
+  const float v = 0.75f, chroma = v * 0.6f, x = chroma * (1 - std::fabs(std::fmod(hue, 2.0f) - 1));
+  const int sector = static_cast<int>(hue);
+  const float r[] = {chroma, x, 0, 0, x, chroma}, g[] = {x, chroma, chroma, x, 0, 0},
+              b[] = {0, 0, x, chroma, chroma, x};
+  const float m = v - chroma;
+  return {c.r * (r[sector] + m), c.g * (g[sector] + m), c.b * (b[sector] + m), c.a};
+}
+
 struct Painter {
   DrawList& out;
   float scale;
@@ -52,10 +69,12 @@ struct Painter {
     return item;
   }
 
-  float text_size(const ScreenRect& r) const { return std::min(r.size().y * 0.6f, kMaxTextSize * scale); }
+  float text_size(const ScreenRect& r, const std::string& text) const {
+    return fitted_text_size(r, text, kMaxTextSize * scale);
+  }
 
   void image(const UiVisit& v, const Image& image, const ClickRefusal* state, bool pressed) {
-    Color fill = image.color;
+    Color fill = tinted(image.color, image.sprite);
     if (state && *state != ClickRefusal::None)
       fill = {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, fill.a * 0.6f};
     if (pressed) fill = shaded(fill, kPressedShade);
@@ -92,7 +111,7 @@ struct Painter {
     Item2& item = box(v.rect, faded(refusing ? kRefusing : on ? kToggleOn : kToggleOff, v.alpha));
     item.outline = faded(kButtonOutline, v.alpha);
     item.text = on ? "ON" : "OFF";
-    item.text_size = text_size(v.rect);
+    item.text_size = text_size(v.rect, item.text);
   }
 
   void text(const UiVisit& v, const Text& t) {
@@ -100,14 +119,14 @@ struct Painter {
     Item2& item = box(v.rect, Color::clear());
     item.text = t.text;
     item.text_color = faded(t.color, v.alpha);
-    item.text_size = text_size(v.rect);
+    item.text_size = text_size(v.rect, t.text);
   }
 
   void label(const UiVisit& v, const std::string& caption) {
     Item2& item = box(v.rect, Color::clear());
     item.text = caption;
     item.text_color = faded(Color::white(), v.alpha);
-    item.text_size = text_size(v.rect);
+    item.text_size = text_size(v.rect, caption);
   }
 };
 
@@ -129,7 +148,7 @@ void collect_overlay(const Engine& engine, DrawList& out) {
     if (const RectLayout* layout = enabled<RectLayout>(o); layout && layout->backdrop.a > 0)
       paint.box(v.rect, faded(layout->backdrop, v.alpha));
     if (const SpriteRenderer* sprite = enabled<SpriteRenderer>(o))
-      paint.box(v.rect, faded(sprite->color, v.alpha));
+      paint.box(v.rect, faded(tinted(sprite->color, sprite->sprite), v.alpha));
     const Button* button = o.get_component<Button>();
     const ClickRefusal refusal = button ? button->click_refusal() : ClickRefusal::None;
     const Image* image = enabled<Image>(o);

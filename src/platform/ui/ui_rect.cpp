@@ -1,6 +1,7 @@
 #include "platform/ui/ui_rect.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -38,11 +39,32 @@ bool stops_pointer(const SceneObject& o) {
   return has_enabled<Image>(o) || (layout && layout->enabled() && layout->backdrop.a > 0);
 }
 
+// How far an object is turned about the screen's normal, in degrees counter-clockwise (a spinning wheel).
+float turn_of(const SceneObject& o) {
+  return o.transform().rotation().euler_angles().z;
+}
+
+// A rect whose parent is turned orbits the parent's centre with it; rects themselves stay upright.
+ScreenRect orbit(const ScreenRect& r, const ScreenRect& parent, float degrees) {
+  if (degrees == 0) return r;
+  const float a = degrees * kDeg2Rad, c = std::cos(a), s = std::sin(a);
+  const Vec2 pivot = (parent.min + parent.max) * 0.5f, centre = (r.min + r.max) * 0.5f - pivot;
+  const Vec2 moved{centre.x * c - centre.y * s - centre.x, centre.x * s + centre.y * c - centre.y};
+  return {r.min + moved, r.max + moved};
+}
+
+ScreenRect rect_in(const SceneObject& o, const ScreenRect& parent, float scale) {
+  const RectLayout* layout = o.get_component<RectLayout>();
+  if (!layout) return parent;
+  const SceneObject* up = o.parent();
+  return orbit(place_rect(*layout, parent, scale), parent, up ? turn_of(*up) : 0);
+}
+
 void visit_subtree(SceneObject& o, ScreenRect parent, float scale, float alpha, bool raycast,
                    const std::function<void(const UiVisit&)>& visit) {
   if (!o.active_in_hierarchy()) return;
   const RectLayout* layout = o.get_component<RectLayout>();
-  const ScreenRect rect = layout ? place_rect(*layout, parent, scale) : parent;
+  const ScreenRect rect = rect_in(o, parent, scale);
   for (const CanvasGroup* g : o.get_components<CanvasGroup>()) {
     if (!g->enabled()) continue;
     alpha *= g->alpha();
@@ -86,9 +108,7 @@ std::optional<ScreenRect> screen_rect(const SceneObject& object, Vec2 screen) {
   for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
   const float scale = ui_scale(screen);
   ScreenRect rect = whole_screen(screen);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    if (const RectLayout* layout = (*it)->get_component<RectLayout>())
-      rect = place_rect(*layout, rect, scale);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = rect_in(**it, rect, scale);
   return rect;
 }
 

@@ -35,7 +35,9 @@ float ui_scale(Vec2 screen);
 // Where `layout` puts its object inside the parent's rect, at `scale` screen pixels per reference pixel.
 ScreenRect place_rect(const RectLayout& layout, const ScreenRect& parent, float scale);
 // The object's rect: through the layouts of its parents from its canvas (which covers the screen) down;
-// an object without a layout covers its parent's rect. Nothing for an object under no canvas.
+// an object without a layout covers its parent's rect. A parent turned about the screen's normal (its
+// rotation's z angle, counter-clockwise) carries its children's rects round its centre, upright (the
+// fortune wheel's segments). Nothing for an object under no canvas.
 std::optional<ScreenRect> screen_rect(const SceneObject& object, Vec2 screen);
 
 // A canvas is a root object with an enabled Canvas component.

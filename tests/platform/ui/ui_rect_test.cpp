@@ -139,6 +139,27 @@ TEST_F(UiRectTest, AnchorPivotSizeAndPositionPlaceARectInsideItsParentScaledToTh
   }
 }
 
+TEST_F(UiRectTest, ATurnedParentCarriesItsChildrenRoundItsCentreUpright) {
+  SceneObject& root = canvas();
+  SceneObject& wheel = widget("Wheel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+  SceneObject& top = widget("Top", wheel, {0.5f, 1}, {0.5f, 0.5f}, {40, 20});
+  SceneObject& label = engine.create_object("Label", &top);
+  label.add_component<RectLayout>().fill_parent = true;
+  const Vec2 screen{1920, 1080};
+  EXPECT_EQ(stv::screen_rect(top, screen), (ScreenRect{{940, 730}, {980, 750}}));
+
+  wheel.transform().set_local_euler_angles({0, 0, 90});  // a quarter turn counter-clockwise
+  const ScreenRect turned = *stv::screen_rect(top, screen);
+  EXPECT_NEAR(turned.min.x, 740, 1e-3);
+  EXPECT_NEAR(turned.min.y, 530, 1e-3);
+  EXPECT_NEAR(turned.max.x, 780, 1e-3) << "still 40 wide: rects stay upright";
+  EXPECT_NEAR(turned.max.y, 550, 1e-3);
+  EXPECT_EQ(stv::screen_rect(label, screen), turned) << "grandchildren ride along";
+  EXPECT_EQ(stv::screen_rect(wheel, screen), (ScreenRect{{760, 340}, {1160, 740}})) << "the wheel's own rect";
+  top.add_component<stv::Button>();
+  EXPECT_EQ(stv::ui_object_at(engine, {760, 540}, screen), &top) << "hit where it is drawn";
+}
+
 TEST_F(UiRectTest, ObjectsUnderNoCanvasOrADisabledCanvasHaveNoRect) {
   SceneObject& world = engine.create_object("World");
   SceneObject& label = widget("Label", world, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
