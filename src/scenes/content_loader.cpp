@@ -282,6 +282,13 @@ stv::LookMatch read_look_match(const ContentNode& n, bool colliders) {
     m.component = stv::registry().find(type);
     if (!m.component) component->fail("no component type is named \"" + type + "\"");
   }
+  if (const std::optional<ContentNode> field = n.get("field")) {
+    const std::string name = field->to_text();
+    if (!m.component) field->fail("a field needs the component it belongs to");
+    m.field = m.component->find_field(name);
+    if (!m.field || m.field->kind != stv::ValueKind::Bool)
+      field->fail(m.component->name + " has no true/false field named \"" + name + "\"");
+  }
   if (colliders)
     if (const std::optional<ContentNode> trigger = n.get("trigger")) m.trigger = trigger->to_bool();
   if (m.name.empty() && m.tag.empty() && m.layer < 0 && !m.component && !m.trigger)
@@ -290,7 +297,7 @@ stv::LookMatch read_look_match(const ContentNode& n, bool colliders) {
 }
 
 stv::SolidLook read_solid_look(const ContentNode& n) {
-  n.allow_only({"kind", "name", "tag", "layer", "component", "trigger", "color", "hidden"});
+  n.allow_only({"kind", "name", "tag", "layer", "component", "field", "trigger", "color", "hidden"});
   stv::SolidLook look;
   look.kind = n.at("kind").to_text();
   look.match = read_look_match(n, true);
@@ -300,8 +307,8 @@ stv::SolidLook read_solid_look(const ContentNode& n) {
 }
 
 stv::MarkerLook read_marker_look(const ContentNode& n) {
-  n.allow_only(
-      {"kind", "name", "tag", "layer", "component", "shape", "center", "size", "radius", "height", "color"});
+  n.allow_only({"kind", "name", "tag", "layer", "component", "field", "shape", "center", "size", "radius",
+                "height", "color"});
   stv::MarkerLook look;
   look.kind = n.at("kind").to_text();
   look.match = read_look_match(n, false);

@@ -152,12 +152,17 @@ const Breakage kBreakages[] = {
      "(known: versionCheckConfigKey, liveVersionKey)"},
     {"look.json", "\"pole\"", "PoleDestroy", "PoleDestroyer",
      "/solids/5/component: no component type is named \"PoleDestroyer\""},
+    {"look.json", "coin pickup", "\"field\": \"coin\"", "\"field\": \"coins\"",
+     "/solids/26/field: Collectables has no true/false field named \"coins\""},
+    {"look.json", "coin pickup", "\"component\": \"Collectables\", ", "",
+     "/solids/26/field: a field needs the component it belongs to"},
     {"look.json", "\"road\"", "\"Road*\"", "\"Ro*d\"",
      "/solids/1/name: \"Ro*d\" may hold a '*' only at its end, after at least one character"},
     {"look.json", "\"ground\"", "\"name\": \"Ground\", ", "",
      "/solids/0: a look entry needs at least one of name, tag, layer, component or trigger"},
     {"look.json", "\"ramp\"", "\"color\"", "\"colour\"",
-     "/solids/3/colour: unknown field (known: kind, name, tag, layer, component, trigger, color, hidden)"},
+     "/solids/3/colour: unknown field (known: kind, name, tag, layer, component, field, trigger, color, "
+     "hidden)"},
     {"look.json", "\"sky\"", "[0.55, 0.72, 0.9, 1]", "[0.55, 0.72, 1.9, 1]",
      "/sky/2: 1.9 is out of range 0..1"},
     {"look.json", "bus stop marker", "\"sphere\"", "\"cone\"",
@@ -165,9 +170,9 @@ const Breakage kBreakages[] = {
     {"look.json", "parking ring", "\"radius\": 2.5", "\"radius\": 2.5, \"size\": [1, 1, 1]",
      "/markers/1/size: a cylinder marker takes no size"},
     {"look.json", "checkpoint", "\"component\"", "\"trigger\": true, \"component\"",
-     "/markers/0/trigger: unknown field (known: kind, name, tag, layer, component, shape, center, size, "
-     "radius, "
-     "height, color)"},
+     "/markers/0/trigger: unknown field (known: kind, name, tag, layer, component, field, shape, center, "
+     "size, "
+     "radius, height, color)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, testing::ValuesIn(kBreakages));

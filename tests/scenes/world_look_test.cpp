@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/world_view.hpp"
 #include "platform/vehicles/wheel.hpp"
+#include "vehicle/coll_controller.hpp"
 
 namespace {
 
@@ -73,8 +74,17 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
   EXPECT_EQ(wheels_of(stats->object()), 4u);
   EXPECT_EQ(out.meshes.size(), 3u) << "ground and two roads, no inactive level's ramp";
 
-  // Driving a jump mission: the chase camera looks on, the level's ramp stands, the character is away.
   get_in();
+  // Driving free, the pickups show, each in the colour of its kind.
+  stv::collect_world(engine, content.look, out);
+  const std::vector<Collectables*> pickups = engine.find_objects_of_type<Collectables>();
+  ASSERT_FALSE(pickups.empty());
+  for (const Collectables* p : pickups) {
+    const char* kind = p->coin ? "coin pickup" : (p->fuel ? "fuel pickup" : "NOS pickup");
+    expect_drawn(p->object(), kind, stv::Solid::Shape::Sphere);
+  }
+
+  // A jump mission: the chase camera looks on, the level's ramp stands, the character is away.
   gc->AcceptMissionJump();
   seconds(1);
   stv::collect_world(engine, content.look, out);

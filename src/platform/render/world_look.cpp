@@ -14,10 +14,15 @@ bool name_matches(const std::string& pattern, const std::string& name) {
   return name.size() >= prefix && name.compare(0, prefix, pattern, 0, prefix) == 0;
 }
 
-bool has_component(const SceneObject& object, const TypeInfo* wanted) {
-  for (const auto& c : object.components())
-    for (const TypeInfo* t = c->type(); t; t = t->base)
-      if (t == wanted) return true;
+// A component of the wanted type, whose bool field (when one is asked for) is true.
+bool has_component(const SceneObject& object, const TypeInfo* wanted, const FieldInfo* field) {
+  for (const auto& c : object.components()) {
+    const TypeInfo* type = c->type();
+    if (!type || !type->is_a(*wanted)) continue;
+    if (!field) return true;
+    const Value v = field->get(*c);
+    if (const bool* on = std::get_if<bool>(&v); on && *on) return true;
+  }
   return false;
 }
 
@@ -28,7 +33,7 @@ bool LookMatch::matches(const SceneObject& object, std::optional<bool> collider_
   if (layer >= 0 && object.layer() != layer) return false;
   if (!tag.empty() && object.tag() != tag) return false;
   if (!name_matches(name, object.name())) return false;
-  return !component || has_component(object, component);
+  return !component || has_component(object, component, field);
 }
 
 std::optional<Color> WorldLook::collider_color(const SceneObject& object, bool is_trigger) const {

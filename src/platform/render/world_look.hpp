@@ -14,6 +14,7 @@
 namespace stv {
 
 class SceneObject;
+struct FieldInfo;
 struct TypeInfo;
 
 // Which objects an entry applies to; every condition given must hold.
@@ -22,6 +23,7 @@ struct LookMatch {
   std::string tag;                      // empty: any
   int layer = -1;                       // -1: any
   const TypeInfo* component = nullptr;  // a component of this registered type, or of one derived from it
+  const FieldInfo* field = nullptr;     // with `component`: that component's registered bool field is true
   std::optional<bool> trigger;          // colliders only: a trigger (true) or a solid collider (false)
 
   bool matches(const SceneObject& object, std::optional<bool> collider_trigger) const;

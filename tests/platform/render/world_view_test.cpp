@@ -284,6 +284,29 @@ TEST_F(WorldViewTest, TheFirstMatchingLookEntryColoursACollider) {
   EXPECT_EQ(solids_at({0, 0, 8})[0].shape, Solid::Shape::Capsule);
 }
 
+// A component whose registered flag says which kind of thing its object is.
+class Flagged : public stv::Component {
+ public:
+  bool lit = false;
+  static void describe(stv::TypeBuilder<Flagged>& t) { t.field("lit", &Flagged::lit); }
+};
+
+TEST_F(WorldViewTest, AFieldConditionHoldsWhileTheComponentsFlagIsTrue) {
+  const stv::TypeInfo& flagged = stv::registry().add<Flagged>("WorldViewTestFlagged");
+  stv::SolidLook lit;
+  lit.match.component = &flagged;
+  lit.match.field = flagged.find_field("lit");
+  lit.color = Color::red();
+  look.solids = {lit};
+  stv::SceneObject& lamp = box("Lamp", {0, 0, 5});
+  Flagged& flag = lamp.add_component<Flagged>();
+  collect();
+  EXPECT_EQ(out.solids.at(0).color, look.solid);
+  flag.lit = true;
+  collect();
+  EXPECT_EQ(out.solids.at(0).color, Color::red());
+}
+
 TEST_F(WorldViewTest, MarkersAreDrawnInTheFrameAndScaleOfEveryMatchingObject) {
   stv::MarkerLook ring;
   ring.match.name = "Checkpoint*";
