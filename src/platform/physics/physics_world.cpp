@@ -460,19 +460,26 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
     length = far + 1.0f;
   }
   const btVector3 from = to_bt(origin);
-  const btVector3 to = to_bt(origin + dir * length);
-  RayQuery query(im, from, to, layer_mask, triggers, nullptr);
-  query.ignore = ignore;
-  ray_test(im.world, from, to, query);
-  if (!query.hasHit()) return false;
-  Collider* c = im.collider(query.hit_collider);
-  hit.collider = c;
-  hit.rigidbody = c ? im.attached(*c) : nullptr;
-  hit.object = c ? &c->object() : nullptr;
-  hit.point = from_bt(query.m_hitPointWorld);
-  hit.normal = from_bt(query.m_hitNormalWorld).normalized();
-  hit.distance = query.m_closestHitFraction * length;
-  return true;
+  auto cast = [&](float reach) {
+    const btVector3 to = to_bt(origin + dir * reach);
+    RayQuery query(im, from, to, layer_mask, triggers, nullptr);
+    query.ignore = ignore;
+    ray_test(im.world, from, to, query);
+    if (!query.hasHit()) return false;
+    Collider* c = im.collider(query.hit_collider);
+    hit.collider = c;
+    hit.rigidbody = c ? im.attached(*c) : nullptr;
+    hit.object = c ? &c->object() : nullptr;
+    hit.point = from_bt(query.m_hitPointWorld);
+    hit.normal = from_bt(query.m_hitNormalWorld).normalized();
+    hit.distance = query.m_closestHitFraction * reach;
+    return true;
+  };
+  // A hit near the start is the nearest of all: a long ray looks there first, since walking the
+  // broadphase along a ray across the whole world costs far more than along its first stretch.
+  constexpr float kNearStretch = 50;
+  if (length > 2 * kNearStretch && cast(kNearStretch)) return true;
+  return cast(length);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, int layer_mask,

@@ -49,6 +49,29 @@ TEST_F(RaycastTest, UnboundedRayReachesFarObjectsAndZeroDirectionHitsNothing) {
   EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, -1}, hit));
 }
 
+TEST_F(RaycastTest, LongRaysReportTheNearestHitWhereverItLies) {
+  // Walls 1 thick, by the distance of their near faces; unbounded and 1000-unit rays alike.
+  struct Case {
+    std::vector<float> walls;
+    float nearest;
+  } cases[] = {
+      {{3, 120}, 3}, {{49.5f, 50.5f}, 49.5f}, {{120, 50.5f}, 50.5f}, {{800, 300, 99}, 99}, {{640}, 640},
+  };
+  for (const Case& c : cases)
+    for (float reach : {stv::kUnboundedDistance, 1000.0f}) {
+      stv::Engine engine;
+      stv::PhysicsWorld& w = engine.service<stv::PhysicsWorld>();
+      for (float at : c.walls) {
+        stv::SceneObject& o = engine.create_object("Wall");
+        o.transform().set_position({0, 0, at + 0.5f});
+        o.add_component<stv::BoxCollider>().set_size({4, 4, 1});
+      }
+      stv::RaycastHit hit;
+      ASSERT_TRUE(w.raycast({0, 0, 0}, {0, 0, 1}, hit, reach)) << c.nearest;
+      EXPECT_NEAR(hit.distance, c.nearest, 1e-3f) << c.nearest << " within " << reach;
+    }
+}
+
 TEST_F(RaycastTest, LayerMasksChooseWhatTheRaySees) {
   struct Case {
     int layer;
