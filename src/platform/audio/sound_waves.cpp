@@ -76,7 +76,7 @@ double sine(double hz, double u) {
 double engine(double u) {
   constexpr double kHz = 70;
   const double p = kTau * kHz * u;
-  return 0.55 * std::min(1.0, u / 0.03) * (std::sin(p) + 0.3 * std::sin(2 * p) + 0.12 * std::sin(3 * p));
+  return 0.35 * std::min(1.0, u / 0.03) * (std::sin(p) + 0.3 * std::sin(2 * p) + 0.12 * std::sin(3 * p));
 }
 
 // A bell-like ting: a bright tone with a weak inharmonic partial.
