@@ -225,6 +225,8 @@ std::string KeyBindings::help() const {
     pad.resize(std::max<size_t>(pad.size(), 20), ' ');
     out += "  " + keys + " " + pad + " " + a.does + "\n";
   }
-  out += "  Left stick steers, right trigger drives, left trigger brakes; F1 shows the debug overlay.\n";
+  out +=
+      "  Left stick steers (and walks or drives with the triggers let go), right trigger drives, left\n"
+      "  trigger brakes; F1 shows the debug overlay.\n";
   return out;
 }

@@ -145,6 +145,8 @@ void PlayerControls::tap_button_of(PlayerAction action) {
 void PlayerControls::pad_axis(const std::string& axis, float value) {
   if (axis == "LeftX")
     steer_ = past_dead_zone(value);
+  else if (axis == "LeftY")
+    stick_y_ = past_dead_zone(value);
   else if (axis == "TriggerRight")
     throttle_ = past_dead_zone(value);
   else if (axis == "TriggerLeft")
@@ -167,12 +169,14 @@ void PlayerControls::pointer(const stv::DeviceEvent& event, stv::Vec2 screen) {
 
 void PlayerControls::frame() {
   if (move_) send(*std::exchange(move_, std::nullopt));
-  // The package reads the stick as the horizontal axis and the triggers as the vertical one.
+  // The package reads the stick as the horizontal axis and the triggers as the vertical one; with the
+  // triggers let go, the stick pushed up or down walks and drives too.
   if (const float steer = in_hundredths(steer_); steer != sent_steer_) {
     sent_steer_ = steer;
     send(AxisInput{"Horizontal", steer});
   }
-  if (const float vertical = in_hundredths(throttle_ - brake_); vertical != sent_vertical_) {
+  const float pedals = throttle_ - brake_;
+  if (const float vertical = in_hundredths(pedals != 0 ? pedals : stick_y_); vertical != sent_vertical_) {
     sent_vertical_ = vertical;
     send(AxisInput{"Vertical", vertical});
   }

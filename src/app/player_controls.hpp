@@ -57,9 +57,10 @@ class PlayerControls {
   std::set<std::string> held_;  // "key:W", "pad:A": what is down now
   // Which sources hold each action down (a drive key is released when the last lets go).
   std::array<std::set<std::string>, kPlayerActionCount> holders_;
-  bool back_key_ = false;                       // the back key is held for want of a back button
-  float steer_ = 0, throttle_ = 0, brake_ = 0;  // the pad's sticks and triggers, past the dead zone
-  float sent_steer_ = 0, sent_vertical_ = 0;    // what the axes were last set to
+  bool back_key_ = false;  // the back key is held for want of a back button
+  float steer_ = 0, stick_y_ = 0, throttle_ = 0,
+        brake_ = 0;                           // the pad's stick and triggers, past the dead zone
+  float sent_steer_ = 0, sent_vertical_ = 0;  // what the axes were last set to
   bool pointer_down_ = false;
   std::optional<PointerInput> move_;  // the held pointer's last move of this frame
   int help_scene_ = -1;               // the scene whose keys help was filled in

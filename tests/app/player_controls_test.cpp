@@ -205,7 +205,11 @@ TEST_F(Controls, PadSticksAndTriggersBecomeTheDriveAxesPastTheDeadZone) {
       {"TriggerLeft", 0.575f, "Vertical", 0.5f},  // both pressed: the difference
       {"TriggerRight", 0, "Vertical", -0.5f},
       {"TriggerLeft", 0.05f, "Vertical", 0},
-      {"RightX", 1, "Horizontal", 0.5f},  // the right stick moves nothing here
+      {"RightX", 1, "Horizontal", 0.5f},    // the right stick moves nothing here
+      {"LeftY", 0.575f, "Vertical", 0.5f},  // with the triggers let go, the stick walks and drives
+      {"TriggerRight", 1, "Vertical", 1},   // the triggers win
+      {"TriggerRight", 0, "Vertical", 0.5f},
+      {"LeftY", -1, "Vertical", -1},
   };
   event(Kind::PadAxis, "LeftX", 0.5f);
   for (const Case& c : cases) {
