@@ -40,8 +40,8 @@ class FollowCamera : public Component {
  public:
   Ref<SceneObject> target;
   float distance = 6.0f;
-  float height = 2.5f;
-  float look_height = 1.2f;  // above the target's origin
+  float height = 3.0f;
+  float look_height = 1.8f;  // above the target's origin: the head, so the way ahead shows above it
   float follow = 4.0f;
 
   // Where it would stand and what it would look at, for the target as it is now.

@@ -131,7 +131,7 @@ TEST_F(ThirdPersonTest, TheCameraFollowsFromBehindAndJumpsWhenTheTargetIsPutFarA
   Vec3 goal, look_at;
   camera.goal(goal, look_at);
   // It starts in its place, behind (the walker faces +z) and above, looking at the walker's head.
-  EXPECT_LT(distance(eye.transform().position(), at() + Vec3{0, 2.5f, -6}), 1e-3f);
+  EXPECT_LT(distance(eye.transform().position(), at() + Vec3{0, 3, -6}), 1e-3f);
   EXPECT_LT(distance(goal, eye.transform().position()), 1e-3f);
   EXPECT_NEAR(dot(eye.transform().forward(), (look_at - goal).normalized()), 1, 1e-4f);
 
