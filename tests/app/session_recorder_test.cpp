@@ -213,4 +213,14 @@ TEST_F(Recording, TheSetupCarriesTheSaveFoldersKeysAndRemoteValues) {
   EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message << "\n" << text;
 }
 
+TEST_F(Recording, AFileThatCannotBeWrittenIsNamed) {
+  const std::filesystem::path bad = temp / "no such folder" / "play.scn";
+  try {
+    SessionRecorder r(session, bad);
+    FAIL() << "the recorder opened " << bad;
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot write the recording " + bad.string());
+  }
+}
+
 }  // namespace
