@@ -162,6 +162,8 @@ void PlayerControls::pointer(const stv::DeviceEvent& event, stv::Vec2 screen) {
     if (pointer_down_) move_ = PointerInput{PointerInput::Kind::Move, at, screen};
     return;
   }
+  // An up whose down went elsewhere (the debug overlay took it) lifts nothing.
+  if (event.kind == Kind::PointerUp && !pointer_down_) return;
   if (move_) send(*std::exchange(move_, std::nullopt));
   pointer_down_ = event.kind == Kind::PointerDown;
   send(PointerInput{pointer_down_ ? PointerInput::Kind::Press : PointerInput::Kind::Release, at, screen});

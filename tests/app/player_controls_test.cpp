@@ -10,8 +10,11 @@
 #include "app/game_session.hpp"
 #include "core/game_controller.hpp"
 #include "platform/input/input.hpp"
+#include "platform/sdk/ad_screen.hpp"
+#include "platform/sdk/ads_policy.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/text.hpp"
+#include "platform/ui/ui_rect.hpp"
 #include "scenes/content_loader.hpp"
 #include "support/temp_folder.hpp"
 
@@ -218,6 +221,35 @@ TEST_F(Controls, PadSticksAndTriggersBecomeTheDriveAxesPastTheDeadZone) {
     frames(1);
     EXPECT_FLOAT_EQ(input().get_axis(c.read), c.expected) << c.axis << " " << c.value;
   }
+}
+
+TEST_F(Controls, TheMouseClicksWhatItIsOverAndAnUpWithoutItsDownClicksNothing) {
+  start("MainMenu");
+  engine().service<stv::AdsPolicy>().set_viewer_closes(true);
+  engine().find("RewardsCanvas")->set_active(false);  // the first launch's calendar covers the menu
+  const stv::Vec2 screen{1280, 720};
+  auto click = [&](stv::Vec2 at, bool with_down) {
+    if (with_down) controls->handle({Kind::PointerDown, "", at, 0}, screen);
+    frames(1);
+    controls->handle({Kind::PointerUp, "", at, 0}, screen);
+    frames(1);
+  };
+  const stv::ScreenRect play = *stv::screen_rect(*engine().find("WatchVideoBtn"), screen);
+  click((play.min + play.max) * 0.5f, false);
+  EXPECT_EQ(clicked(), std::vector<std::string>{});
+  click((play.min + play.max) * 0.5f, true);
+  EXPECT_EQ(clicked(), std::vector<std::string>{"WatchVideoBtn"});
+
+  // The rewarded advert waits for its close button; an up whose down went elsewhere does not close it.
+  const auto& ads = engine().service<stv::AdScreen>().showing();
+  for (int i = 0; i < 1200 && (ads.empty() || !ads.back().close); ++i) frames(1);
+  ASSERT_FALSE(ads.empty());
+  ASSERT_TRUE(ads.back().close);
+  const stv::ScreenRect close = stv::AdScreen::close_button(screen);
+  click((close.min + close.max) * 0.5f, false);
+  EXPECT_FALSE(ads.empty());
+  click((close.min + close.max) * 0.5f, true);
+  EXPECT_TRUE(ads.empty());
 }
 
 }  // namespace
