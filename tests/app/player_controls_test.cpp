@@ -125,6 +125,12 @@ TEST_F(Controls, ActionKeysPressTheButtonsTheSceneShows) {
   key("R");
   frames(1);
   EXPECT_EQ(clicked().back(), "RESET");
+  key("RightShift");  // the one-tap NOS button
+  frames(1);
+  EXPECT_EQ(clicked().back(), "nos");
+  key("J");
+  frames(1);
+  EXPECT_EQ(clicked().back(), "JumpBtn");
 
   // Esc pauses (behind the interstitial), and again resumes; P does the same.
   for (const char* pause : {"Escape", "P"}) {
