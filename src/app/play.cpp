@@ -96,7 +96,11 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
 
   // The overlay's changes to the outside world are player inputs like any other.
   stv::DebugOverlay overlay({.set_network = [&](bool online) { controls.send(NetworkInput{online}); },
-                             .set_clock = [&](const stv::DateTime& at) { controls.send(ClockInput{at}); }});
+                             .set_clock = [&](const stv::DateTime& at) { controls.send(ClockInput{at}); },
+                             .set_field =
+                                 [&](stv::Component& c, const std::string& field, const stv::Value& value) {
+                                   controls.send(FieldInput{c, field, value});
+                                 }});
   stv::EventPump pump;
   pump.set_filter([&overlay](const SDL_Event& e) { return overlay.take(e); });
   std::vector<stv::DeviceEvent> events;

@@ -1,6 +1,7 @@
 #include "app/player_input.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/field_edit.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/clock.hpp"
 #include "platform/services/network.hpp"
@@ -47,6 +48,9 @@ struct Apply {
   void operator()(const AxisInput& a) const { engine.service<stv::Input>().set_axis(a.axis, a.value); }
   void operator()(const NetworkInput& n) const { engine.service<stv::Network>().set_reachable(n.online); }
   void operator()(const ClockInput& c) const { engine.service<stv::Clock>().set(c.at); }
+  void operator()(const FieldInput& f) const {
+    if (stv::Component* c = f.component.get()) stv::write_field(*c, f.field, f.value);
+  }
 };
 
 }  // namespace

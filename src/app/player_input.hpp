@@ -1,6 +1,6 @@
 // One input of the player, as the game receives it: a key of the input model, a pointer on a UI object
 // or at a screen point,
-// a named axis, or a change of the outside world made from the debug overlay. Everything the desktop
+// a named axis, or a change of the outside world or of a registered field made from the debug overlay. Everything the desktop
 // player does to the game is one of these, so a recording of them replays the session.
 #pragma once
 
@@ -9,10 +9,12 @@
 
 #include "platform/engine/handle.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/engine/value.hpp"
 #include "platform/input/key.hpp"
 #include "platform/services/date_time.hpp"
 
 namespace stv {
+class Component;
 class Engine;
 class SceneObject;
 }  // namespace stv
@@ -44,8 +46,15 @@ struct NetworkInput {
 struct ClockInput {
   stv::DateTime at;
 };
+// A registered field edited in the debug overlay.
+struct FieldInput {
+  stv::Ref<stv::Component> component;
+  std::string field;
+  stv::Value value;
+};
 
-using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, AxisInput, NetworkInput, ClockInput>;
+using PlayerInput =
+    std::variant<KeyInput, ButtonInput, PointerInput, AxisInput, NetworkInput, ClockInput, FieldInput>;
 
 // Queues or applies the input in the engine, as the scenario language's matching line does.
 void apply_input(stv::Engine& engine, const PlayerInput& input);

@@ -18,18 +18,22 @@
 
 namespace {
 
-// A word of a script line: bare when it can be, else quoted.
-std::string word(std::string_view text) {
-  const bool bare = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '"' || c == '#' || c == '\\';
-  });
-  if (bare) return std::string(text);
+std::string quote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
   return out + "\"";
+}
+
+// A word of a script line: bare when it can be, else quoted.
+std::string word(std::string_view text) {
+  const bool bare = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    return c == ' ' || c == '\t' || c == '"' || c == '#' || c == '\\';
+  });
+  if (bare) return std::string(text);
+  return quote(text);
 }
 
 // A script's quoted text cannot hold control characters other than tabs.
@@ -89,6 +93,33 @@ struct InputLine {
     return std::string("network ") + (n.online ? "online" : "offline");
   }
   std::string operator()(const ClockInput& c) const { return "clock set \"" + c.at.to_string() + "\""; }
+  std::string operator()(const FieldInput& f) const {
+    const stv::Component* c = f.component.get();
+    if (!c || !c->type()) return "";
+    const std::string target = word(c->object().path() + ":" + c->type()->name + "." + f.field);
+    switch (stv::kind_of(f.value)) {
+      case stv::ValueKind::Bool:
+        return "set " + target + (std::get<bool>(f.value) ? " true" : " false");
+      case stv::ValueKind::Int:
+        return "set " + target + " " + std::to_string(std::get<int>(f.value));
+      case stv::ValueKind::Float: {
+        // The script's numbers have no exponent, and a dot keeps them numbers.
+        const auto v = static_cast<double>(std::get<float>(f.value));
+        std::string text = number(v);
+        if (text.find('e') != std::string::npos) text = number(v, "%.6f");
+        if (text.find('.') == std::string::npos) text += ".0";
+        return "set " + target + " " + text;
+      }
+      case stv::ValueKind::String: {
+        const std::string& text = std::get<std::string>(f.value);
+        if (!writable(text))
+          return "# a text with control characters set in the overlay is left out: " + target;
+        return "set " + target + " " + quote(text);
+      }
+      default:
+        return "# the script language has no form for this value set in the overlay: " + target;
+    }
+  }
 };
 
 std::string viewer_name(stv::ViewerAction a) {
@@ -162,6 +193,7 @@ void SessionRecorder::record(const PlayerInput& input) {
   }
   const std::string text = std::visit(InputLine{session_.engine()}, input);
   if (text.empty()) return;
+  if (text.starts_with('#')) return line(text);  // what no script line can say, for the reader
   line("at " + std::to_string(frames_) + " " + text);
   last_input_frame_ = frames_;
 }

@@ -14,8 +14,11 @@
 #include "app/runner.hpp"
 #include "core/game_controller.hpp"
 #include "core/game_prefs.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/ads_policy.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "scenes/content_loader.hpp"
 #include "support/temp_folder.hpp"
@@ -221,6 +224,47 @@ TEST_F(Recording, AFileThatCannotBeWrittenIsNamed) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "cannot write the recording " + bad.string());
   }
+}
+
+// Fields edited in the debug overlay are recorded as `set` lines, so the replay makes the same edits; a
+// value the language cannot write is left as a comment for the reader.
+TEST_F(Recording, FieldEditsFromTheOverlayReplayAsSetLines) {
+  recorder.emplace(session, file, "MainMenu");
+  session.load("MainMenu");
+  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  frames(3);
+  stv::SceneObject& music = *engine().find("mainMenuSound");
+  auto& source = *music.get_component<stv::AudioSource>();
+  controls->send(FieldInput{source, "pitch", 1.5f});
+  controls->send(FieldInput{source, "volume", 1.0f});
+  frames(1);
+  controls->send(FieldInput{source, "loop", false});
+  auto& caption = engine().create_object("Caption \"A\"").add_component<stv::Text>();
+  controls->send(FieldInput{caption, "text", std::string("two \"words\"")});
+  auto& layout = caption.object().add_component<stv::RectLayout>();
+  controls->send(FieldInput{layout, "size", stv::Vec3{40, 20, 0}});
+  frames(2);
+  recorder->finish();
+  EXPECT_EQ(source.pitch(), 1.5f);
+  EXPECT_FALSE(source.loop);
+  EXPECT_EQ(caption.text, "two \"words\"");
+  EXPECT_EQ(layout.size.x, 40);
+
+  const std::string text = recorded();
+  for (const char* expected : {"\nat 3 set SoundManager/mainMenuSound:AudioSource.pitch 1.5\n",
+                               "\nat 3 set SoundManager/mainMenuSound:AudioSource.volume 1.0\n",
+                               "\nat 4 set SoundManager/mainMenuSound:AudioSource.loop false\n",
+                               "\nat 4 set \"Caption \\\"A\\\":Text.text\" \"two \\\"words\\\"\"\n",
+                               "\n# the script language has no form for this value set in the overlay: "
+                               "\"Caption \\\"A\\\":RectLayout.size\"\n"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  // The replay makes the edits (the caption is the recording's own object, so that line is left out).
+  std::string replayed = text.substr(0, text.find("\nat 4 set \"Caption")) + "\nframes 2\n" +
+                         "expect SoundManager/mainMenuSound:AudioSource.pitch == 1.5\n" +
+                         "expect SoundManager/mainMenuSound:AudioSource.loop == false\n";
+  const scenario::ScriptResult r = replay(replayed);
+  EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message << "\n"
+                                                              << replayed;
 }
 
 }  // namespace

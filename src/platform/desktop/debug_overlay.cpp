@@ -122,7 +122,12 @@ void DebugOverlay::draw_world(Engine& engine) {
   const std::string& scene = engine.active_scene_name();
   ImGui::Text("Scene %s, frame %ld", scene.empty() ? "(none)" : scene.c_str(), engine.time().frame_count);
   bool online = engine.service<Network>().reachable();
-  if (ImGui::Checkbox("Network online", &online) && hooks_.set_network) hooks_.set_network(online);
+  if (ImGui::Checkbox("Network online", &online)) {
+    if (hooks_.set_network)
+      hooks_.set_network(online);
+    else
+      engine.service<Network>().set_reachable(online);
+  }
   const DateTime now = engine.service<Clock>().now();
   ImGui::Text("Clock %s", now.to_string().c_str());
   struct Move {
@@ -131,7 +136,11 @@ void DebugOverlay::draw_world(Engine& engine) {
   };
   for (const Move& m : {Move{"+1 min", 60}, Move{"+1 hour", 3600}, Move{"+1 day", 86400}}) {
     ImGui::SameLine();
-    if (ImGui::SmallButton(m.label) && hooks_.set_clock) hooks_.set_clock(now.plus_seconds(m.seconds));
+    if (!ImGui::SmallButton(m.label)) continue;
+    if (hooks_.set_clock)
+      hooks_.set_clock(now.plus_seconds(m.seconds));
+    else
+      engine.service<Clock>().set(now.plus_seconds(m.seconds));
   }
   ImGui::Separator();
   if (ImGui::BeginChild("objects", {0, ImGui::GetContentRegionAvail().y * 0.45f}, true))
@@ -175,8 +184,16 @@ void DebugOverlay::draw_selected(SceneObject& object) {
     ImGui::PushID(static_cast<int>(c->slot_id().slot));
     bool enabled = c->enabled();
     if (ImGui::Checkbox("enabled", &enabled)) c->set_enabled(enabled);
-    for (const FieldRow& row : rows.fields)
-      if (const std::optional<Value> v = edit(row)) refused_ = write_field(*c, row.name, *v);
+    for (const FieldRow& row : rows.fields) {
+      std::optional<Value> v = edit(row);
+      if (!v) continue;
+      refused_ = check_field_write(*c, row.name, *v);
+      if (!refused_.empty()) continue;
+      if (hooks_.set_field)
+        hooks_.set_field(*c, row.name, *v);
+      else
+        write_field(*c, row.name, *v);
+    }
     ImGui::PopID();
   }
 }

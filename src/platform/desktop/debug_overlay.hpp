@@ -1,27 +1,32 @@
 // The debug overlay (F1), drawn with Dear ImGui over the game's frame: the scene's objects as a tree; the
 // selected one's active flag, transform and components with their registered fields, edited through the
 // registry; the network switch and moves of the clock. Those two go to the owner's hooks, so that they
-// reach the game the way every player input does (and are recorded with it).
+// reach the game the way every player input does (and are recorded with it), and so do field edits.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "platform/engine/handle.hpp"
+#include "platform/engine/value.hpp"
 #include "platform/services/date_time.hpp"
 
 union SDL_Event;
 
 namespace stv {
 
+class Component;
 class Engine;
 class SceneObject;
 
 class DebugOverlay {
  public:
+  // Each empty one is done here directly.
   struct Hooks {
     std::function<void(bool online)> set_network;
     std::function<void(const DateTime& at)> set_clock;
+    // A registered field's new value, already checked (and an integer for a number widened).
+    std::function<void(Component& component, const std::string& field, const Value& value)> set_field;
   };
 
   // On the window whose OpenGL context is current on this thread.

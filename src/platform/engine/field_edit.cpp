@@ -34,20 +34,27 @@ std::vector<ComponentRows> inspect(const SceneObject& object) {
   return out;
 }
 
-std::string write_field(Component& component, std::string_view field, const Value& value) {
+std::string check_field_write(const Component& component, std::string_view field, Value& value) {
   const TypeInfo* type = component.type();
   const FieldInfo* f = type ? type->find_field(field) : nullptr;
   const std::string what =
       (type ? type->name : std::string("an unregistered component")) + "." + std::string(field);
   if (!f) return what + ": no such registered field";
   if (!f->set) return what + ": read-only";
-  Value v = value;
-  if (f->kind == ValueKind::Float && kind_of(v) == ValueKind::Int) v = static_cast<float>(std::get<int>(v));
-  if (kind_of(v) != f->kind)
-    return what + ": takes " + kind_name(f->kind) + ", not " + kind_name(kind_of(v)) + " " + to_display(v);
-  if (!finite(v)) return what + ": " + to_display(v) + " is not a finite number";
-  f->set(component, v);
+  if (f->kind == ValueKind::Float && kind_of(value) == ValueKind::Int)
+    value = static_cast<float>(std::get<int>(value));
+  if (kind_of(value) != f->kind)
+    return what + ": takes " + kind_name(f->kind) + ", not " + kind_name(kind_of(value)) + " " +
+           to_display(value);
+  if (!finite(value)) return what + ": " + to_display(value) + " is not a finite number";
   return {};
+}
+
+std::string write_field(Component& component, std::string_view field, const Value& value) {
+  Value v = value;
+  std::string refused = check_field_write(component, field, v);
+  if (refused.empty()) component.type()->find_field(field)->set(component, v);
+  return refused;
 }
 
 }  // namespace stv

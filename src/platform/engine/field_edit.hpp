@@ -31,8 +31,10 @@ struct ComponentRows {
 // its type declares again is listed once, as the type has it).
 std::vector<ComponentRows> inspect(const SceneObject& object);
 
-// Writes `value` into the named field; an integer widens to a number. Empty on success, otherwise why it
-// was refused: no such field, read-only, another kind, or a number that is not finite.
+// Why `value` cannot go into the named field: no such field, read-only, another kind, or a number that is
+// not finite; empty when it can, with an integer for a number widened in place.
+std::string check_field_write(const Component& component, std::string_view field, Value& value);
+// Checks, then writes; empty on success, otherwise why it was refused.
 std::string write_field(Component& component, std::string_view field, const Value& value);
 
 }  // namespace stv
