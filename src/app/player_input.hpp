@@ -1,7 +1,7 @@
 // One input of the player, as the game receives it: a key of the input model, a pointer on a UI object
-// or at a screen point,
-// a named axis, or a change of the outside world or of a registered field made from the debug overlay. Everything the desktop
-// player does to the game is one of these, so a recording of them replays the session.
+// or at a screen point, a named axis, or a change of the outside world or of a registered field made from
+// the debug overlay. Everything the desktop player does to the game is one of these, so a recording of
+// them replays the session.
 #pragma once
 
 #include <string>
