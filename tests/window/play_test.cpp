@@ -117,62 +117,6 @@ void push_key(const char* what, SDL_Keycode key, bool down) {
   ASSERT_GE(SDL_PushEvent(&e), 0) << what << ": " << SDL_GetError();
 }
 
-// Walking is not played here (no walking controller stands in for the character package), so the test
-// puts the character beside the hatchback directly; from there the keys do the rest.
-TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
-  test_support::TempFolder temp;
-  scenario::PlayOptions options;
-  options.scene = "Gameplay";
-  options.frames = 60 * 8;
-  enum class Step { Walk, Enter, Drive, Done } step = Step::Walk;
-  long started = 0;
-  stv::Vec3 start_at;
-  float driven = -1;
-  options.on_frame = [&](GameSession& session, long frames) {
-    stv::Engine& engine = session.engine();
-    stv::SceneObject* car = engine.find("players0");
-    ASSERT_TRUE(car);
-    const GameController* game = engine.find_object_of_type<GameController>();
-    const bool in_car = game && game->inCar;
-    switch (step) {
-      case Step::Walk:
-        if (frames < 30) return;
-        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
-                                                                 stv::Quat::identity()));
-        step = Step::Enter;
-        started = frames;
-        return;
-      case Step::Enter:
-        if (frames == started + 15) {
-          push_key("enter", SDLK_e, true);
-          push_key("enter", SDLK_e, false);
-        }
-        if (!in_car) {
-          ASSERT_LT(frames, started + 60 * 4) << "the E key did not get the character in";
-          return;
-        }
-        step = Step::Drive;
-        started = frames;
-        start_at = car->transform().position();
-        push_key("throttle", SDLK_UP, true);
-        return;
-      case Step::Drive:
-        if (frames < started + 90) return;
-        push_key("throttle", SDLK_UP, false);
-        driven = stv::distance(car->transform().position(), start_at);
-        step = Step::Done;
-        engine.service<stv::Application>().quit();
-        return;
-      case Step::Done:
-        return;
-    }
-  };
-  std::ostringstream err;
-  EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
-  ASSERT_EQ(step, Step::Done) << "the drive did not start";
-  EXPECT_GT(driven, 2.0f) << "a second and a half of throttle moved the vehicle only this far";
-}
-
 // A left click at a screen point, through the window system (rows from the top).
 void click_at(Vec2 point) {
   SDL_Event e{};
@@ -207,6 +151,66 @@ bool advert_in_the_way(stv::Engine& engine) {
     click_at((r.min + r.max) * 0.5f);
   }
   return true;
+}
+
+// Walking is not played here (no walking controller stands in for the character package), so the test
+// puts the character beside the hatchback directly; from there the keys do the rest.
+TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.scene = "Gameplay";
+  options.frames = 60 * 20;
+  enum class Step { Walk, Enter, Drive, Done } step = Step::Walk;
+  long started = 0;
+  bool pressed = false;
+  stv::Vec3 start_at;
+  float driven = -1;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    stv::SceneObject* car = engine.find("players0");
+    ASSERT_TRUE(car);
+    const GameController* game = engine.find_object_of_type<GameController>();
+    const bool in_car = game && game->inCar;
+    switch (step) {
+      case Step::Walk:
+        if (frames < 30) return;
+        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
+                                                                 stv::Quat::identity()));
+        step = Step::Enter;
+        started = frames;
+        return;
+      case Step::Enter:
+        // The frames run between two calls vary with the machine's speed: no exact frame is awaited.
+        if (!pressed && frames >= started + 15) {
+          push_key("enter", SDLK_e, true);
+          push_key("enter", SDLK_e, false);
+          pressed = true;
+        }
+        if (!in_car) {
+          advert_in_the_way(engine);  // an interstitial may come before the switch
+          ASSERT_LT(frames, started + 60 * 12) << "the E key did not get the character in";
+          return;
+        }
+        step = Step::Drive;
+        started = frames;
+        start_at = car->transform().position();
+        push_key("throttle", SDLK_UP, true);
+        return;
+      case Step::Drive:
+        if (frames < started + 90) return;
+        push_key("throttle", SDLK_UP, false);
+        driven = stv::distance(car->transform().position(), start_at);
+        step = Step::Done;
+        engine.service<stv::Application>().quit();
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  std::ostringstream err;
+  EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the drive did not start";
+  EXPECT_GT(driven, 2.0f) << "a second and a half of throttle moved the vehicle only this far";
 }
 
 // From the splash, as a player starts: the mouse claims the first launch's daily reward, closes the
