@@ -100,6 +100,14 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
                              .set_field =
                                  [&](stv::Component& c, const std::string& field, const stv::Value& value) {
                                    controls.send(FieldInput{c, field, value});
+                                 },
+                             .set_active =
+                                 [&](stv::SceneObject& o, bool active) {
+                                   controls.send(ActiveInput{o, active});
+                                 },
+                             .place =
+                                 [&](stv::SceneObject& o, stv::Vec3 position, float yaw) {
+                                   controls.send(PlaceInput{o, position, yaw});
                                  }});
   stv::EventPump pump;
   pump.set_filter([&overlay](const SDL_Event& e) { return overlay.take(e); });

@@ -3,6 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/field_edit.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/services/clock.hpp"
 #include "platform/services/network.hpp"
 #include "platform/ui/pointer.hpp"
@@ -50,6 +51,16 @@ struct Apply {
   void operator()(const ClockInput& c) const { engine.service<stv::Clock>().set(c.at); }
   void operator()(const FieldInput& f) const {
     if (stv::Component* c = f.component.get()) stv::write_field(*c, f.field, f.value);
+  }
+  void operator()(const ActiveInput& a) const {
+    if (stv::SceneObject* o = a.object.get()) o->set_active(a.active);
+  }
+  void operator()(const PlaceInput& p) const {
+    stv::SceneObject* o = p.object.get();
+    if (!o) return;
+    const stv::Quat rotation = stv::Quat::euler(0, p.yaw, 0);
+    if (!engine.service<stv::PhysicsWorld>().teleport(*o, p.position, rotation))
+      o->transform().set_position_and_rotation(p.position, rotation);
   }
 };
 

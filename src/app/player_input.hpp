@@ -53,8 +53,20 @@ struct FieldInput {
   stv::Value value;
 };
 
-using PlayerInput =
-    std::variant<KeyInput, ButtonInput, PointerInput, AxisInput, NetworkInput, ClockInput, FieldInput>;
+// An object shown or hidden in the debug overlay.
+struct ActiveInput {
+  stv::Ref<stv::SceneObject> object;
+  bool active;
+};
+// An object put at a world position, turned to a heading, from the debug overlay (a body keeps no velocity).
+struct PlaceInput {
+  stv::Ref<stv::SceneObject> object;
+  stv::Vec3 position;
+  float yaw;  // degrees
+};
+
+using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, AxisInput, NetworkInput, ClockInput,
+                                 FieldInput, ActiveInput, PlaceInput>;
 
 // Queues or applies the input in the engine, as the scenario language's matching line does.
 void apply_input(stv::Engine& engine, const PlayerInput& input);

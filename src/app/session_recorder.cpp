@@ -48,6 +48,15 @@ std::string number(double v, const char* format = "%.9g") {
   return out;
 }
 
+// A number as the script language reads one: no exponent, and a dot so that it stays a number.
+std::string decimal(float f) {
+  const auto v = static_cast<double>(f);
+  std::string text = number(v);
+  if (text.find('e') != std::string::npos) text = number(v, "%.6f");
+  if (text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
 std::string pref_line(const stv::PrefEntry& e) {
   switch (e.type) {
     case stv::PrefType::Int:
@@ -102,14 +111,8 @@ struct InputLine {
         return "set " + target + (std::get<bool>(f.value) ? " true" : " false");
       case stv::ValueKind::Int:
         return "set " + target + " " + std::to_string(std::get<int>(f.value));
-      case stv::ValueKind::Float: {
-        // The script's numbers have no exponent, and a dot keeps them numbers.
-        const auto v = static_cast<double>(std::get<float>(f.value));
-        std::string text = number(v);
-        if (text.find('e') != std::string::npos) text = number(v, "%.6f");
-        if (text.find('.') == std::string::npos) text += ".0";
-        return "set " + target + " " + text;
-      }
+      case stv::ValueKind::Float:
+        return "set " + target + " " + decimal(std::get<float>(f.value));
       case stv::ValueKind::String: {
         const std::string& text = std::get<std::string>(f.value);
         if (!writable(text))
@@ -119,6 +122,17 @@ struct InputLine {
       default:
         return "# the script language has no form for this value set in the overlay: " + target;
     }
+  }
+  std::string operator()(const ActiveInput& a) const {
+    const stv::SceneObject* o = a.object.get();
+    if (!o) return "";
+    return (a.active ? "activate " : "deactivate ") + word(o->path());
+  }
+  std::string operator()(const PlaceInput& p) const {
+    const stv::SceneObject* o = p.object.get();
+    if (!o) return "";
+    return "teleport " + word(o->path()) + " " + decimal(p.position.x) + " " + decimal(p.position.y) + " " +
+           decimal(p.position.z) + " " + decimal(p.yaw);
   }
 };
 

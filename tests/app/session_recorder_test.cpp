@@ -226,9 +226,9 @@ TEST_F(Recording, AFileThatCannotBeWrittenIsNamed) {
   }
 }
 
-// Fields edited in the debug overlay are recorded as `set` lines, so the replay makes the same edits; a
-// value the language cannot write is left as a comment for the reader.
-TEST_F(Recording, FieldEditsFromTheOverlayReplayAsSetLines) {
+// Edits made in the debug overlay are recorded as `set`, `activate`/`deactivate` and `teleport` lines, so
+// the replay makes them too; a value the language cannot write is left as a comment for the reader.
+TEST_F(Recording, EditsFromTheOverlayReplayAsScriptLines) {
   recorder.emplace(session, file, "MainMenu");
   session.load("MainMenu");
   controls.emplace(engine(), KeyBindings{}, &*recorder);
@@ -244,24 +244,36 @@ TEST_F(Recording, FieldEditsFromTheOverlayReplayAsSetLines) {
   auto& layout = caption.object().add_component<stv::RectLayout>();
   controls->send(FieldInput{layout, "size", stv::Vec3{40, 20, 0}});
   frames(2);
+  stv::SceneObject& calendar = *engine().find("Canvas");
+  controls->send(ActiveInput{calendar, false});
+  controls->send(PlaceInput{music, {1.5f, -2, 30}, 90});
+  frames(1);
   recorder->finish();
   EXPECT_EQ(source.pitch(), 1.5f);
   EXPECT_FALSE(source.loop);
   EXPECT_EQ(caption.text, "two \"words\"");
   EXPECT_EQ(layout.size.x, 40);
+  EXPECT_FALSE(calendar.active_self());
+  EXPECT_NEAR(music.transform().position().z, 30, 1e-4f);
+  EXPECT_NEAR(music.transform().euler_angles().y, 90, 1e-3f);
 
   const std::string text = recorded();
-  for (const char* expected : {"\nat 3 set SoundManager/mainMenuSound:AudioSource.pitch 1.5\n",
-                               "\nat 3 set SoundManager/mainMenuSound:AudioSource.volume 1.0\n",
-                               "\nat 4 set SoundManager/mainMenuSound:AudioSource.loop false\n",
-                               "\nat 4 set \"Caption \\\"A\\\":Text.text\" \"two \\\"words\\\"\"\n",
-                               "\n# the script language has no form for this value set in the overlay: "
-                               "\"Caption \\\"A\\\":RectLayout.size\"\n"})
+  for (const char* expected :
+       {"\nat 3 set SoundManager/mainMenuSound:AudioSource.pitch 1.5\n",
+        "\nat 3 set SoundManager/mainMenuSound:AudioSource.volume 1.0\n",
+        "\nat 4 set SoundManager/mainMenuSound:AudioSource.loop false\n",
+        "\nat 4 set \"Caption \\\"A\\\":Text.text\" \"two \\\"words\\\"\"\n",
+        "\n# the script language has no form for this value set in the overlay: "
+        "\"Caption \\\"A\\\":RectLayout.size\"\n",
+        "\nat 6 deactivate Canvas\n", "\nat 6 teleport SoundManager/mainMenuSound 1.5 -2.0 30.0 90.0\n"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-  // The replay makes the edits (the caption is the recording's own object, so that line is left out).
-  std::string replayed = text.substr(0, text.find("\nat 4 set \"Caption")) + "\nframes 2\n" +
-                         "expect SoundManager/mainMenuSound:AudioSource.pitch == 1.5\n" +
-                         "expect SoundManager/mainMenuSound:AudioSource.loop == false\n";
+  // The replay makes the edits (the caption is the recording's own object, so its lines are left out).
+  std::string replayed = text.substr(0, text.find("\nat 4 set \"Caption"));
+  const size_t placed = text.find("\nat 6 deactivate");
+  replayed += text.substr(placed, text.find("\nexpect", placed) - placed) +
+              "\nexpect SoundManager/mainMenuSound:AudioSource.pitch == 1.5\n" +
+              "expect SoundManager/mainMenuSound:AudioSource.loop == false\n" + "expect inactive Canvas\n" +
+              "expect position SoundManager/mainMenuSound near 1.5 -2 30\n";
   const scenario::ScriptResult r = replay(replayed);
   EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message << "\n"
                                                               << replayed;

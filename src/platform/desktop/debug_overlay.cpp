@@ -13,6 +13,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/field_edit.hpp"
 #include "platform/engine/scene_object.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/services/clock.hpp"
 #include "platform/services/network.hpp"
 
@@ -169,12 +170,21 @@ void DebugOverlay::draw_tree(SceneObject& object) {
 void DebugOverlay::draw_selected(SceneObject& object) {
   ImGui::TextUnformatted(object.path().c_str());
   bool active = object.active_self();
-  if (ImGui::Checkbox("active", &active)) object.set_active(active);
-  Vec3 position = object.transform().local_position();
-  if (ImGui::DragFloat3("local position", &position.x, 0.05f))
-    object.transform().set_local_position(position);
-  Vec3 angles = object.transform().local_euler_angles();
-  if (ImGui::DragFloat3("local rotation", &angles.x, 0.5f)) object.transform().set_local_euler_angles(angles);
+  if (ImGui::Checkbox("active", &active)) {
+    if (hooks_.set_active)
+      hooks_.set_active(object, active);
+    else
+      object.set_active(active);
+  }
+  Vec3 position = object.transform().position();
+  float yaw = object.transform().euler_angles().y;
+  const bool moved = ImGui::DragFloat3("position", &position.x, 0.05f);
+  if (ImGui::DragFloat("heading", &yaw, 0.5f) || moved) {
+    if (hooks_.place)
+      hooks_.place(object, position, yaw);
+    else if (!object.engine().service<PhysicsWorld>().teleport(object, position, Quat::euler(0, yaw, 0)))
+      object.transform().set_position_and_rotation(position, Quat::euler(0, yaw, 0));
+  }
   if (!refused_.empty()) ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", refused_.c_str());
   for (const ComponentRows& rows : inspect(object)) {
     Component* c = rows.component.get();

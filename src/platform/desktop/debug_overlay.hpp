@@ -1,7 +1,8 @@
 // The debug overlay (F1), drawn with Dear ImGui over the game's frame: the scene's objects as a tree; the
-// selected one's active flag, transform and components with their registered fields, edited through the
-// registry; the network switch and moves of the clock. Those two go to the owner's hooks, so that they
-// reach the game the way every player input does (and are recorded with it), and so do field edits.
+// selected one's active flag, world position and heading, and components with their registered fields,
+// edited through the registry; the network switch and moves of the clock. Those two go to the owner's hooks,
+// so that they reach the game the way every player input does (and are recorded with it), and so do the
+// edits.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,9 @@ class DebugOverlay {
     std::function<void(const DateTime& at)> set_clock;
     // A registered field's new value, already checked (and an integer for a number widened).
     std::function<void(Component& component, const std::string& field, const Value& value)> set_field;
+    std::function<void(SceneObject& object, bool active)> set_active;
+    // A world position and a heading in degrees (a body keeps no velocity).
+    std::function<void(SceneObject& object, Vec3 position, float yaw)> place;
   };
 
   // On the window whose OpenGL context is current on this thread.
