@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -107,6 +108,21 @@ TEST(PlaySmoke, EveryScenesScreenshotShowsItsKnownObjectsWhereTheyAre) {
       EXPECT_GT(standing_out(*image, *r), 50) << name << " is not drawn at its rectangle";
     }
   }
+}
+
+// A screenshot that cannot be written is an error naming the file, not a silent success.
+TEST(PlaySmoke, AScreenshotThatCannotBeWrittenExitsWithTwoAndSaysWhere) {
+  test_support::TempFolder temp;
+  const fs::path shot = temp / "missing" / "shot.png";
+  const fs::path said = temp / "err.txt";
+  EXPECT_EQ(run_program("--content '" STV_SOURCE_DIR "/content' --save-dir '" + (temp / "save").string() +
+                        "' play --scene Splash --frames 5 --screenshot '" + shot.string() + "' 2>'" +
+                        said.string() + "'"),
+            2);
+  std::ifstream in(said);
+  std::stringstream err;
+  err << in.rdbuf();
+  EXPECT_NE(err.str().find("cannot write '" + shot.string() + "'"), std::string::npos) << err.str();
 }
 
 void push_key(const char* what, SDL_Keycode key, bool down) {

@@ -1,6 +1,7 @@
 // The GL renderer turns hand-built draw lists into the pixels they describe, apart from the game: solids in
 // front of the camera on the correct side and in depth order, lit from the sun's side, shadows on the
 // ground, and the overlay's fills, fill amounts, outlines and texts in screen pixels from the bottom left.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,9 +37,12 @@ class Renderer : public testing::Test {
     list.view.sky = {0, 0, 1, 1};
     return list;
   }
+  // The frame as drawn; any GL error on the way fails the test.
   static Picture draw(const DrawList& list) {
     renderer_->draw(list, window_->drawable_size());
-    return renderer_->read_pixels(window_->drawable_size());
+    Picture picture = renderer_->read_pixels(window_->drawable_size());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the renderer used GL wrongly";
+    return picture;
   }
   static Solid solid(Solid::Shape shape, Vec3 position, Vec3 size, Color color) {
     Solid s;
