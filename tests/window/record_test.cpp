@@ -68,6 +68,7 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
   enum class Step { Walk, Enter, Drive, Done } step = Step::Walk;
   SDL_Keycode held = 0;
   long started = 0;
+  bool jumped = false;
   options.on_frame = [&](GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     const GameController* game = engine.find_object_of_type<GameController>();
@@ -102,9 +103,11 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
         return;
       }
       case Step::Drive:
-        if (frames == started + 60) {
+        // Several logic frames may pass between two calls: no exact frame is awaited.
+        if (!jumped && frames >= started + 60) {
           push_key(SDLK_j, true);
           push_key(SDLK_j, false);
+          jumped = true;
         }
         if (frames < started + 120) return;
         push_key(SDLK_UP, false);
