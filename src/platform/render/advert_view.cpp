@@ -55,18 +55,20 @@ Vec2 banner_min(AdCorner corner, Vec2 size, Vec2 screen) {
 }
 
 void banners(const PrimaryAdSdk& sdk, float scale, DrawList& out) {
-  for (const auto& view : sdk.banners()) {
-    if (!view->visible() || !view->loaded()) continue;
-    const Vec2 size = banner_size(view->size()) * scale;
-    const Vec2 min = banner_min(view->position(), size, out.screen);
+  sdk.for_each_banner([&](const BannerView& view) {
+    if (!view.visible() || !view.loaded()) return;
+    const Vec2 size = banner_size(view.size()) * scale;
+    const Vec2 min = banner_min(view.position(), size, out.screen);
     Item2& item = add(out, min, min + size, kBanner);
     item.outline = kBannerText;
-    item.text = std::string("Simulated ") +
-                (view->size() == BannerSize::MediumRectangle ? "medium banner" : "banner") +
-                " advert: " + view->unit_id();
+    const char* what = view.size() == BannerSize::MediumRectangle ? "Simulated medium banner advert: "
+                                                                  : "Simulated banner advert: ";
+    item.text.reserve(std::char_traits<char>::length(what) + view.unit_id().size());
+    item.text.append(what);
+    item.text.append(view.unit_id());
     item.text_color = kBannerText;
     item.text_size = fitted_text_size({min, min + size}, item.text, 28 * scale, 0.35f);
-  }
+  });
 }
 
 void full_screen(const AdScreen::Showing& s, double now, float scale, DrawList& out) {

@@ -73,10 +73,9 @@ struct Painter {
     return fitted_text_size(r, text, kMaxTextSize * scale);
   }
 
-  void image(const UiVisit& v, const Image& image, const ClickRefusal* state, bool pressed) {
+  void image(const UiVisit& v, const Image& image, bool refusing, bool pressed) {
     Color fill = tinted(image.color, image.sprite);
-    if (state && *state != ClickRefusal::None)
-      fill = {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, fill.a * 0.6f};
+    if (refusing) fill = {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, fill.a * 0.6f};
     if (pressed) fill = shaded(fill, kPressedShade);
     // A part-filled image is a gauge: its empty part shows as a track.
     if (image.fill_amount() < 1) box(v.rect, faded(kTrack, v.alpha));
@@ -130,12 +129,6 @@ struct Painter {
   }
 };
 
-template <class T>
-const T* enabled(const SceneObject& o) {
-  const T* c = o.get_component<T>();
-  return c && c->enabled() ? c : nullptr;
-}
-
 }  // namespace
 
 void collect_overlay(const Engine& engine, DrawList& out) {
@@ -143,29 +136,47 @@ void collect_overlay(const Engine& engine, DrawList& out) {
   const Pointer* pointer = engine.find_service<Pointer>();
   visit_ui(engine, out.screen, [&](const UiVisit& v) {
     if (!v.laid_out || v.alpha <= 0) return;
-    const SceneObject& o = v.object;
-    const bool pressed = pointer && pointer->is_held(o);
-    if (const RectLayout* layout = enabled<RectLayout>(o); layout && layout->backdrop.a > 0)
-      paint.box(v.rect, faded(layout->backdrop, v.alpha));
-    if (const SpriteRenderer* sprite = enabled<SpriteRenderer>(o))
-      paint.box(v.rect, faded(tinted(sprite->color, sprite->sprite), v.alpha));
-    const Button* button = o.get_component<Button>();
-    const ClickRefusal refusal = button ? button->click_refusal() : ClickRefusal::None;
-    const Image* image = enabled<Image>(o);
-    if (image) paint.image(v, *image, button ? &refusal : nullptr, pressed);
-    if (button) paint.button(v, refusal != ClickRefusal::None, pressed, image != nullptr);
-    if (const Slider* s = enabled<Slider>(o)) {
-      const float span = s->max_value() - s->min_value();
-      paint.slider(v, span > 0 ? (s->value() - s->min_value()) / span : 0,
-                   selectable_refusal(*s, s->interactable) != ClickRefusal::None);
+    // One pass over the object's components finds its widgets (the first enabled one of each kind).
+    const SpriteRenderer* sprite = nullptr;
+    const Button* button = nullptr;
+    const Image* image = nullptr;
+    const Slider* slider = nullptr;
+    const Scrollbar* scrollbar = nullptr;
+    const Toggle* toggle = nullptr;
+    const Text* text = nullptr;
+    for (const auto& c : v.object.components()) {
+      const Component& k = *c;
+      if (!button) button = ui_detail::exactly<Button>(k);  // a disabled button still shows, refusing
+      if (!k.enabled()) continue;
+      if (!sprite) sprite = ui_detail::exactly<SpriteRenderer>(k);
+      if (!image) image = ui_detail::exactly<Image>(k);
+      if (!slider) slider = ui_detail::exactly<Slider>(k);
+      if (!scrollbar) scrollbar = ui_detail::exactly<Scrollbar>(k);
+      if (!toggle) toggle = ui_detail::exactly<Toggle>(k);
+      if (!text) text = ui_detail::exactly<Text>(k);
     }
-    if (const Scrollbar* s = enabled<Scrollbar>(o)) paint.scrollbar(v, s->value());
-    if (const Toggle* t = enabled<Toggle>(o))
-      paint.toggle(v, t->is_on(), selectable_refusal(*t, t->interactable) != ClickRefusal::None);
-    if (const Text* t = enabled<Text>(o))
-      paint.text(v, *t);
-    else if (const RectLayout* layout = enabled<RectLayout>(o); layout && !layout->label.empty())
-      paint.label(v, layout->label);
+    const RectLayout& layout = *v.layout;
+    const bool pressed = pointer && pointer->is_held(v.object);
+    // The object is active (it is visited); the rest of what makes a widget refuse clicks.
+    auto refusing = [&](const Component& w, bool interactable) {
+      return !w.enabled() || !interactable || !v.interactable;
+    };
+    if (layout.enabled() && layout.backdrop.a > 0) paint.box(v.rect, faded(layout.backdrop, v.alpha));
+    if (sprite) paint.box(v.rect, faded(tinted(sprite->color, sprite->sprite), v.alpha));
+    const bool button_refuses = button && refusing(*button, button->interactable);
+    if (image) paint.image(v, *image, button_refuses, pressed);
+    if (button) paint.button(v, button_refuses, pressed, image != nullptr);
+    if (slider) {
+      const float span = slider->max_value() - slider->min_value();
+      paint.slider(v, span > 0 ? (slider->value() - slider->min_value()) / span : 0,
+                   refusing(*slider, slider->interactable));
+    }
+    if (scrollbar) paint.scrollbar(v, scrollbar->value());
+    if (toggle) paint.toggle(v, toggle->is_on(), refusing(*toggle, toggle->interactable));
+    if (text)
+      paint.text(v, *text);
+    else if (layout.enabled() && !layout.label.empty())
+      paint.label(v, layout.label);
   });
   collect_adverts(engine, out);
 }

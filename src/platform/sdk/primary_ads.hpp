@@ -47,6 +47,12 @@ class PrimaryAdSdk {
   const std::vector<LoadRequest>& load_requests() const { return load_requests_; }
   // Banner views not destroyed and still held by someone, in creation order.
   std::vector<std::shared_ptr<BannerView>> banners() const;
+  // The same, one at a time, without a list (a front end asks every frame).
+  template <class F>
+  void for_each_banner(F f) const {
+    for (const auto& weak : banners_)
+      if (auto view = weak.lock(); view && !view->destroyed()) f(*view);
+  }
 
  private:
   friend class BannerView;

@@ -53,27 +53,8 @@ ScreenRect orbit(const ScreenRect& r, const ScreenRect& parent, float degrees) {
   return {r.min + moved, r.max + moved};
 }
 
-ScreenRect rect_in(const SceneObject& o, const ScreenRect& parent, float scale) {
-  const RectLayout* layout = o.get_component<RectLayout>();
-  if (!layout) return parent;
-  const SceneObject* up = o.parent();
-  return orbit(place_rect(*layout, parent, scale), parent, up ? turn_of(*up) : 0);
-}
-
-void visit_subtree(SceneObject& o, ScreenRect parent, float scale, float alpha, bool raycast,
-                   const std::function<void(const UiVisit&)>& visit) {
-  if (!o.active_in_hierarchy()) return;
-  const RectLayout* layout = o.get_component<RectLayout>();
-  const ScreenRect rect = rect_in(o, parent, scale);
-  for (const CanvasGroup* g : o.get_components<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    alpha *= g->alpha();
-    raycast = raycast && g->blocks_raycasts;
-  }
-  visit({o, rect, alpha, layout != nullptr, raycast});
-  // Handlers of the visit may not change the hierarchy; a copy keeps the walk sound if one does.
-  const std::vector<SceneObject*> children = o.children();
-  for (SceneObject* c : children) visit_subtree(*c, rect, scale, alpha, raycast, visit);
+int sort_order(const SceneObject& canvas) {
+  return canvas.get_component<Canvas>()->sort_order;
 }
 
 }  // namespace
@@ -108,20 +89,32 @@ std::optional<ScreenRect> screen_rect(const SceneObject& object, Vec2 screen) {
   for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
   const float scale = ui_scale(screen);
   ScreenRect rect = whole_screen(screen);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = rect_in(**it, rect, scale);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    rect = ui_detail::rect_in(**it, (*it)->get_component<RectLayout>(), rect, scale);
   return rect;
 }
 
-void visit_ui(const Engine& engine, Vec2 screen, const std::function<void(const UiVisit&)>& visit) {
-  std::vector<SceneObject*> canvases;
+namespace ui_detail {
+
+const std::vector<SceneObject*>& canvases_in_draw_order(const Engine& engine) {
+  thread_local std::vector<SceneObject*> canvases;
+  canvases.clear();
   for (SceneObject* root : engine.roots())
     if (root->active_in_hierarchy() && is_canvas(*root)) canvases.push_back(root);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const SceneObject* a, const SceneObject* b) {
-    return a->get_component<Canvas>()->sort_order < b->get_component<Canvas>()->sort_order;
-  });
-  const float scale = ui_scale(screen);
-  for (SceneObject* c : canvases) visit_subtree(*c, whole_screen(screen), scale, 1, true, visit);
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (this runs every frame).
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t j = i; j > 0 && sort_order(*canvases[j]) < sort_order(*canvases[j - 1]); --j)
+      std::swap(canvases[j], canvases[j - 1]);
+  return canvases;
 }
+
+ScreenRect rect_in(const SceneObject& o, const RectLayout* layout, const ScreenRect& parent, float scale) {
+  if (!layout) return parent;
+  const SceneObject* up = o.parent();
+  return orbit(place_rect(*layout, parent, scale), parent, up ? turn_of(*up) : 0);
+}
+
+}  // namespace ui_detail
 
 SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen) {
   if (const ScreenLayers* layers = engine.find_service<ScreenLayers>(); layers && layers->at(point, screen))

@@ -7,16 +7,18 @@
 // Screen pixels have (0, 0) at the bottom left.
 #pragma once
 
-#include <functional>
 #include <optional>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/engine/scene_object.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/rect_layout.hpp"
 
 namespace stv {
 
 class Engine;
-class RectLayout;
-class SceneObject;
 
 inline constexpr Vec2 kReferenceScreen{1920, 1080};
 
@@ -49,13 +51,17 @@ const SceneObject* canvas_of(const SceneObject& object);
 struct UiVisit {
   SceneObject& object;
   ScreenRect rect;
-  float alpha;    // product of the enabled canvas groups' alphas on the way down, its own included
-  bool laid_out;  // the object has a RectLayout of its own
-  bool raycast;   // no enabled canvas group on the way down lets the pointer through
+  float alpha;               // product of the enabled canvas groups' alphas on the way down, its own included
+  bool laid_out;             // the object has a RectLayout of its own
+  const RectLayout* layout;  // that layout, or null
+  bool raycast;              // no enabled canvas group on the way down lets the pointer through
+  bool interactable;         // no enabled canvas group on the way down refuses clicks
 };
 // Every object active in the hierarchy under the active canvases, in draw order: canvases by ascending
-// sort order (ties in hierarchy order), each object before its children, children in order.
-void visit_ui(const Engine& engine, Vec2 screen, const std::function<void(const UiVisit&)>& visit);
+// sort order (ties in hierarchy order), each object before its children, children in order. `visit`
+// (called with a const UiVisit&) must not change the hierarchy. Allocates nothing once warm.
+template <class F>
+void visit_ui(const Engine& engine, Vec2 screen, F&& visit);
 
 // The topmost object drawn at `point` that takes pointer input (an enabled Button, Toggle, Slider,
 // Scrollbar or EventTrigger on a laid-out object), or null when nothing does or when something that
@@ -63,5 +69,46 @@ void visit_ui(const Engine& engine, Vec2 screen, const std::function<void(const 
 // A widget that refuses clicks (not interactable) is still returned: the pointer reaches it and the
 // tap is refused there, as on a phone.
 SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen);
+
+namespace ui_detail {
+
+// The active canvases in draw order, in a buffer reused by every call (valid until the next one).
+const std::vector<SceneObject*>& canvases_in_draw_order(const Engine& engine);
+// Where `layout` (null: none) puts the object inside its parent's rect.
+ScreenRect rect_in(const SceneObject& o, const RectLayout* layout, const ScreenRect& parent, float scale);
+
+// The component when it is exactly a T. Widgets are never subclassed, and comparing types is far cheaper
+// than casting down the hierarchy for every component of every object of every frame.
+template <class T>
+const T* exactly(const Component& c) {
+  return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
+}
+
+template <class F>
+void visit_subtree(SceneObject& o, const ScreenRect& parent, float scale, float alpha, bool raycast,
+                   bool interactable, F& visit) {
+  if (!o.active_in_hierarchy()) return;
+  const RectLayout* layout = nullptr;
+  for (const auto& c : o.components()) {
+    if (!layout) layout = exactly<RectLayout>(*c);
+    if (const CanvasGroup* g = exactly<CanvasGroup>(*c); g && g->enabled()) {
+      alpha *= g->alpha();
+      raycast = raycast && g->blocks_raycasts;
+      interactable = interactable && g->interactable;
+    }
+  }
+  const ScreenRect rect = rect_in(o, layout, parent, scale);
+  visit(UiVisit{o, rect, alpha, layout != nullptr, layout, raycast, interactable});
+  for (SceneObject* c : o.children()) visit_subtree(*c, rect, scale, alpha, raycast, interactable, visit);
+}
+
+}  // namespace ui_detail
+
+template <class F>
+void visit_ui(const Engine& engine, Vec2 screen, F&& visit) {
+  const float scale = ui_scale(screen);
+  for (SceneObject* c : ui_detail::canvases_in_draw_order(engine))
+    ui_detail::visit_subtree(*c, ScreenRect{{0, 0}, screen}, scale, 1, true, true, visit);
+}
 
 }  // namespace stv
