@@ -1,5 +1,6 @@
 #include "app/player_controls.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -60,6 +61,13 @@ stv::SceneObject* shown_button(const stv::Engine& engine, const char* name) {
   return found;
 }
 
+// "key:W" -> "key W", "pad:A" -> "pad A".
+std::string device_name(const std::string& source) {
+  std::string out = source;
+  std::replace(out.begin(), out.end(), ':', ' ');
+  return out;
+}
+
 float past_dead_zone(float v) {
   const float a = std::fabs(v);
   if (a < PlayerControls::kDeadZone) return 0;
@@ -117,28 +125,28 @@ void PlayerControls::press(PlayerAction action, const std::string& source) {
   const bool first = holders.empty();
   holders.insert(source);
   if (!first) return;
-  if (const auto key = drive_key(action)) return send(KeyInput{*key, true});
-  tap_button_of(action);
+  if (const auto key = drive_key(action)) return send(KeyInput{*key, true, device_name(source)});
+  tap_button_of(action, source);
 }
 
 void PlayerControls::release(PlayerAction action, const std::string& source) {
   std::set<std::string>& holders = holders_[static_cast<int>(action)];
   if (holders.erase(source) == 0 || !holders.empty()) return;
-  if (const auto key = drive_key(action)) return send(KeyInput{*key, false});
+  if (const auto key = drive_key(action)) return send(KeyInput{*key, false, device_name(source)});
   if (action == PlayerAction::Back && back_key_) {
     back_key_ = false;
-    send(KeyInput{stv::Key::Back, false});
+    send(KeyInput{stv::Key::Back, false, device_name(source)});
   }
 }
 
-void PlayerControls::tap_button_of(PlayerAction action) {
+void PlayerControls::tap_button_of(PlayerAction action, const std::string& source) {
   for (const char* name : buttons_for(action))
     if (stv::SceneObject* o = shown_button(engine_, name))
-      return send(ButtonInput{stv::Ref<stv::SceneObject>(o), ButtonInput::Kind::Tap});
+      return send(ButtonInput{stv::Ref<stv::SceneObject>(o), device_name(source)});
   // Where no back button shows, the game reads the back key itself (the main menu's exit dialog).
   if (action == PlayerAction::Back) {
     back_key_ = true;
-    send(KeyInput{stv::Key::Back, true});
+    send(KeyInput{stv::Key::Back, true, device_name(source)});
   }
 }
 

@@ -46,7 +46,7 @@ class PlayerControls {
  private:
   void press(PlayerAction action, const std::string& source);
   void release(PlayerAction action, const std::string& source);
-  void tap_button_of(PlayerAction action);
+  void tap_button_of(PlayerAction action, const std::string& source);
   void pad_axis(const std::string& axis, float value);
   void pointer(const stv::DeviceEvent& event, stv::Vec2 screen);
   void show_keys_help();

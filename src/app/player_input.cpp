@@ -21,17 +21,7 @@ struct Apply {
       input.release_key(k.key);
   }
   void operator()(const ButtonInput& b) const {
-    stv::SceneObject* o = b.object.get();
-    if (!o) return;
-    auto& pointer = engine.service<stv::Pointer>();
-    switch (b.kind) {
-      case ButtonInput::Kind::Tap:
-        return pointer.tap(*o);
-      case ButtonInput::Kind::Press:
-        return pointer.press(*o);
-      case ButtonInput::Kind::Release:
-        return pointer.release(*o);
-    }
+    if (stv::SceneObject* o = b.object.get()) engine.service<stv::Pointer>().tap(*o);
   }
   void operator()(const PointerInput& p) const {
     auto& pointer = engine.service<stv::Pointer>();

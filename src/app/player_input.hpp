@@ -19,14 +19,16 @@ class Engine;
 class SceneObject;
 }  // namespace stv
 
+// `device` names what the player pressed for it ("key W", "pad A"), for a recording's reader; may be empty.
 struct KeyInput {
   stv::Key key;
   bool down;
+  std::string device;
 };
+// A tap on the object's button.
 struct ButtonInput {
-  enum class Kind { Tap, Press, Release };
   stv::Ref<stv::SceneObject> object;
-  Kind kind;
+  std::string device;
 };
 // The pointer at a point of a screen of `screen` pixels, (0, 0) at the bottom left: whatever the screen
 // shows there takes it, as a finger's would.

@@ -69,19 +69,20 @@ std::string pref_line(const stv::PrefEntry& e) {
   return "";
 }
 
+// What the player pressed, for the reader.
+std::string comment(const std::string& device) {
+  return device.empty() ? "" : "  # " + device;
+}
+
 struct InputLine {
   stv::Engine& engine;
 
   std::string operator()(const KeyInput& k) const {
-    return std::string("key ") + (k.down ? "down " : "up ") + stv::key_name(k.key);
+    return std::string("key ") + (k.down ? "down " : "up ") + stv::key_name(k.key) + comment(k.device);
   }
   std::string operator()(const ButtonInput& b) const {
     const stv::SceneObject* o = b.object.get();
-    if (!o) return "";
-    const char* verb = b.kind == ButtonInput::Kind::Tap     ? "tap! "
-                       : b.kind == ButtonInput::Kind::Press ? "press "
-                                                            : "release ";
-    return verb + word(o->path());
+    return o ? "tap! " + word(o->path()) + comment(b.device) : "";
   }
   std::string operator()(const PointerInput& p) const {
     const char* verb = p.kind == PointerInput::Kind::Press     ? "press-at "

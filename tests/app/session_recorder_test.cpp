@@ -177,15 +177,16 @@ TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState)
   const std::string text = recorded();
   for (const char* expected :
        {"\nplatform desktop\n", "\nads close viewer\n", "# over the screen layer", "\nseed 7\n", "\nboot\n",
-        " screen 1280 720\n", "release-at ", "# Canvas/PlayBtn", "key down up\n", "key up right\n", "tap! ",
-        "/JumpBtn\n", "/EnterBtn\n", "\nexpect scene Gameplay\n",
+        " screen 1280 720\n", "release-at ", "# Canvas/PlayBtn", "key down up  # key W\n",
+        "key up right  # key D\n", "tap! ", "/JumpBtn  # key J\n", "/EnterBtn  # key E\n",
+        "\nexpect scene Gameplay\n",
         "\nexpect SaveData.Coins == ", "\nexpect pref NOS == ", "\nexpect state-hash "})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   const scenario::ScriptResult r = replay(text);
   EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message << "\n" << text;
 
   // The same session with the throttle pressed one frame late drifts from the recorded state.
-  const size_t throttle = text.find(" key down up\n");
+  const size_t throttle = text.find(" key down up  # key W\n");
   const size_t at = text.rfind("\nat ", throttle) + 4;
   const long frame = std::stol(text.substr(at, throttle - at));
   std::string late = text;

@@ -126,8 +126,8 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
   std::ifstream in(script);
   std::stringstream text;
   text << in.rdbuf();
-  for (const char* expected : {"\nload Gameplay\n", "\nads close viewer\n", "/EnterBtn\n", " key down up\n",
-                               "/JumpBtn\n", "\nexpect state-hash "})
+  for (const char* expected : {"\nload Gameplay\n", "\nads close viewer\n", "/EnterBtn  # key E\n",
+                               " key down up  # key Up\n", "/JumpBtn  # key J\n", "\nexpect state-hash "})
     EXPECT_NE(text.str().find(expected), std::string::npos) << expected << "\n" << text.str();
   std::ostringstream out;
   const scenario::ScriptResult r =
