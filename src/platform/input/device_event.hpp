@@ -9,14 +9,23 @@
 namespace stv {
 
 struct DeviceEvent {
-  enum class Kind { KeyDown, KeyUp, PointerDown, PointerUp, PointerMove, PadButtonDown, PadButtonUp, PadAxis };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    PadButtonDown,
+    PadButtonUp,
+    PadAxis
+  };
   Kind kind = Kind::KeyDown;
   // Keys: "A".."Z", "0".."9", "Left", "Right", "Up", "Down", "Space", "LeftShift", "RightShift", "Escape",
   // "Return", "Backspace", "Tab", "F1".."F12". Pad buttons: "A", "B", "X", "Y", "Back", "Start",
   // "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight". Pad axes: "LeftX",
   // "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight".
   std::string name;
-  Vec2 point;      // pointer events: window pixels, (0, 0) at the bottom left
+  Vec2 point;       // pointer events: window pixels, (0, 0) at the bottom left
   float value = 0;  // pad axes: sticks in [-1, 1] (y up is positive), triggers in [0, 1]
 };
 

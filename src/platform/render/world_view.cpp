@@ -32,6 +32,19 @@ Quat up_onto_axis(int axis) {
   return Quat::identity();
 }
 
+// An object's world pose, carried down the walk so each object costs one step from its parent's instead of
+// a walk up to the root per query (the transform's own queries).
+struct Pose {
+  Vec3 position;
+  Quat rotation = Quat::identity();
+  Vec3 lossy_scale = Vec3::one();
+
+  Vec3 point(Vec3 local) const { return position + rotation * scale(lossy_scale, local); }
+  Pose child(const Transform& t) const {
+    return {point(t.local_position()), rotation * t.local_rotation(), scale(lossy_scale, t.local_scale())};
+  }
+};
+
 template <class F>
 void each_active(const SceneObject& o, const F& visit) {
   if (!o.active_in_hierarchy()) return;
@@ -124,34 +137,41 @@ class WorldCollector {
   WorldCollector(const WorldLook& look, const PartTypes& parts, const Camera& camera, DrawList& out)
       : look_(look), parts_(parts), camera_(camera), eye_(camera.transform().position()), out_(out) {}
 
-  void visit(const SceneObject& o) {
+  // `o` is active and `parent` is its parent's world pose.
+  void walk(const SceneObject& o, const Pose& parent) {
+    const Pose pose = parent.child(o.transform());
+    visit(o, pose);
+    for (const SceneObject* child : o.children())
+      if (child->active_self()) walk(*child, pose);
+  }
+
+  void visit(const SceneObject& o, const Pose& pose) {
     for (const auto& c : o.components()) {
       if (!c->enabled()) continue;
       const Part part = parts_.of(*c);
       if (part == Part::Collider)
-        add_collider(o, static_cast<const Collider&>(*c));
+        add_collider(o, pose, static_cast<const Collider&>(*c));
       else if (part == Part::Wheel)
         add_wheel(o, static_cast<const Wheel&>(*c));
     }
     for (const MarkerLook& marker : look_.markers)
-      if (marker.match.matches(o, std::nullopt)) add_marker(o, marker);
+      if (marker.match.matches(o, std::nullopt)) add_marker(o, pose, marker);
   }
 
   // Meshes no solid of this frame uses are dropped.
   void finish() { out_.meshes.resize(used_meshes_); }
 
  private:
-  void add_collider(const SceneObject& o, const Collider& collider) {
+  void add_collider(const SceneObject& o, const Pose& t, const Collider& collider) {
     const std::optional<Color> color = look_.collider_color(o, collider.is_trigger());
     if (!color) return;
     const ShapeDesc d = collider.shape();
-    const Transform& t = o.transform();
-    const Vec3 lossy = t.lossy_scale();
+    const Vec3 lossy = t.lossy_scale;
     const Vec3 s = abs3(lossy);
     Solid solid;
     solid.color = *color;
-    solid.position = t.transform_point(d.center);
-    solid.rotation = t.rotation();
+    solid.position = t.point(d.center);
+    solid.rotation = t.rotation;
     switch (d.kind) {
       case ShapeDesc::Kind::Box:
         solid.shape = Solid::Shape::Box;
@@ -177,7 +197,7 @@ class WorldCollector {
         const auto* mesh = dynamic_cast<const MeshCollider*>(&collider);
         if (!mesh || mesh->triangles().empty()) return;
         solid.shape = Solid::Shape::Mesh;
-        solid.position = t.position();
+        solid.position = t.position;
         solid.size = lossy;
         solid.mesh = mesh_for(*mesh);
         break;
@@ -219,14 +239,13 @@ class WorldCollector {
     add(hub, o.layer());
   }
 
-  void add_marker(const SceneObject& o, const MarkerLook& marker) {
-    const Transform& t = o.transform();
-    const Vec3 s = abs3(t.lossy_scale());
+  void add_marker(const SceneObject& o, const Pose& t, const MarkerLook& marker) {
+    const Vec3 s = abs3(t.lossy_scale);
     Solid solid;
     solid.shape = marker.shape;
     solid.color = marker.color;
-    solid.position = t.transform_point(marker.center);
-    solid.rotation = t.rotation();
+    solid.position = t.point(marker.center);
+    solid.rotation = t.rotation;
     switch (marker.shape) {
       case Solid::Shape::Box:
         solid.size = scale(marker.size, s);
@@ -302,7 +321,8 @@ void collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
   view.near_clip = camera->near_clip;
   view.far_clip = camera->far_clip;
   WorldCollector collector(look, parts, *camera, out);
-  each_active(engine, [&](const SceneObject& o) { collector.visit(o); });
+  for (const SceneObject* root : engine.roots())
+    if (root->active_self()) collector.walk(*root, Pose{});
   collector.finish();
 }
 
