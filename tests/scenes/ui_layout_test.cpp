@@ -52,6 +52,18 @@ bool has_any(const stv::SceneObject& o) {
   return (... || (o.get_component<T>() != nullptr));
 }
 
+// Whether `top` lies on a panel drawn over `below` at `point`: an ancestor of `top` (not of `below`) with
+// a visible backdrop or an image there.
+bool on_a_panel_over(const stv::SceneObject& top, const stv::SceneObject& below, stv::Vec2 point) {
+  for (const stv::SceneObject* p = top.parent(); p; p = p->parent()) {
+    if (below.is_descendant_of(*p)) return false;
+    const auto* layout = p->get_component<stv::RectLayout>();
+    const bool blocks = (layout && layout->backdrop.a > 0) || p->get_component<stv::Image>();
+    if (blocks && stv::screen_rect(*p, {1920, 1080})->contains(point)) return true;
+  }
+  return false;
+}
+
 const char* const kScenes[] = {"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"};
 
 TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreen) {
@@ -78,6 +90,38 @@ TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreen)
           off_screen += "  " + o->path() + " at " + std::to_string(screen.x) + " wide\n";
       }
     }
+    // Every shown widget takes the pointer at its centre, unless a panel or an image lies over it there:
+    // one widget hiding another is a layout fault.
+    std::string hidden;
+    for (stv::SceneObject* o : game.engine.objects_in_hierarchy_order()) {
+      if (!o->active_in_hierarchy() || !under_canvas(*o) ||
+          !has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar>(*o))
+        continue;
+      const stv::ScreenRect r = *stv::screen_rect(*o, {1920, 1080});
+      const stv::SceneObject* hit = stv::ui_object_at(game.engine, (r.min + r.max) * 0.5f, {1920, 1080});
+      if (hit && hit != o && !on_a_panel_over(*hit, *o, (r.min + r.max) * 0.5f))
+        hidden += "  " + o->path() + " under " + hit->path() + "\n";
+    }
+    EXPECT_EQ(hidden, "") << "widgets hidden by other widgets";
+
+    // Shown or not, sibling widgets never partly overlap; alternates that take turns share one rect.
+    std::string overlapping;
+    for (const stv::SceneObject* parent : game.engine.objects_in_hierarchy_order()) {
+      if (!under_canvas(*parent)) continue;
+      std::vector<std::pair<const stv::SceneObject*, stv::ScreenRect>> widgets;
+      for (const stv::SceneObject* c : parent->children())
+        if (has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar>(*c))
+          widgets.emplace_back(c, *stv::screen_rect(*c, {1920, 1080}));
+      for (size_t i = 0; i < widgets.size(); ++i)
+        for (size_t j = i + 1; j < widgets.size(); ++j) {
+          const stv::ScreenRect &a = widgets[i].second, &b = widgets[j].second;
+          const bool apart =
+              a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+          if (!apart && !(a == b))
+            overlapping += "  " + widgets[i].first->path() + " and " + widgets[j].first->name() + "\n";
+        }
+    }
+    EXPECT_EQ(overlapping, "") << "sibling widgets that overlap";
     EXPECT_EQ(unplaced, "") << "UI objects without a rect";
     EXPECT_EQ(stray, "") << "widgets under no canvas";
     EXPECT_EQ(off_screen, "") << "widgets off screen";
