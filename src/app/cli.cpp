@@ -93,20 +93,21 @@ scenario::RunOptions run_options(const Options& o) {
   return r;
 }
 
+// The save folder the options name (--fresh: a temporary one, removed with `temp`); empty, after saying
+// why, when none is known.
+fs::path save_folder(const Options& o, std::optional<scenario::TempFolder>& temp) {
+  if (o.fresh) return temp.emplace().path();
+  fs::path dir = stv::resolve_save_dir(o.save_dir ? std::optional<fs::path>(*o.save_dir) : std::nullopt);
+  if (dir.empty())
+    std::cerr
+        << "stuntville: no save folder: set STUNTVILLE_HOME, XDG_DATA_HOME or HOME, or pass --save-dir\n";
+  return dir;
+}
+
 int print_prefs(const Options& o) {
   std::optional<scenario::TempFolder> temp;
-  fs::path dir;
-  if (o.fresh) {
-    temp.emplace();
-    dir = temp->path();
-  } else {
-    dir = stv::resolve_save_dir(o.save_dir ? std::optional<fs::path>(*o.save_dir) : std::nullopt);
-    if (dir.empty()) {
-      std::cerr
-          << "stuntville: no save folder: set STUNTVILLE_HOME, XDG_DATA_HOME or HOME, or pass --save-dir\n";
-      return kBadInput;
-    }
-  }
+  const fs::path dir = save_folder(o, temp);
+  if (dir.empty()) return kBadInput;
   // Only looks: nothing in the folder is created, moved or changed, whatever state the file is in.
   const fs::path file = dir / GameSession::kStoreFile;
   const stv::PrefFileContents c = stv::read_pref_file(file);
@@ -166,18 +167,8 @@ int play_in_window(const Options& o, const GameContent& content, const scenario:
   }
   std::tie(play.width, play.height) = *size;
   std::optional<scenario::TempFolder> temp;
-  fs::path dir;
-  if (o.fresh) {
-    temp.emplace();
-    dir = temp->path();
-  } else {
-    dir = stv::resolve_save_dir(o.save_dir ? std::optional<fs::path>(*o.save_dir) : std::nullopt);
-    if (dir.empty()) {
-      std::cerr
-          << "stuntville: no save folder: set STUNTVILLE_HOME, XDG_DATA_HOME or HOME, or pass --save-dir\n";
-      return kBadInput;
-    }
-  }
+  const fs::path dir = save_folder(o, temp);
+  if (dir.empty()) return kBadInput;
   return scenario::play(content, options.device, dir, play, std::cerr);
 }
 

@@ -1,10 +1,18 @@
 #include "platform/physics/collider.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/physics/world_impl.hpp"
 
 namespace stv {
+
+Vec2 scaled_capsule(const ShapeDesc& d, Vec3 s) {
+  const float axis_scale = d.direction == 0 ? s.x : (d.direction == 1 ? s.y : s.z);
+  const float side_scale =
+      d.direction == 0 ? std::max(s.y, s.z) : (d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+  return {d.radius * side_scale, d.height * axis_scale};
+}
 
 Collider::Collider() : native_(std::make_unique<Native>()) {}
 Collider::~Collider() = default;

@@ -28,6 +28,10 @@ struct ShapeDesc {
   const std::vector<int>* triangles = nullptr;  // mesh: three vertex indices per triangle
 };
 
+// A capsule under an object's scale (absolute values): its height scales along its axis, its radius by the
+// larger of the two other axes. Returns {radius, height}.
+Vec2 scaled_capsule(const ShapeDesc& capsule, Vec3 scale);
+
 class Collider : public Component {
  public:
   Collider();

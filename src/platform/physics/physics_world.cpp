@@ -152,12 +152,9 @@ bool PhysicsWorld::Impl::build_shape(Collider& c) {
       n.shape = std::make_unique<btSphereShape>(d.radius * std::max({s.x, s.y, s.z}));
       break;
     case ShapeDesc::Kind::Capsule: {
-      const float axis_scale = d.direction == 0 ? s.x : (d.direction == 1 ? s.y : s.z);
-      const float side_scale = d.direction == 0
-                                   ? std::max(s.y, s.z)
-                                   : (d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-      const float r = d.radius * side_scale;
-      const float cylinder = std::max(0.0f, d.height * axis_scale - 2 * r);
+      const Vec2 scaled = scaled_capsule(d, s);
+      const float r = scaled.x;
+      const float cylinder = std::max(0.0f, scaled.y - 2 * r);
       if (d.direction == 0)
         n.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
       else if (d.direction == 2)

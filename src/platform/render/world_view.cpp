@@ -182,15 +182,11 @@ class WorldCollector {
         solid.size = Vec3::one() * (d.radius * max3(s));
         break;
       case ShapeDesc::Kind::Capsule: {
-        // Scaled as the physics world scales it: the radius by the larger side scale.
-        const float axis_scale = d.direction == 0 ? s.x : (d.direction == 1 ? s.y : s.z);
-        const float side_scale = d.direction == 0
-                                     ? std::max(s.y, s.z)
-                                     : (d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
-        const float radius = d.radius * side_scale;
+        // Scaled as the physics world scales it.
+        const Vec2 scaled = scaled_capsule(d, s);
         solid.shape = Solid::Shape::Capsule;
         solid.rotation = solid.rotation * up_onto_axis(d.direction);
-        solid.size = {radius, std::max(d.height * axis_scale, 2 * radius), radius};
+        solid.size = {scaled.x, std::max(scaled.y, 2 * scaled.x), scaled.x};
         break;
       }
       case ShapeDesc::Kind::Mesh: {
