@@ -128,7 +128,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
     const stv::Vec2 screen = window->drawable_size();
     for (const stv::DeviceEvent& e : events) controls.handle(e, screen);
     int ran = 0;
-    while (open && Clock::now() >= due && ran < kMostCatchUp && !finished()) {
+    while (open && (options.lockstep ? ran == 0 : Clock::now() >= due) && ran < kMostCatchUp && !finished()) {
       controls.frame();
       session->frame();
       ++frames;

@@ -25,6 +25,9 @@ struct PlayOptions {
   // Called after each frame drawn with the logic frames run so far: a test's hand on the running player
   // (window events it pushes are read before the next logic frame).
   std::function<void(GameSession&, long frames)> on_frame;
+  // One logic frame per frame drawn, as fast as the machine goes, whatever the wall clock says: a test
+  // that pushes input then sees it land on the same logic frame however loaded the machine is.
+  bool lockstep = false;
   std::optional<std::filesystem::path> record;  // the session as a scenario script
 };
 

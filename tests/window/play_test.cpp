@@ -174,6 +174,7 @@ bool advert_in_the_way(stv::Engine& engine) {
 TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
   test_support::TempFolder temp;
   scenario::PlayOptions options;
+  options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 20;
   enum class Step { Walk, Enter, Drive, Done } step = Step::Walk;
@@ -196,7 +197,6 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
         started = frames;
         return;
       case Step::Enter:
-        // The frames run between two calls vary with the machine's speed: no exact frame is awaited.
         if (!pressed && frames >= started + 15) {
           push_key("enter", SDLK_e, true);
           push_key("enter", SDLK_e, false);
@@ -235,6 +235,7 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
 TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingReplays) {
   test_support::TempFolder temp;
   scenario::PlayOptions options;
+  options.lockstep = true;
   options.frames = 60 * 40;
   options.screenshot = temp / "shot.png";
   options.record = temp / "session.scn";

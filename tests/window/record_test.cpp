@@ -62,6 +62,7 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
   test_support::TempFolder temp;
   const std::filesystem::path script = temp / "play.scn";
   scenario::PlayOptions options;
+  options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 30;
   options.record = script;
@@ -103,7 +104,6 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
         return;
       }
       case Step::Drive:
-        // Several logic frames may pass between two calls: no exact frame is awaited.
         if (!jumped && frames >= started + 60) {
           push_key(SDLK_j, true);
           push_key(SDLK_j, false);
