@@ -169,8 +169,8 @@ bool advert_in_the_way(stv::Engine& engine) {
   return true;
 }
 
-// Walking is not played here (no walking controller stands in for the character package), so the test
-// puts the character beside the hatchback directly; from there the keys do the rest.
+// The walk to the car is the recording test's; here the character is put beside the hatchback directly,
+// and from there the keys do the rest.
 TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
   test_support::TempFolder temp;
   scenario::PlayOptions options;

@@ -7,7 +7,7 @@
 
 namespace stv {
 
-Vec2 scaled_capsule(const ShapeDesc& d, Vec3 s) {
+CapsuleSize scaled_capsule(const ShapeDesc& d, Vec3 s) {
   const float axis_scale = d.direction == 0 ? s.x : (d.direction == 1 ? s.y : s.z);
   const float side_scale =
       d.direction == 0 ? std::max(s.y, s.z) : (d.direction == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));

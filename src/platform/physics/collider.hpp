@@ -29,8 +29,12 @@ struct ShapeDesc {
 };
 
 // A capsule under an object's scale (absolute values): its height scales along its axis, its radius by the
-// larger of the two other axes. Returns {radius, height}.
-Vec2 scaled_capsule(const ShapeDesc& capsule, Vec3 scale);
+// larger of the two other axes.
+struct CapsuleSize {
+  float radius;
+  float height;  // end to end, caps included
+};
+CapsuleSize scaled_capsule(const ShapeDesc& capsule, Vec3 scale);
 
 class Collider : public Component {
  public:

@@ -152,9 +152,9 @@ bool PhysicsWorld::Impl::build_shape(Collider& c) {
       n.shape = std::make_unique<btSphereShape>(d.radius * std::max({s.x, s.y, s.z}));
       break;
     case ShapeDesc::Kind::Capsule: {
-      const Vec2 scaled = scaled_capsule(d, s);
-      const float r = scaled.x;
-      const float cylinder = std::max(0.0f, scaled.y - 2 * r);
+      const CapsuleSize scaled = scaled_capsule(d, s);
+      const float r = scaled.radius;
+      const float cylinder = std::max(0.0f, scaled.height - 2 * r);
       if (d.direction == 0)
         n.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
       else if (d.direction == 2)

@@ -183,10 +183,10 @@ class WorldCollector {
         break;
       case ShapeDesc::Kind::Capsule: {
         // Scaled as the physics world scales it.
-        const Vec2 scaled = scaled_capsule(d, s);
+        const CapsuleSize scaled = scaled_capsule(d, s);
         solid.shape = Solid::Shape::Capsule;
         solid.rotation = solid.rotation * up_onto_axis(d.direction);
-        solid.size = {scaled.x, std::max(scaled.y, 2 * scaled.x), scaled.x};
+        solid.size = {scaled.radius, std::max(scaled.height, 2 * scaled.radius), scaled.radius};
         break;
       }
       case ShapeDesc::Kind::Mesh: {
