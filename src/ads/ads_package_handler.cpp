@@ -26,11 +26,15 @@ void AdsPackageHandler::show_interstitial_then(AfterLoading afterLoading, bool I
 void AdsPackageHandler::ShowInt(AfterLoading afterLoading, bool IsTimeScaled) {
   stv::SceneObject* loading = Loading.get();
   LoadingAds* screen = loading ? loading->get_component<LoadingAds>() : nullptr;
-  if (screen) screen->IsTimeScaled = IsTimeScaled;
-  LoadingAds::statics().Notify = std::move(afterLoading);
-  // Already up: the running sequence ends with the new callback and asks for no second interstitial.
-  // A call from the callback itself (one interstitial after another) comes when that sequence is over.
-  if (screen && loading->active_in_hierarchy() && screen->delivered())
+  const bool up = screen && loading->active_in_hierarchy();
+  // A request made while a sequence runs joins it: its callback waits with the earlier ones instead of
+  // replacing them, and the screen closes at once if any of them stops the clock.
+  const bool joins = up && !screen->delivered();
+  if (screen) screen->IsTimeScaled = IsTimeScaled || (joins && screen->IsTimeScaled);
+  if (afterLoading) LoadingAds::statics().Notify.push_back(std::move(afterLoading));
+  // A call from a callback (one interstitial after another) comes when that sequence is over and gets
+  // a sequence of its own.
+  if (up && !joins)
     screen->run_again();
   else if (loading)
     loading->set_active(true);

@@ -1,5 +1,7 @@
 #include "ads/loading_ads.hpp"
 
+#include <utility>
+
 // Every step is a timed invocation on game time, so the screen holds while the clock is stopped.
 void LoadingAds::on_enable() {
   // A close still pending from the last sequence (the screen was put away before it fired) would cut this
@@ -19,10 +21,8 @@ void LoadingAds::ShowNextScreen() {
     object().set_active(false);
   else
     invoke(&LoadingAds::DisableLoading, 0.1);
-  if (auto& notify = statics().Notify) {
-    auto run = notify;  // the callback may start the next ShowInt, which replaces Notify
-    run();
-  }
+  // Taken before they run: a callback that asks for the next ShowInt starts a sequence of its own.
+  for (auto& notify : std::exchange(statics().Notify, {})) notify();
 }
 
 void LoadingAds::DisableLoading() {

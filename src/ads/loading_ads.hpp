@@ -1,13 +1,16 @@
 // The loading screen behind ShowInt: 1.5 s, the interstitial, 0.3 s, the callback, then it closes.
 #pragma once
 
+#include <vector>
+
 #include "ads/ads_package_handler.hpp"
 
 class LoadingAds : public stv::Component {
  public:
-  // `Notify`, static: the callback of the most recent ShowInt, kept per game state.
+  // `Notify`, static: the callbacks of the ShowInt requests waiting for the running sequence, in the order
+  // they came, kept per game state. Each runs once, when the sequence ends.
   struct Statics {
-    AdsPackageHandler::AfterLoading Notify;
+    std::vector<AdsPackageHandler::AfterLoading> Notify;
   };
   static Statics& statics() { return stv::Engine::current().service<Statics>(); }
 

@@ -66,17 +66,52 @@ TEST_P(ShowIntTiming, CallbackAfterOnePointEightSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Fill, ShowIntTiming, ::testing::Bool());
 
-TEST_F(FacadeTest, SecondShowIntWhileUpReplacesTheCallbackAndShowsOneInterstitial) {
+// Requests that arrive while a sequence waits: each runs its own callback once, in the order they came,
+// when that one sequence ends with its one interstitial; an empty callback takes nothing away.
+struct JoiningRequest {
+  const char* name;
+  double second_after;  // seconds after the first request
+  bool second_has_callback;
+};
+
+class ShowIntJoining : public FacadeTest, public ::testing::WithParamInterface<JoiningRequest> {};
+
+TEST_P(ShowIntJoining, EveryWaitingRequestRunsItsOwnCallbackOnce) {
+  const JoiningRequest& c = GetParam();
   boot();
-  int first = 0, second = 0;
-  brain->ShowInt([&] { ++first; }, false);
-  run(1.0);
-  brain->ShowInt([&] { ++second; }, false);
+  std::vector<std::string> ran;
+  brain->ShowInt([&] { ran.push_back("first"); }, false);
+  run(c.second_after);
+  if (c.second_has_callback)
+    brain->ShowInt([&] { ran.push_back("second"); }, false);
+  else
+    brain->ShowInt(nullptr, false);
   run(3.0);
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(second, 1);
+  EXPECT_EQ(ran, c.second_has_callback ? (std::vector<std::string>{"first", "second"})
+                                       : (std::vector<std::string>{"first"}));
   EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
   EXPECT_EQ(log_count("Showing interstitial ad."), 1);
+  EXPECT_TRUE(LoadingAds::statics().Notify.empty());
+  run(6.0);
+  EXPECT_EQ(ran.size(), c.second_has_callback ? 2u : 1u) << "a callback ran twice";
+  EXPECT_FALSE(brain->Loading->active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ShowIntJoining,
+                         ::testing::Values(JoiningRequest{"SameFrame", 0.0, true},
+                                           JoiningRequest{"WhileItWaits", 1.0, true},
+                                           JoiningRequest{"AfterItsInterstitial", 1.6, true},
+                                           JoiningRequest{"EmptyCallback", 1.0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The screen closes at once when any waiting request asked for it, whichever came last: a callback that
+// stops the clock would otherwise leave it up for good.
+TEST_F(FacadeTest, AJoiningRequestKeepsTheCloseAtOnceAnEarlierOneAskedFor) {
+  boot();
+  brain->ShowInt([this] { engine.set_time_scale(0); }, true);
+  run(1.0);
+  brain->ShowInt([] {}, false);
+  run(10);
   EXPECT_FALSE(brain->Loading->active_self());
 }
 
@@ -108,17 +143,6 @@ TEST_F(FacadeTest, AScreenPutAwayBeforeItClosesRunsAFullSequenceWhenShownAgain) 
   run(2.0);
   EXPECT_EQ(second, 1);
   EXPECT_FALSE(brain->Loading->active_self());
-}
-
-TEST_F(FacadeTest, EmptyCallbackClearsAPendingOne) {
-  boot();
-  int first = 0;
-  brain->ShowInt([&] { ++first; }, false);
-  brain->ShowInt(nullptr, false);
-  run(3.0);
-  EXPECT_EQ(first, 0);
-  EXPECT_FALSE(LoadingAds::statics().Notify);
-  EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
 }
 
 // The callback stops the clock, as the pause does: only IsTimeScaled closes the screen then.

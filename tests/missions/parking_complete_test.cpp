@@ -86,8 +86,8 @@ TEST_F(Parking, AFullRingStopsTheVehiclePaysOnceAndShowsThePanelAfterTheAdvert) 
   seconds(1.5);
   EXPECT_EQ(coins(), before + ParkingComplete::kReward) << "paid twice";
   EXPECT_TRUE(frozen()) << "released before the advert closed";
-  ASSERT_TRUE(LoadingAds::statics().Notify) << "no interstitial was asked for";
-  LoadingAds::statics().Notify();
+  ASSERT_EQ(LoadingAds::statics().Notify.size(), 1u) << "no interstitial was asked for";
+  LoadingAds::statics().Notify.back()();
   EXPECT_TRUE(shown(gc->ParkComple));
   EXPECT_FALSE(frozen());
   EXPECT_FALSE(spot->winFx->active_self());

@@ -50,7 +50,7 @@ struct RaceFinish : GameplayHubTest {
   // Past every delay of either outcome, the interstitial closing when one was asked for.
   void settle() {
     seconds(5);
-    if (auto notify = std::exchange(LoadingAds::statics().Notify, nullptr)) notify();
+    for (auto& notify : std::exchange(LoadingAds::statics().Notify, {})) notify();
     frames(1);
   }
   int coins() { return SaveData::Instance().Coins(); }

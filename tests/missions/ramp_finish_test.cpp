@@ -134,9 +134,9 @@ TEST_F(RampFinishes, RampCompletePaysOnceAndHoldsTheVehicleUntilTheAdvertCloses)
   EXPECT_TRUE(car_body().is_kinematic()) << "released before the advert closed";
   EXPECT_FALSE(shown(gc->ParkComple));
 
-  ASSERT_TRUE(LoadingAds::statics().Notify) << "no interstitial was asked for";
+  ASSERT_EQ(LoadingAds::statics().Notify.size(), 1u) << "no interstitial was asked for";
   car_body().hold_freeze("another freezer");
-  LoadingAds::statics().Notify();
+  LoadingAds::statics().Notify.back()();
   EXPECT_TRUE(shown(gc->ParkComple));
   EXPECT_FALSE(car_body().has_freeze_hold(RampComplete::kHold));
   EXPECT_TRUE(car_body().is_kinematic()) << "another freezer's hold was let go";
