@@ -91,7 +91,7 @@ void GameController::GameTimer() {
 
 void GameController::ResetLevel() {
   stop_level_timer();
-  for (Level_Data& level : mode_table(stored_play_mode()).table) hide(level.LevelObject);
+  current_mode().hide_levels();
   if (stv::SceneObject* anchor = TelePortToJum.get()) transport_player_vehicle(anchor->transform());
   if (stv::CanvasGroup* hud = Hud.get()) hud->set_alpha(1.0f);
   show(StarterTriggers);
@@ -182,23 +182,6 @@ void GameController::CarJumpValue() {
 void GameController::ChangeNosValue() {
   const int charges = SaveKeys::NOS.get();
   if (stv::Text* text = NOSValue.get()) text->text = charges > 0 ? std::to_string(charges) : "AD";
-}
-
-GameController::ModeTable GameController::mode_table(PlayMode mode) {
-  const SaveData& save = SaveData::Instance();
-  switch (mode) {
-    case PlayMode::Race:
-      return {Race_Levels, "Race_Levels", save.CurrentLevelRace, playableRaceLevels, &SaveKeys::LevelRace};
-    case PlayMode::MegaRamp:
-      return {MegaRams_Levels, "MegaRams_Levels", save.CurrentLevelDrift, playableDriftLevels,
-              &SaveKeys::LevelDrift};
-    case PlayMode::WoodenRamp:
-      return {WoodRamp_Levels, "WoodRamp_Levels", save.CurrentLevelWood, playableWOODRAMPLevels,
-              &SaveKeys::LevelWood};
-    case PlayMode::FreeRoam:
-      break;
-  }
-  return {levels, "levels", save.CurrentLevel, playableLevels, nullptr};
 }
 
 bool GameController::in_table(int index, size_t size, std::string_view table_name, std::string_view step) {

@@ -9,6 +9,7 @@
 #include "ads/ads_package_handler.hpp"
 #include "core/game_dialogues.hpp"
 #include "core/level_data.hpp"
+#include "core/mission_modes.hpp"
 #include "core/multicast.hpp"
 #include "core/play_mode.hpp"
 #include "core/race_level.hpp"
@@ -23,10 +24,15 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_particles.hpp"
 
-struct IntKey;
-class PlayerStats;
+class VehicleEntry;
 
 class GameController : public stv::Component {
+  // One mode per kind of mission; declared first, as the level tables below are theirs.
+  JumpMode jump_{*this};
+  RaceMode race_{*this};
+  MegaRampMode mega_ramp_{*this};
+  WoodRampMode wood_ramp_{*this};
+
  public:
   static inline stv::Ref<GameController> instance;
 
@@ -37,10 +43,10 @@ class GameController : public stv::Component {
   int playableDriftLevels = 0;
   int playableRaceLevels = 0;
   int playableWOODRAMPLevels = 0;
-  std::vector<Level_Data> levels;
-  std::vector<Level_Data> MegaRams_Levels;
-  std::vector<Level_Data> Race_Levels;
-  std::vector<Level_Data> WoodRamp_Levels;
+  std::vector<Level_Data>& levels = jump_.table;
+  std::vector<Level_Data>& MegaRams_Levels = mega_ramp_.table;
+  std::vector<Level_Data>& Race_Levels = race_.table;
+  std::vector<Level_Data>& WoodRamp_Levels = wood_ramp_.table;
   Game_Dialogues Game_Elements;
   stv::EventList LevelCompleteEvent;
   stv::EventList LevelFailedEvent;
@@ -211,41 +217,26 @@ class GameController : public stv::Component {
   static void describe(stv::TypeBuilder<GameController>& t);
 
  private:
+  friend class MissionMode;
+  friend class RaceMode;
+
   stv::Routine failed_dialogue_routine();
   stv::Routine complete_dialogue_routine();
 
-  // The level table of a play mode (free roam: the jump levels), with its current index in SaveData and
-  // its progress counter (none for the jump levels).
-  struct ModeTable {
-    std::vector<Level_Data>& table;
-    std::string_view name;
-    int index;
-    int playable;
-    const IntKey* progress;
-  };
-  ModeTable mode_table(PlayMode mode);
+  // The mode whose table the results read.
+  MissionMode& current_mode();
+  MissionMode& mode_of(PlayMode mode);
   // The content loader keeps indexes inside their tables; one that is outside anyway gets an error line
   // naming the table, and the step that needed it is skipped.
   bool in_table(int index, size_t size, std::string_view table_name, std::string_view step);
   Level_Data* row(std::vector<Level_Data>& table, int index, std::string_view table_name,
                   std::string_view step);
-  void activate_level(std::vector<Level_Data>& table, int index, const Level_Data* timer_row);
-  void place_at_spawn(std::vector<Level_Data>& table, int index, std::string_view table_name);
-  void show_drift_target(int index);
   // The start countdown's own hold on the vehicle it froze.
   stv::FreezeHold start_hold_{"start countdown"};
-  void freeze_and_count_down(void (GameController::*release_op)());
-  void release();
   void start_level_timer();
-  void hide_free_roam_world();
-  void decline(const stv::Ref<stv::SceneObject>& panel, const char* event);
   void click_sound();
   void log_event(std::string_view name);
   void load_through_loading_screen(std::string_view scene);
-  // The vehicle that the character stands at, or null with an error line naming `step`.
-  PlayerStats* vehicle_at_character(std::string_view step);
-  void show_world_objects(bool shown);
-
-  // The vehicle being driven: the exit acts on the one that was entered.
-  stv::Ref<PlayerStats> driven_;
+  // The switch between walking and driving on this object; null with an error line naming `step`.
+  VehicleEntry* vehicle_entry(std::string_view step);
 };

@@ -10,19 +10,14 @@ void GameController::levelCompleted() {
   // A won mission cannot run out of time while its banner shows.
   stop_level_timer();
   checkLevelReward();
-  const ModeTable mode = mode_table(stored_play_mode());
-  if (mode.progress) {
-    const int stored = mode.progress->get();
-    if (stored == mode.index + 1 && stored <= mode.playable) mode.progress->set(stored + 1);
-  }
+  current_mode().advance_progress();
   show(Game_Elements.levelCompleteText);
   LevelCompleteEvent.invoke();
   completeDialogue();
 }
 
 void GameController::checkLevelReward() {
-  const ModeTable mode = mode_table(stored_play_mode());
-  const Level_Data* reward = row(mode.table, mode.index, mode.name, "the level reward");
+  const Level_Data* reward = current_mode().reward_row();
   if (!reward) return;
   if (!reward->isRewardBase) {
     hide(Game_Elements.gameCompleteRewardCoinsObj);

@@ -6,6 +6,7 @@
 #include "scenes/reward_panels.hpp"
 #include "scenes/scene_setting.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
+#include "vehicle/vehicle_switch.hpp"
 
 stv::SceneObject& GameplayBuild::object(const std::string& name, stv::SceneObject* parent, bool active) {
   stv::SceneObject& o = engine.create_object(name, parent);
@@ -45,6 +46,7 @@ stv::Button& GameplayBuild::button(const std::string& name, stv::SceneObject& pa
 void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   stv::SceneObject& root = engine.create_object("GameController");
   GameController& gc = root.add_component<GameController>();
+  root.add_component<VehicleSwitch>();
   const ScenesContent::Gameplay& settings = content.scenes.gameplay;
   gc.PreviousScene =
       scene_setting(engine, settings.PreviousScene, "Gameplay.PreviousScene", Scenes::LevelSelection);

@@ -14,6 +14,7 @@
 #include "vehicle/stress_receiver.hpp"
 #include "vehicle/traffic_data.hpp"
 #include "vehicle/trigger_for_vehicles.hpp"
+#include "vehicle/vehicle_switch.hpp"
 
 void register_vehicle_types() {
   stv::Registry& r = stv::registry();
@@ -33,4 +34,5 @@ void register_vehicle_types() {
   r.add<Coll_Controller>("Coll_Controller");
   r.add<Collectables>("Collectables");
   r.add<DoubleRewardButton>("DoubleRewardButton");
+  r.add<VehicleSwitch>("VehicleSwitch");
 }

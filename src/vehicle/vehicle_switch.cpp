@@ -1,10 +1,9 @@
-// Getting into and out of vehicles: both run behind an interstitial, and the switch moves control,
-// cameras, HUDs, engine state, the indicator system and the free-roam world objects between walking
-// and driving. These controller operations live beside the vehicle components they drive, so that the
-// controller's own folder never includes the vehicle folder (which calls into the controller).
+#include "vehicle/vehicle_switch.hpp"
+
 #include "core/game_controller.hpp"
 #include "core/shown.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/sdk/analytics_client.hpp"
 #include "platform/vehicles/chase_camera.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
@@ -50,9 +49,18 @@ void park(PlayerStats& stats) {
   if (vehicle) vehicle->stop_engine();
 }
 
+void log_event(stv::Engine& engine, std::string_view name) {
+  engine.service<stv::AnalyticsClient>().log_event(name);
+}
+
 }  // namespace
 
-PlayerStats* GameController::vehicle_at_character(std::string_view step) {
+// The switch sits on the controller's object and is reached only through it.
+GameController& VehicleSwitch::gc() const {
+  return *object().get_component<GameController>();
+}
+
+PlayerStats* VehicleSwitch::vehicle_at_character(std::string_view step) {
   if (CharStats* character = CharStats::instance().get())
     if (PlayerStats* stats = character->OutPos.get()) return stats;
   if (stv::VehicleController* active = engine().service<stv::VehicleManager>().active_player())
@@ -62,41 +70,41 @@ PlayerStats* GameController::vehicle_at_character(std::string_view step) {
   return nullptr;
 }
 
-void GameController::EnterCar() {
-  AdsPackageHandler* ads = HANDLER.get();
+void VehicleSwitch::EnterCar() {
+  AdsPackageHandler* ads = gc().HANDLER.get();
   if (!ads) return;
   // The switch comes about 1.8 s later: it acts on the vehicle the player pressed for, if it is still there.
   CharStats* character = CharStats::instance().get();
   stv::Ref<PlayerStats> pressed_for = character ? character->OutPos : stv::Ref<PlayerStats>();
   ads->ShowInt(
-      [self = stv::Ref<GameController>(this), pressed_for] {
-        GameController* gc = self.get();
-        if (!gc) return;
+      [self = stv::Ref<VehicleSwitch>(this), pressed_for] {
+        VehicleSwitch* sw = self.get();
+        if (!sw) return;
         PlayerStats* stats = pressed_for.get();
         if (!stats) {
-          gc->engine().log().plain("GameController: the vehicle to enter is gone; the player stays on foot.");
+          sw->engine().log().plain("GameController: the vehicle to enter is gone; the player stays on foot.");
           return;
         }
         if (CharStats* c = CharStats::instance().get()) c->OutPos = stats;
         if (stv::VehicleController* vehicle = controller_of(*stats))
-          gc->engine().service<stv::VehicleManager>().register_player(*vehicle);
-        gc->EnterAfterAd();
+          sw->engine().service<stv::VehicleManager>().register_player(*vehicle);
+        sw->EnterAfterAd();
       },
       false);
 }
 
-void GameController::EnterAfterAd() {
+void VehicleSwitch::EnterAfterAd() {
   PlayerStats* stats = vehicle_at_character("getting into a vehicle");
   if (!stats) return;
   stv::VehicleController* vehicle = controller_of(*stats);
   CharStats* character = CharStats::instance().get();
   // A vehicle called while driving another: the old one is left parked, as getting out leaves it.
-  if (PlayerStats* old = driven_.get(); inCar && old && old != stats) park(*old);
+  if (PlayerStats* old = driven_.get(); gc().inCar && old && old != stats) park(*old);
 
-  show(RccCanvas);
-  show(Rcc_cam);
-  hide(TpsCam);
-  hide(TpsCanvas);
+  show(gc().RccCanvas);
+  show(gc().Rcc_cam);
+  hide(gc().TpsCam);
+  hide(gc().TpsCanvas);
 
   if (vehicle) {
     engine().service<stv::VehicleManager>().register_player(*vehicle);
@@ -123,66 +131,67 @@ void GameController::EnterAfterAd() {
   stats->camShake = true;
   stats->IsRayCasting = true;
 
-  switch_component(Manager, true);
+  switch_component(gc().Manager, true);
   DeActiveChar();
-  if (stv::IndicatorSystem* indicators = Shyshtem_HUd.get())
-    indicators->set_player(CarCam, stv::Ref<stv::SceneObject>(stats->object()));
+  if (stv::IndicatorSystem* indicators = gc().Shyshtem_HUd.get())
+    indicators->set_player(gc().CarCam, stv::Ref<stv::SceneObject>(stats->object()));
   show_world_objects(true);
-  inCar = true;
+  gc().inCar = true;
   driven_ = stats;
-  player_changed.raise();
-  log_event("CarEnter_Name" + stats->CarName);
-  log_event("Car_Enter");
+  gc().player_changed.raise();
+  log_event(engine(), "CarEnter_Name" + stats->CarName);
+  log_event(engine(), "Car_Enter");
 }
 
-void GameController::DeActiveChar() {
-  stv::SceneObject* character = CharPlayer.get();
+void VehicleSwitch::DeActiveChar() {
+  stv::SceneObject* character = gc().CharPlayer.get();
   if (!character) return;
   stop_body(*character);
   character->set_active(false);
 }
 
-void GameController::ExitCar() {
+void VehicleSwitch::ExitCar() {
   stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player();
   if (vehicle && vehicle->speed() > kMaxExitSpeed) {
-    stv::SceneObject* message = CarSpeedExit.get();
+    stv::SceneObject* message = gc().CarSpeedExit.get();
     if (message && !message->active_self()) {
       message->set_active(true);
-      invoke(&GameController::OffMesg, kExitMessageTime);
+      gc().invoke(&GameController::OffMesg, kExitMessageTime);
     }
     return;
   }
-  if (AdsPackageHandler* ads = HANDLER.get())
-    ads->ShowInt(stv::weak_callback(*this, &GameController::ExitAfterAd), false);
+  if (AdsPackageHandler* ads = gc().HANDLER.get())
+    ads->ShowInt(stv::weak_callback(*this, &VehicleSwitch::ExitAfterAd), false);
 }
 
-void GameController::ExitAfterAd() {
+void VehicleSwitch::ExitAfterAd() {
   PlayerStats* stats = driven_ ? driven_.get() : vehicle_at_character("getting out of the vehicle");
   if (!stats) return;
 
-  hide(RccCanvas);
-  hide(Rcc_cam);
-  show(TpsCam);
-  show(TpsCanvas);
+  hide(gc().RccCanvas);
+  hide(gc().Rcc_cam);
+  show(gc().TpsCam);
+  show(gc().TpsCanvas);
 
   // The shake and the ground probe stop before the drift manager does.
   stats->camShake = false;
   stats->IsRayCasting = false;
-  switch_component(Manager, false);
+  switch_component(gc().Manager, false);
   park(*stats);
   engine().service<stv::VehicleManager>().deregister_player();
 
   ActiveChar();
-  if (stv::IndicatorSystem* indicators = Shyshtem_HUd.get()) indicators->set_player(CharCam, CharPlayer);
+  if (stv::IndicatorSystem* indicators = gc().Shyshtem_HUd.get())
+    indicators->set_player(gc().CharCam, gc().CharPlayer);
   show_world_objects(false);
-  inCar = false;
+  gc().inCar = false;
   driven_.reset();
-  player_changed.raise();
-  log_event("Car_Exit");
+  gc().player_changed.raise();
+  log_event(engine(), "Car_Exit");
 }
 
-void GameController::ActiveChar() {
-  stv::SceneObject* character = CharPlayer.get();
+void VehicleSwitch::ActiveChar() {
+  stv::SceneObject* character = gc().CharPlayer.get();
   if (!character) return;
   stop_body(*character);
   PlayerStats* stats = driven_ ? driven_.get() : vehicle_at_character("placing the character");
@@ -196,25 +205,25 @@ void GameController::ActiveChar() {
   character->set_active(true);
 }
 
-void GameController::OffMesg() {
-  hide(CarSpeedExit);
+void VehicleSwitch::OffMesg() {
+  hide(gc().CarSpeedExit);
 }
 
-void GameController::CarPosReset() {
+void VehicleSwitch::CarPosReset() {
   if (stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player())
     if (auto* stats = vehicle->get_component<PlayerStats>()) stats->ResetCar();
-  if (stv::Button* reset = RESET.get()) reset->interactable = false;
-  invoke(&GameController::iNTRtRUE, kResetLockTime);
+  if (stv::Button* reset = gc().RESET.get()) reset->interactable = false;
+  gc().invoke(&GameController::iNTRtRUE, kResetLockTime);
 }
 
-void GameController::iNTRtRUE() {
-  if (stv::Button* reset = RESET.get()) reset->interactable = true;
+void VehicleSwitch::iNTRtRUE() {
+  if (stv::Button* reset = gc().RESET.get()) reset->interactable = true;
 }
 
-void GameController::show_world_objects(bool shown) {
-  set_shown(Retry_Cam, shown);
-  set_shown(StarterTriggers, shown);
-  set_shown(Collectable, shown);
-  set_shown(SpeedCheck, shown);
-  set_shown(ParkingPoint, shown);
+void VehicleSwitch::show_world_objects(bool shown) {
+  set_shown(gc().Retry_Cam, shown);
+  set_shown(gc().StarterTriggers, shown);
+  set_shown(gc().Collectable, shown);
+  set_shown(gc().SpeedCheck, shown);
+  set_shown(gc().ParkingPoint, shown);
 }
