@@ -13,6 +13,7 @@
 #include "app/prefs_listing.hpp"
 #include "app/runner.hpp"
 #include "app/temp_folder.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/prefs/pref_file.hpp"
 #include "platform/prefs/save_dir.hpp"
 #include "scenes/content_loader.hpp"
@@ -84,7 +85,7 @@ scenario::RunOptions run_options(const Options& o) {
     r.device.log_sink = [errors_only](const stv::LogLine& line) {
       if (errors_only && line.level != stv::LogLevel::Error) return;
       std::cerr << "[frame " << line.frame << "] " << (line.level == stv::LogLevel::Error ? "error: " : "")
-                << line.text << "\n";
+                << stv::printable_line(line.text) << "\n";
     };
   }
   if (o.save_dir) r.save_dir = *o.save_dir;
@@ -112,24 +113,24 @@ int print_prefs(const Options& o) {
   const fs::path file = dir / GameSession::kStoreFile;
   const stv::PrefFileContents c = stv::read_pref_file(file);
   using Status = stv::PrefFileContents::Status;
-  const std::string where = "'" + scenario::escaped(file.string()) + "'";
+  const std::string where = "'" + stv::echoed(file.string()) + "'";
   if (c.status == Status::Missing) {
-    std::cout << "No save data in " << dir.string() << "\n";
+    std::cout << "No save data in " << stv::echoed(dir.string(), stv::kLineLimit) << "\n";
     return 0;
   }
   if (c.status == Status::Unavailable || c.status == Status::Corrupt ||
       (c.status == Status::Foreign && !c.newer)) {
     std::cerr << "stuntville: cannot read the save data in " << where << " (" << stv::to_string(c.status)
-              << "): " << scenario::escaped(c.problem) << "\n";
+              << "): " << stv::echoed(c.problem) << "\n";
     return kBadInput;
   }
-  std::cout << "Save data in " << file.string() << ":\n";
+  std::cout << "Save data in " << stv::echoed(file.string(), stv::kLineLimit) << ":\n";
   scenario::list_prefs(c.entries, std::cout, "  ");
   if (c.status == Status::Foreign)
-    std::cerr << "stuntville: " << where << ": " << scenario::escaped(c.problem) << "\n";
+    std::cerr << "stuntville: " << where << ": " << stv::echoed(c.problem) << "\n";
   for (const stv::DroppedPref& d : c.dropped)
-    std::cerr << "stuntville: " << where << ": cannot read key \"" << scenario::escaped(d.key)
-              << "\": " << scenario::escaped(d.reason) << "\n";
+    std::cerr << "stuntville: " << where << ": cannot read key \"" << stv::echoed(d.key)
+              << "\": " << stv::echoed(d.reason) << "\n";
   return c.dropped.empty() ? 0 : kBadInput;
 }
 
@@ -140,7 +141,7 @@ int write_report_files(const scenario::MonkeyResult& result, const scenario::Mon
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) std::cerr << "stuntville: cannot write " << file.string() << "\n";
+    if (!out) std::cerr << "stuntville: cannot write " << stv::quoted(file.string()) << "\n";
     return static_cast<bool>(out);
   };
   std::error_code ignored;
@@ -161,7 +162,7 @@ int play_in_window(const Options& o, const GameContent& content, const scenario:
   scenario::PlayOptions play = o.play;
   const auto size = scenario::parse_window_size(o.window);
   if (!size) {
-    std::cerr << "stuntville: --window " << scenario::escaped(o.window)
+    std::cerr << "stuntville: --window " << stv::echoed(o.window)
               << ": expected WIDTHxHEIGHT, each from 160 to 16384 pixels\n";
     return kBadInput;
   }
@@ -250,14 +251,14 @@ int run_cli(int argc, char** argv) {
       scenario::locate_content(o.content ? std::optional<fs::path>(*o.content) : std::nullopt,
                                scenario::executable_path(argc > 0 ? argv[0] : nullptr));
   if (!where.found) {
-    std::cerr << "stuntville: " << where.problem() << "\n";
+    std::cerr << "stuntville: " << stv::printable_line(where.problem()) << "\n";
     return kBadInput;
   }
   GameContent content;
   try {
     content = load_game_content(*where.found);
   } catch (const std::exception& e) {
-    std::cerr << "stuntville: " << e.what() << "\n";
+    std::cerr << "stuntville: " << stv::printable_line(e.what()) << "\n";
     return kBadInput;
   }
   if (o.version) {

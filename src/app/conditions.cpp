@@ -10,6 +10,7 @@
 #include "app/state_hash.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/audio/audio_plays.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/analytics_client.hpp"
 #include "platform/sdk/consent_sdk.hpp"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr double kFloatTolerance = 1e-4;
 constexpr float kColorTolerance = 1e-3f;
-
-std::string in_quotes(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
 
 std::string number(double v) {
   char buf[32];
@@ -98,11 +95,11 @@ bool compare(const std::string& a, CompareOp op, const std::string& b, const std
 std::string text_wanted(CompareOp op, const std::string& text) {
   switch (op) {
     case CompareOp::Ne:
-      return "text other than " + in_quotes(text);
+      return "text other than " + stv::quoted(text);
     case CompareOp::Contains:
-      return "text containing " + in_quotes(text);
+      return "text containing " + stv::quoted(text);
     default:
-      return "text " + in_quotes(text);
+      return "text " + stv::quoted(text);
   }
 }
 
@@ -111,7 +108,7 @@ std::string recent(const std::vector<std::string>& entries, const char* what) {
   if (entries.empty()) return "no " + std::string(what) + " since the mark";
   std::string out;
   const size_t first = entries.size() > 6 ? entries.size() - 6 : 0;
-  for (size_t i = first; i < entries.size(); ++i) out += (i > first ? ", " : "") + in_quotes(entries[i]);
+  for (size_t i = first; i < entries.size(); ++i) out += (i > first ? ", " : "") + stv::quoted(entries[i]);
   return (first > 0 ? "... " : "") + out;
 }
 
@@ -140,13 +137,13 @@ Verdict Executor::check(const ExistsIs& c) {
   std::string seen = found.empty() ? "none" : "";
   for (size_t i = 0; i < found.size() && i < 4; ++i) seen += (i ? ", " : "") + found[i]->path();
   return {found.empty() != c.exists,
-          c.exists ? "an object " + in_quotes(c.object.text) : in_quotes(c.object.text) + " gone", seen};
+          c.exists ? "an object " + stv::quoted(c.object.text) : stv::quoted(c.object.text) + " gone", seen};
 }
 
 Verdict Executor::check(const TextIs& c) {
   stv::SceneObject& o = resolve_object(engine(), c.object);
   const auto& text = require_component<stv::Text>(o, "Text", "text").text;
-  return {compare(text, c.op, c.text, "text"), text_wanted(c.op, c.text), in_quotes(text)};
+  return {compare(text, c.op, c.text, "text"), text_wanted(c.op, c.text), stv::quoted(text)};
 }
 
 Verdict Executor::check(const NumberIs& c) {
@@ -209,7 +206,7 @@ Verdict Executor::check(const NearIs& c) {
 Verdict Executor::check(const PrefIs& c) {
   const stv::PrefStore& store = prefs();
   const std::string expected =
-      "pref " + in_quotes(c.key) + " " + op_text(c.op) + " " + stv::to_display(c.value);
+      "pref " + stv::quoted(c.key) + " " + op_text(c.op) + " " + stv::to_display(c.value);
   const auto type = store.type_of(c.key);
   if (!type) return {false, expected, "it absent"};
   switch (*type) {
@@ -231,8 +228,8 @@ Verdict Executor::check(const PrefIs& c) {
     case stv::PrefType::String: {
       const std::string v = store.get_string(c.key);
       if (auto* s = std::get_if<std::string>(&c.value))
-        return {compare(v, c.op, *s, "pref " + in_quotes(c.key)), expected, in_quotes(v)};
-      return {false, expected, "the text " + in_quotes(v)};
+        return {compare(v, c.op, *s, "pref " + stv::quoted(c.key)), expected, stv::quoted(v)};
+      return {false, expected, "the text " + stv::quoted(v)};
     }
   }
   return {false, expected, "?"};
@@ -244,7 +241,7 @@ Verdict Executor::check(const PrefTypeIs& c) {
                     : *type == stv::PrefType::Int   ? "int"
                     : *type == stv::PrefType::Float ? "float"
                                                     : "string";
-  return {type && c.type == now, "pref " + in_quotes(c.key) + " stored as " + c.type,
+  return {type && c.type == now, "pref " + stv::quoted(c.key) + " stored as " + c.type,
           type ? std::string("it stored as ") + now : "it absent"};
 }
 
@@ -257,8 +254,8 @@ Verdict Executor::check(const PrefAbsent& c) {
   else if (type == stv::PrefType::Float)
     seen = "the number " + number(store.get_float(c.key));
   else if (type == stv::PrefType::String)
-    seen = "the text " + in_quotes(store.get_string(c.key));
-  return {!type, "pref " + in_quotes(c.key) + " absent", seen};
+    seen = "the text " + stv::quoted(store.get_string(c.key));
+  return {!type, "pref " + stv::quoted(c.key) + " absent", seen};
 }
 
 Verdict Executor::check(const FieldIs& c) {
@@ -368,7 +365,7 @@ Verdict Executor::check(const RecordIs& c) {
       break;
     }
   }
-  std::string expected = (c.absent ? "no " : "") + word + " " + in_quotes(c.name);
+  std::string expected = (c.absent ? "no " : "") + word + " " + stv::quoted(c.name);
   bool holds = n > 0;
   if (c.absent) holds = n == 0;
   if (c.count) {
@@ -408,12 +405,12 @@ Verdict Executor::check(const EventsInOrder& c) {
     if (matched < c.names.size() && matches(entry, c.names[matched])) ++matched;
   const char* what = c.log ? "log lines" : "events";
   std::string expected = c.log ? "log lines containing" : "events";
-  for (const std::string& n : c.names) expected += " " + in_quotes(n);
+  for (const std::string& n : c.names) expected += " " + stv::quoted(n);
   expected += " in this order";
   std::string seen = matched == c.names.size()
                          ? "them"
-                         : "no " + in_quotes(c.names[matched]) +
-                               (matched ? " after " + in_quotes(c.names[matched - 1]) : "") + " (" +
+                         : "no " + stv::quoted(c.names[matched]) +
+                               (matched ? " after " + stv::quoted(c.names[matched - 1]) : "") + " (" +
                                recent(entries, what) + ")";
   return {matched == c.names.size(), expected, seen};
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/game_prefs.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/prefs/save_dir.hpp"
 #include "platform/sdk/analytics_client.hpp"
 #include "platform/sdk/consent_sdk.hpp"
@@ -27,7 +28,8 @@ GameSession::GameSession(const GameContent& content, std::filesystem::path save_
   register_game_types();
   stv::AdsPolicy policy;
   if (!device_.ads.empty() && !policy.apply_command_line(device_.ads))
-    throw std::runtime_error("unknown advert policy \"" + device_.ads + "\" (fill, nofill or offline)");
+    throw std::runtime_error("unknown advert policy " + stv::quoted(device_.ads) +
+                             " (fill, nofill or offline)");
   start_engine(kStartTime, &policy);
   if (const std::string warning = stv::save_dir_warning(save_dir_); !warning.empty())
     engine_->log().error("prefs: " + warning);

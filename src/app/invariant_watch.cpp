@@ -8,6 +8,7 @@
 
 #include "app/player_object.hpp"
 #include "core/save_keys.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/analytics_client.hpp"
 #include "platform/sdk/shown_ads.hpp"
@@ -124,7 +125,7 @@ void InvariantWatch::on_log(const stv::LogLine& line) {
   if (line.level != stv::LogLevel::Error) return;
   for (const std::string& allowed : allowed_)
     if (line.text.find(allowed) != std::string::npos) return;
-  fail("error-log", "unexpected error line \"" + line.text + "\"");
+  fail("error-log", "unexpected error line " + stv::quoted(line.text, stv::kLineLimit));
 }
 
 void InvariantWatch::check_finite(const std::vector<stv::PrefEntry>& stored) {

@@ -5,6 +5,7 @@
 
 #include "app/spelling.hpp"
 #include "platform/content/content.hpp"
+#include "platform/engine/echo.hpp"
 
 namespace {
 
@@ -99,9 +100,9 @@ std::vector<std::string> entry_names(const stv::ContentNode& value, bool pad) {
                 item.describe());
     }
     if (pad && !valid_pad_button(name))
-      item.fail("unknown pad button \"" + name + "\"" + suggestion(name, pad_button_names()));
+      item.fail("unknown pad button " + stv::quoted(name) + suggestion(name, pad_button_names()));
     if (!pad && name == kReservedKey) item.fail("F1 is kept for the debug overlay");
-    if (!pad && !valid_key(name)) item.fail("unknown key \"" + name + "\"");
+    if (!pad && !valid_key(name)) item.fail("unknown key " + stv::quoted(name));
     if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
   }
   return out;
@@ -111,8 +112,8 @@ template <class Table>
 void read_section(const stv::ContentNode& section, bool pad, Table& table,
                   std::vector<std::string>& problems) {
   if (!section.is_object()) {
-    problems.push_back(section.source() + ": " + section.pointer() + ": expected an object of actions, got " +
-                       section.describe());
+    problems.push_back(stv::echoed(section.source()) + ": " + section.pointer() +
+                       ": expected an object of actions, got " + section.describe());
     return;
   }
   Table given;  // what the file sets, by action
@@ -121,13 +122,14 @@ void read_section(const stv::ContentNode& section, bool pad, Table& table,
     try {
       const std::optional<PlayerAction> action = action_from_name(name);
       if (!action)
-        value.fail("unknown action \"" + name + "\"" + suggestion(name, action_names()) +
+        value.fail("unknown action " + stv::quoted(name) + suggestion(name, action_names()) +
                    "; the actions are " + action_list());
       std::vector<std::string> names = entry_names(value, pad);
       for (const std::string& n : names)
         for (int other = 0; other < kPlayerActionCount; ++other)
           if (set[other] && std::find(given[other].begin(), given[other].end(), n) != given[other].end())
-            value.fail("\"" + n + "\" is already bound to " + action_name(static_cast<PlayerAction>(other)));
+            value.fail(stv::quoted(n) + " is already bound to " +
+                       action_name(static_cast<PlayerAction>(other)));
       const int i = static_cast<int>(*action);
       given[i] = std::move(names);
       set[i] = true;
@@ -199,8 +201,8 @@ KeyBindings KeyBindings::parse(std::string_view text, const std::string& source,
       else if (name == "pad")
         read_section(section, true, out.pad_, problems);
       else
-        problems.push_back(source + ": " + section.pointer() + ": unknown member \"" + name +
-                           "\" (\"keys\" or \"pad\")");
+        problems.push_back(stv::echoed(source) + ": " + section.pointer() + ": unknown member " +
+                           stv::quoted(name) + " (\"keys\" or \"pad\")");
     }
   } catch (const stv::ContentError& e) {
     problems.emplace_back(e.what());

@@ -9,6 +9,7 @@
 #include "app/script_failure.hpp"
 #include "app/script_parser.hpp"
 #include "app/temp_folder.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/services/application.hpp"
 
 namespace scenario {
@@ -47,8 +48,8 @@ class Player {
   bool run(const std::string& text, int number) {
     ParseResult parsed = parse_script(text, "monkey");
     if (parsed.error) {
-      failure_ =
-          MonkeyFailure{"script", "cannot parse \"" + text + "\": " + parsed.error->message, {}, number};
+      failure_ = MonkeyFailure{
+          "script", "cannot parse " + stv::quoted(text) + ": " + parsed.error->message, {}, number};
       return false;
     }
     for (Line& line : parsed.script.lines) {

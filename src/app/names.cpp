@@ -5,15 +5,12 @@
 #include "app/player_object.hpp"
 #include "app/script_failure.hpp"
 #include "app/spelling.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/engine/registry.hpp"
 
 namespace scenario {
 
 namespace {
-
-std::string in_quotes(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
 
 std::string list_paths(const std::vector<stv::SceneObject*>& objects, size_t limit = 6) {
   std::string out;
@@ -69,15 +66,15 @@ std::vector<stv::SceneObject*> carriers(stv::Engine& engine, const stv::TypeInfo
       std::string list;
       const auto& children = last->children();
       for (size_t i = 0; i < children.size() && i < 8; ++i) list += (i ? ", " : "") + children[i]->name();
-      cannot_run("no object at the path " + in_quotes(name.text) + ": " + last->path() + " has no child " +
-                 in_quotes(name.path[n]) +
+      cannot_run("no object at the path " + stv::quoted(name.text) + ": " + last->path() + " has no child " +
+                 stv::quoted(name.path[n]) +
                  (list.empty() ? " (it has no children)" : " (its children: " + list + ")"));
     }
     std::vector<std::string> roots;
     for (stv::SceneObject* r : engine.roots()) roots.push_back(r->name());
     std::vector<std::string> close = similar_names(name.path[0], roots);
-    cannot_run("no object at the path " + in_quotes(name.text) + ": no root object is named " +
-               in_quotes(name.path[0]) + (close.empty() ? "" : " (similar roots: " + close[0] + ")"));
+    cannot_run("no object at the path " + stv::quoted(name.text) + ": no root object is named " +
+               stv::quoted(name.path[0]) + (close.empty() ? "" : " (similar roots: " + close[0] + ")"));
   }
   std::vector<std::string> names;
   for (stv::SceneObject* o : live_objects(engine)) names.push_back(o->name());
@@ -87,7 +84,7 @@ std::vector<stv::SceneObject*> carriers(stv::Engine& engine, const stv::TypeInfo
     std::vector<stv::SceneObject*> with = engine.find_all(c);
     similar += (similar.empty() ? "" : ", ") + (with.empty() ? c : with[0]->path());
   }
-  cannot_run("no object named " + in_quotes(name.text) + " in the loaded scenes" +
+  cannot_run("no object named " + stv::quoted(name.text) + " in the loaded scenes" +
              (similar.empty() ? "" : " (similar: " + similar + ")"));
 }
 
@@ -107,8 +104,8 @@ std::vector<stv::Component*> components_of(const stv::SceneObject& object, const
 const stv::TypeInfo& resolve_type(const std::string& name) {
   if (const stv::TypeInfo* t = stv::registry().find(name)) return *t;
   std::vector<std::string> close = similar_names(name, stv::registry().names(), 1);
-  cannot_run("unknown type " + in_quotes(name) +
-             (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)"));
+  cannot_run("unknown type " + stv::quoted(name) +
+             (close.empty() ? "" : " (did you mean " + stv::quoted(close[0]) + "?)"));
 }
 
 std::vector<stv::SceneObject*> match_objects(stv::Engine& engine, const ObjectName& name) {
@@ -159,7 +156,7 @@ stv::SceneObject& resolve_object(stv::Engine& engine, const ObjectName& name) {
       break;
   }
   if (found.empty()) unknown_object(engine, name);
-  cannot_run(std::to_string(found.size()) + " objects match " + in_quotes(name.text) + ": " +
+  cannot_run(std::to_string(found.size()) + " objects match " + stv::quoted(name.text) + ": " +
              list_paths(found) + "; give a path from the root");
 }
 

@@ -3,29 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/engine/echo.hpp"
+
 namespace scenario {
 
-namespace {
+using stv::escaped;
 
-// Length of the UTF-8 sequence starting at `i`, 0 when it is not one; `code` gets its code point.
-size_t utf8_length(std::string_view s, size_t i, unsigned& code) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned lead = byte(i);
-  size_t n = lead < 0x80             ? 1
-             : (lead & 0xe0) == 0xc0 ? 2
-             : (lead & 0xf0) == 0xe0 ? 3
-             : (lead & 0xf8) == 0xf0 ? 4
-                                     : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  code = n == 1 ? lead : lead & (0x7f >> n);
-  for (size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xc0) != 0x80) return 0;
-    code = (code << 6) | (byte(i + k) & 0x3f);
-  }
-  constexpr unsigned kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kSmallest[n] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
-  return n;
-}
+namespace {
 
 bool needs_quotes(std::string_view key) {
   return key.empty() || std::any_of(key.begin(), key.end(), [](char c) {
@@ -35,40 +19,6 @@ bool needs_quotes(std::string_view key) {
 }
 
 }  // namespace
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  char hex[12];
-  for (size_t i = 0; i < text.size();) {
-    unsigned code = 0;
-    const size_t n = utf8_length(text, i, code);
-    if (n == 0) {
-      std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[i]));
-      out += hex;
-      ++i;
-      continue;
-    }
-    if (code == '"' || code == '\\') {
-      out += '\\';
-      out += static_cast<char>(code);
-    } else if (code == '\n') {
-      out += "\\n";
-    } else if (code == '\r') {
-      out += "\\r";
-    } else if (code == '\t') {
-      out += "\\t";
-    } else if (code < 0x20 || code == 0x7f || (code >= 0x80 && code < 0xa0)) {
-      // C0 and C1 controls, DEL: a terminal acts on these.
-      std::snprintf(hex, sizeof hex, "\\u%04x", code);
-      out += hex;
-    } else {
-      out.append(text.substr(i, n));
-    }
-    i += n;
-  }
-  return out;
-}
 
 void list_prefs(std::vector<stv::PrefEntry> entries, std::ostream& out, const std::string& indent) {
   std::sort(entries.begin(), entries.end(),

@@ -14,7 +14,4 @@ namespace scenario {
 void list_prefs(const stv::PrefStore& store, std::ostream& out, const std::string& indent = "");
 void list_prefs(std::vector<stv::PrefEntry> entries, std::ostream& out, const std::string& indent = "");
 
-// Backslash escapes for quotes, backslashes, control characters and bytes that are not UTF-8.
-std::string escaped(std::string_view text);
-
 }  // namespace scenario

@@ -8,6 +8,7 @@
 #include "app/script_failure.hpp"
 #include "app/script_parser.hpp"
 #include "app/temp_folder.hpp"
+#include "platform/engine/echo.hpp"
 #include "scenes/content_loader.hpp"
 
 namespace scenario {
@@ -82,11 +83,11 @@ int run_scripts(const std::vector<std::string>& files, const GameContent& conten
     ScriptResult r = run_script(file, content, options, out);
     if (r.status == ScriptResult::Status::Passed) {
       ++passed;
-      out << "PASS " << file << "\n";
+      out << "PASS " << stv::echoed(file, stv::kLineLimit) << "\n";
       continue;
     }
     ++failed;
-    out << "FAIL " << r.where << ": " << r.message << "\n";
+    out << "FAIL " << stv::printable_line(r.where + ": " + r.message) << "\n";
     code = std::max(code, r.status == ScriptResult::Status::Failed ? 1 : 2);
   }
   out << passed << " passed, " << failed << " failed\n";

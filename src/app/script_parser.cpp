@@ -11,6 +11,7 @@
 #include "app/script_lexer.hpp"
 #include "app/spelling.hpp"
 #include "core/scenes.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/input/key.hpp"
 #include "scenes/content_loader.hpp"
 
@@ -44,10 +45,6 @@ bool is_identifier(std::string_view s) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
-std::string in_quotes(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
-}
-
 std::string join(std::initializer_list<std::string_view> words, std::string_view last_sep) {
   std::string out;
   size_t i = 0;
@@ -69,7 +66,7 @@ ObjectName parse_object(const Token& t) {
       o.kind = ObjectName::Kind::Player;
       return o;
     }
-    const std::string form = "expected @Type, @Type[N] or @player, got " + in_quotes(t.text);
+    const std::string form = "expected @Type, @Type[N] or @player, got " + stv::quoted(t.text);
     size_t bracket = rest.find('[');
     std::string_view type = rest.substr(0, bracket);
     if (!is_identifier(type)) throw SyntaxError(t.column, form);
@@ -89,7 +86,7 @@ ObjectName parse_object(const Token& t) {
   while (true) {
     size_t slash = rest.find('/');
     std::string_view part = rest.substr(0, slash);
-    if (part.empty()) throw SyntaxError(t.column, "empty name in the object path " + in_quotes(t.text));
+    if (part.empty()) throw SyntaxError(t.column, "empty name in the object path " + stv::quoted(t.text));
     o.path.emplace_back(part);
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
@@ -101,7 +98,7 @@ ObjectName parse_object(const Token& t) {
 MemberName parse_member(const Token& t, std::string_view member_word) {
   const std::string form = "expected TARGET." + std::string(member_word) + " (Type." +
                            std::string(member_word) + " or OBJECT:Type." + std::string(member_word) +
-                           "), got " + in_quotes(t.text);
+                           "), got " + stv::quoted(t.text);
   MemberName m;
   m.text = t.text;
   std::string_view s = t.text;
@@ -137,7 +134,7 @@ stv::Value parse_value(const Token& t) {
   if (auto d = parse_number(t.text)) return static_cast<float>(*d);
   std::string hint = t.text.find(',') != std::string::npos ? " (numbers use a dot)" : "";
   throw SyntaxError(t.column, "expected a value (an integer, a number, true, false or a quoted text), got " +
-                                  in_quotes(t.text) + hint);
+                                  stv::quoted(t.text) + hint);
 }
 
 // The arguments of one line, read left to right.
@@ -163,7 +160,7 @@ class Args {
     return toks_[i_++];
   }
   void end() const {
-    if (!done()) fail(toks_[i_], cmd_ + ": unexpected argument " + in_quotes(toks_[i_].text));
+    if (!done()) fail(toks_[i_], cmd_ + ": unexpected argument " + stv::quoted(toks_[i_].text));
   }
 
   std::string text(std::string_view what) { return take(what).text; }
@@ -175,13 +172,13 @@ class Args {
   std::string choice(std::string_view what, std::initializer_list<std::string_view> options) {
     const Token& t = take(std::string(what) + " (" + join(options, " or ") + ")");
     if (!t.quoted && std::find(options.begin(), options.end(), t.text) != options.end()) return t.text;
-    fail(t, cmd_ + ": expected " + join(options, " or ") + ", got " + in_quotes(t.text));
+    fail(t, cmd_ + ": expected " + join(options, " or ") + ", got " + stv::quoted(t.text));
   }
   long long integer(std::string_view what, long long min, long long max) {
     const Token& t = take(what);
     auto v = parse_integer(t.text);
     if (t.quoted || !v)
-      fail(t, cmd_ + ": expected a whole number for " + std::string(what) + ", got " + in_quotes(t.text));
+      fail(t, cmd_ + ": expected a whole number for " + std::string(what) + ", got " + stv::quoted(t.text));
     if (*v < min || *v > max)
       fail(t, cmd_ + ": " + std::string(what) + " must be " + std::to_string(min) + ".." +
                   std::to_string(max) + ", got " + t.text);
@@ -192,7 +189,7 @@ class Args {
     auto v = parse_number(t.text);
     if (t.quoted || !v) {
       std::string hint = t.text.find(',') != std::string::npos ? " (numbers use a dot)" : "";
-      fail(t, cmd_ + ": expected a number for " + std::string(what) + ", got " + in_quotes(t.text) + hint);
+      fail(t, cmd_ + ": expected a number for " + std::string(what) + ", got " + stv::quoted(t.text) + hint);
     }
     if (*v < min || *v > max) {
       char buf[96];
@@ -207,7 +204,7 @@ class Args {
     auto v = parse_duration(t.text);
     if (t.quoted || !v)
       fail(t, cmd_ + ": expected a duration such as 2s, 500ms or 1h30m for " + std::string(what) + ", got " +
-                  in_quotes(t.text) +
+                  stv::quoted(t.text) +
                   (parse_number(t.text) ? " (a duration needs a unit: ms, s, m, h or d)" : ""));
     if (*v > max)
       fail(t, cmd_ + ": " + std::string(what) + " " + t.text + " is longer than the limit of " +
@@ -220,7 +217,7 @@ class Args {
   std::string scene() {
     const Token& t = take("SCENE");
     if (t.quoted || !scene_from_name(t.text))
-      fail(t, cmd_ + ": unknown scene " + in_quotes(t.text) +
+      fail(t, cmd_ + ": unknown scene " + stv::quoted(t.text) +
                   " (scenes: Splash, MainMenu, PlayerSelection, LevelSelection, Gameplay)");
     return t.text;
   }
@@ -238,7 +235,7 @@ class Args {
                                   (it->second == CompareOp::Contains ? contains : ordered));
     if (!ok) {
       std::string allowed = ordered ? "==, !=, <, <=, >, >=" : contains ? "==, != or contains" : "== or !=";
-      fail(t, cmd_ + ": expected a comparison (" + allowed + "), got " + in_quotes(t.text));
+      fail(t, cmd_ + ": expected a comparison (" + allowed + "), got " + stv::quoted(t.text));
     }
     return it->second;
   }
@@ -288,7 +285,7 @@ Condition parse_condition(Args& a) {
     ColorIs c{a.object(), {}};
     const Token& eq = a.take("==");
     if (eq.quoted || eq.text != "==")
-      a.fail(eq, a.command() + ": colours compare with ==, got " + in_quotes(eq.text));
+      a.fail(eq, a.command() + ": colours compare with ==, got " + stv::quoted(eq.text));
     c.color.r = static_cast<float>(a.number("R", 0, 1));
     c.color.g = static_cast<float>(a.number("G", 0, 1));
     c.color.b = static_cast<float>(a.number("B", 0, 1));
@@ -406,13 +403,13 @@ Condition parse_condition(Args& a) {
                      });
     if (t.quoted || !hex)
       a.fail(t, a.command() + ": expected 16 hexadecimal digits (0-9, a-f) for the state hash, got " +
-                    in_quotes(t.text));
+                    stv::quoted(t.text));
     return StateHashIs{std::stoull(t.text, nullptr, 16)};
   }
   if (w == "url") return RecordIs{RecordIs::Kind::Url, a.word("\"ADDRESS\""), std::nullopt};
   if (w == "intent") return RecordIs{RecordIs::Kind::Intent, a.word("\"ACTION\""), std::nullopt};
   a.fail(head,
-         a.command() + ": unknown condition " + in_quotes(w) +
+         a.command() + ": unknown condition " + stv::quoted(w) +
              " (scene, active, inactive, exists, gone, text, fill, alpha, color, value, interactable, "
              "not-interactable, near, pref, TARGET.FIELD, timescale, game-timescale, time-holds, event, "
              "no-event, events, log, no-log, log-order, sound, ad shown, banner, url, intent, position, "
@@ -512,7 +509,7 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          auto at = stv::DateTime::parse(t.text);
          if (!at)
            a.fail(t,
-                  a.command() + ": expected a date-time \"YYYY-MM-DD HH:MM:SS\", got " + in_quotes(t.text));
+                  a.command() + ": expected a date-time \"YYYY-MM-DD HH:MM:SS\", got " + stv::quoted(t.text));
          return ClockSet{*at};
        }},
       {"boot", [](Args&) -> Command { return Boot{}; }},
@@ -572,7 +569,7 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          const Token& name = a.take("NAME");
          if (name.quoted || !stv::key_from_name(name.text))
            a.fail(name,
-                  "key: unknown key " + in_quotes(name.text) +
+                  "key: unknown key " + stv::quoted(name.text) +
                       " (back, escape, left-alt, left-control, up, down, left, right, w, a, s, d, space, "
                       "shift, left-shift)");
          return KeyEdge{down, name.text};
@@ -593,7 +590,7 @@ const std::map<std::string, Parser, std::less<>>& commands() {
                                                                       "Mouse Y", "Mouse ScrollWheel"};
          if (std::find(axes.begin(), axes.end(), name.text) == axes.end())
            a.fail(name,
-                  "axis: unknown axis " + in_quotes(name.text) +
+                  "axis: unknown axis " + stv::quoted(name.text) +
                       " (\"Horizontal\", \"Vertical\", \"Mouse X\", \"Mouse Y\", \"Mouse ScrollWheel\")");
          return AxisSet{name.text, static_cast<float>(a.number("VALUE", -1000, 1000))};
        }},
@@ -681,8 +678,8 @@ std::string unknown_command(std::string_view word) {
   std::vector<std::string> names;
   for (const auto& [name, parser] : commands()) names.push_back(name);
   std::vector<std::string> close = similar_names(word, names, 1);
-  return "unknown command " + in_quotes(word) +
-         (close.empty() ? "" : " (did you mean " + in_quotes(close[0]) + "?)");
+  return "unknown command " + stv::quoted(word) +
+         (close.empty() ? "" : " (did you mean " + stv::quoted(close[0]) + "?)");
 }
 
 // content FILE POINTER = JSON. The JSON is the rest of the line after the first "=", as written (the
@@ -701,13 +698,13 @@ ContentLine parse_content_line(std::string_view line) {
   if (file.quoted || std::find(files.begin(), files.end(), file.text) == files.end()) {
     std::string list;
     for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
-    a.fail(file, "content: unknown content file " + in_quotes(file.text) + " (" + list + ")");
+    a.fail(file, "content: unknown content file " + stv::quoted(file.text) + " (" + list + ")");
   }
   const Token& pointer = a.take("POINTER");
   if (pointer.quoted || !pointer.text.starts_with('/'))
     a.fail(pointer,
-           "content: expected a JSON pointer such as /jump/0/reward, got " + in_quotes(pointer.text));
-  if (!a.done()) a.fail(a.peek(), "content: expected = after the pointer, got " + in_quotes(a.peek().text));
+           "content: expected a JSON pointer such as /jump/0/reward, got " + stv::quoted(pointer.text));
+  if (!a.done()) a.fail(a.peek(), "content: expected = after the pointer, got " + stv::quoted(a.peek().text));
   if (eq == std::string_view::npos) a.fail_end("missing = JSON");
   size_t begin = eq + 1, end = begin;
   bool in_string = false;

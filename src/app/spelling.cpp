@@ -33,6 +33,8 @@ std::vector<std::string> similar_names(std::string_view word, const std::vector<
   std::vector<std::pair<size_t, std::string>> scored;
   for (const std::string& c : candidates) {
     if (c == word) continue;
+    // Edits are at least the difference in length: a huge word costs nothing to turn down.
+    if (std::max(c.size(), w.size()) - std::min(c.size(), w.size()) > max_edits) continue;
     size_t d = edit_distance(w, lower(c));
     if (d <= max_edits &&
         std::none_of(scored.begin(), scored.end(), [&](const auto& s) { return s.second == c; }))

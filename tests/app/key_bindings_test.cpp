@@ -91,6 +91,10 @@ TEST(KeyBindings, ProblemsNameTheFileAndThePlaceAndLeaveTheDefaults) {
       {R"({"keyz": {}})", {"k.json: /keyz: unknown member \"keyz\" (\"keys\" or \"pad\")"}},
       {R"(["J"])", {"k.json: top level: expected an object with \"keys\" and \"pad\", got an array"}},
       {"{\"keys\": {\"jump\": \"K\",}", {"k.json: line 1, column 23: syntax error"}},
+      // What the file holds is escaped and cut, so it cannot act on the terminal or flood it.
+      {R"({"keys": {"jump": "\u001b[2J\u0007\u0000K"}})",
+       {"k.json: /keys/jump: unknown key \"\\u001b[2J\\u0007\\u0000K\""}},
+      {R"({"pad": {"jump": "\u009bZ"}})", {"k.json: /pad/jump: unknown pad button \"\\u009bZ\""}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
@@ -102,6 +106,11 @@ TEST(KeyBindings, ProblemsNameTheFileAndThePlaceAndLeaveTheDefaults) {
     EXPECT_EQ(b.keys(A::Jump), std::vector<std::string>{"J"}) << c.text;
     EXPECT_EQ(b.pad_buttons(A::Jump), std::vector<std::string>{"A"}) << c.text;
   }
+  std::vector<std::string> huge;
+  KeyBindings::parse("{\"keys\": {\"" + std::string(1 << 22, 'j') + "\": \"K\"}}", "k.json", huge);
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_LT(huge[0].size(), 1000u);
+  EXPECT_NE(huge[0].find("jjj\"... (4194304 bytes)"), std::string::npos) << huge[0].substr(0, 300);
   // A good entry beside a bad one still applies.
   std::vector<std::string> problems;
   const KeyBindings b = KeyBindings::parse(R"({"keys": {"jump": "?", "reset": "K"}})", "k.json", problems);

@@ -158,21 +158,6 @@ TEST(PrefsCommand, NoStoredByteReachesTheTerminalRaw) {
                        "  \"two words\\n\" int 1\n");
 }
 
-TEST(PrefsListing, EscapesWhatATerminalWouldActOn) {
-  struct Case {
-    std::string text, shown;
-  };
-  const Case cases[] = {
-      {"plain text, ünïcødé ✓ 🚗", "plain text, ünïcødé ✓ 🚗"},
-      {"quote \" and backslash \\", "quote \\\" and backslash \\\\"},
-      {"tab\tcr\rnl\n", "tab\\tcr\\rnl\\n"},
-      {std::string("nul\0del\x7f", 8), "nul\\u0000del\\u007f"},
-      {"\xc0\xaf overlong, \xed\xa0\x80 surrogate, \xe2\x9c cut",
-       "\\xc0\\xaf overlong, \\xed\\xa0\\x80 surrogate, \\xe2\\x9c cut"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(scenario::escaped(c.text), c.shown);
-}
-
 // The prefs command run by an ordinary user on a folder of the given mode holding a saved game.
 Outcome prefs_command_as_ordinary_user(fs::perms folder_mode) {
   TempDir dir;

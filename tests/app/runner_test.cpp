@@ -418,13 +418,41 @@ TEST_F(Runner, ContentLinesGoThroughTheLoadersChecks) {
   EXPECT_EQ(r.message, "content: no content folder to change in this run");
 }
 
+// A value echoed in a message is escaped and cut: nothing from a script or a content change reaches the
+// terminal as a control, an embedded NUL does not end the message, and a huge name gives a short line.
+TEST_F(Runner, ValuesInMessagesAreEscapedAndCut) {
+  scenario::RunOptions options;
+  options.scenes = register_test_scenes;
+  options.content_dir = std::filesystem::path(STV_SOURCE_DIR) / "content";
+  const std::string huge(4 * 1024 * 1024, 'n');
+  const struct {
+    std::string script;
+    std::string message;  // a part of the message
+  } cases[] = {
+      {"content levels.json /jump/0 = {\"y\\u0000z\\u001b[31m\\u0007\": 2}\n",
+       "/jump/0/y\\u0000z\\u001b[31m\\u0007: unknown field (known: Objectives"},
+      {"content levels.json /jump/0 = {\"" + huge + "\": 2}\n",
+       "/jump/0/" + std::string(40, 'n') + "... (4194304 bytes): unknown field"},
+      {"content levels.json /jump/0/coinReward = \"" + huge + "\"\n", "expected an integer, got \"nnnnnnnn"},
+      {"load MainMenu\ntap " + huge + "\n", "no object named \"nnnnnnnn"},
+      {"lod" + huge + "\n", "unknown command \"lodnnnnn"},
+  };
+  for (const auto& c : cases) {
+    ScriptResult r = scenario::run_script_text(c.script, "t.scn", content, options, out);
+    EXPECT_EQ(r.status, Status::Broken) << r.message.substr(0, 200);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message.substr(0, 200);
+    EXPECT_LT(r.message.size(), 1000u) << r.message.substr(0, 200);
+    EXPECT_EQ(r.message.find_first_of(std::string("\0\x07\x1b", 3)), std::string::npos) << r.message;
+  }
+}
+
 // A path resolves in one walk: a hundred thousand parts report where they stop at once.
 TEST_F(Runner, AVeryLongPathSaysWhereItStops) {
   std::string path = "Canvas/Group";
   for (int i = 0; i < 100000; ++i) path += "/x";
   ScriptResult r = run("load MainMenu\nactivate " + path + "\n");
   EXPECT_EQ(r.status, Status::Broken);
-  EXPECT_TRUE(r.message.ends_with("\": Canvas/Group has no child \"x\" (its children: GroupBtn)"))
+  EXPECT_TRUE(r.message.ends_with(": Canvas/Group has no child \"x\" (its children: GroupBtn)"))
       << r.message.substr(0, 80);
 }
 

@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/echo.hpp"
+
 namespace stv {
 
 struct ContentValue {
@@ -33,7 +35,12 @@ namespace {
 
 // Deep enough for any content file, shallow enough that nothing recurses out of stack.
 constexpr size_t kMaxDepth = 64;
+// The JSON library's messages quote what it read last, which can be a whole document.
+constexpr size_t kMessageLimit = 300;
+constexpr size_t kTokenLimit = 40;
 
+// A key as a JSON pointer token, as messages show it: escaped and cut, so a pointer of any depth stays
+// readable and bounded.
 std::string escape_pointer_token(std::string_view key) {
   std::string out;
   for (char c : key) {
@@ -44,30 +51,7 @@ std::string escape_pointer_token(std::string_view key) {
     else
       out += c;
   }
-  return out;
-}
-
-std::string quote(std::string_view s, size_t limit) {
-  std::string out = "\"";
-  size_t shown = 0;
-  for (unsigned char c : s) {
-    if (shown == limit) {
-      out += "...";
-      break;
-    }
-    ++shown;
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+  return stv::echoed(out, kTokenLimit);
 }
 
 std::string format_number(double v) {
@@ -139,7 +123,8 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> from "line".
     std::string what = ex.what();
     size_t at = what.find("at line ");
-    error = at == std::string::npos ? what : what.substr(at + 3);
+    // Its "last read" part holds the document's own bytes.
+    error = stv::printable_line(at == std::string::npos ? what : what.substr(at + 3), kMessageLimit);
     return false;
   }
 
@@ -223,7 +208,7 @@ ContentNode parse_content(std::string_view text, std::string source) {
   tree->source = std::move(source);
   TreeBuilder builder(tree->root);
   bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
-  if (!ok) throw ContentError(tree->source + ": " + builder.error);
+  if (!ok) throw ContentError(stv::echoed(tree->source) + ": " + builder.error);
   const ContentValue* root = &tree->root;
   return ContentNode(std::move(tree), root, "");
 }
@@ -232,13 +217,13 @@ std::string read_content_text(const std::filesystem::path& file, const std::stri
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw ContentError(source + ": cannot read the file: it is " +
+    throw ContentError(stv::echoed(source) + ": cannot read the file: it is " +
                        (std::filesystem::is_directory(status) ? "a directory" : "not a regular file"));
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(source + ": cannot read the file: " + std::strerror(errno));
+  if (!in) throw ContentError(stv::echoed(source) + ": cannot read the file: " + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw ContentError(source + ": cannot read the file: " + std::strerror(errno));
+  if (in.bad()) throw ContentError(stv::echoed(source) + ": cannot read the file: " + std::strerror(errno));
   return text.str();
 }
 
@@ -254,19 +239,19 @@ std::string plain_message(const nlohmann::json::exception& e) {
   std::string m = e.what();
   if (size_t close = m.find("] "); m.starts_with("[json.exception") && close != std::string::npos)
     m.erase(0, close + 2);
-  return m;
+  return stv::printable_line(m, kMessageLimit);
 }
 
 }  // namespace
 
 std::string override_content(std::string_view text, std::string_view pointer, std::string_view value,
                              const std::string& source) {
-  const std::string where = source + ": " + std::string(pointer) + ": ";
+  const std::string where = stv::echoed(source) + ": " + stv::echoed(pointer) + ": ";
   nlohmann::json doc, replacement;
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    throw ContentError(source + ": " + plain_message(e));
+    throw ContentError(stv::echoed(source) + ": " + plain_message(e));
   }
   try {
     replacement = nlohmann::json::parse(value);
@@ -283,7 +268,7 @@ std::string override_content(std::string_view text, std::string_view pointer, st
   const nlohmann::json::json_pointer parent_ptr = ptr.parent_pointer();
   const std::string last = ptr.back();
   if (!doc.contains(parent_ptr))
-    throw ContentError(where + "there is no " + parent_ptr.to_string() + " to change");
+    throw ContentError(where + "there is no " + stv::echoed(parent_ptr.to_string()) + " to change");
   nlohmann::json& parent = doc[parent_ptr];
   if (parent.is_object()) {
     parent[last] = std::move(replacement);
@@ -296,10 +281,10 @@ std::string override_content(std::string_view text, std::string_view pointer, st
     else if (digits && last.size() < 10 && std::stoul(last) < size)
       parent[std::stoul(last)] = std::move(replacement);
     else
-      throw ContentError(where + "the array has " + std::to_string(size) + " entries; \"" + last +
-                         "\" is not one of them or the end");
+      throw ContentError(where + "the array has " + std::to_string(size) + " entries; " + stv::quoted(last) +
+                         " is not one of them or the end");
   } else {
-    throw ContentError(where + parent_ptr.to_string() + " is neither an object nor an array");
+    throw ContentError(where + stv::echoed(parent_ptr.to_string()) + " is neither an object nor an array");
   }
   return doc.dump(2);
 }
@@ -320,8 +305,8 @@ bool ContentNode::is_array() const {
 }
 
 void ContentNode::fail(std::string_view problem) const {
-  throw ContentError(tree_->source + ": " + (pointer_.empty() ? std::string("top level") : pointer_) + ": " +
-                     std::string(problem));
+  throw ContentError(stv::echoed(tree_->source) + ": " +
+                     (pointer_.empty() ? std::string("top level") : pointer_) + ": " + std::string(problem));
 }
 
 std::string ContentNode::describe() const {
@@ -335,7 +320,7 @@ std::string ContentNode::describe() const {
     case ContentValue::Float:
       return v.text;
     case ContentValue::String:
-      return quote(v.text, 40);
+      return stv::quoted(v.text, 40);
     case ContentValue::Array:
       return "an array";
     case ContentValue::Object:
@@ -428,8 +413,8 @@ int ContentNode::to_int(int min, int max) const {
   const ContentValue& v = expect_kind(ContentValue::Int, kind_words(ContentValue::Int));
   if (v.beyond_int64 || v.integer < min || v.integer > max) {
     if (min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max())
-      fail(v.text + " does not fit a 32-bit integer");
-    fail(v.text + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
+      fail(stv::echoed(v.text) + " does not fit a 32-bit integer");
+    fail(stv::echoed(v.text) + " is out of range " + std::to_string(min) + ".." + std::to_string(max));
   }
   return static_cast<int>(v.integer);
 }
@@ -445,8 +430,8 @@ float ContentNode::to_float(float min, float max) const {
     fail("expected a number, got " + describe());
   if (!(d >= min && d <= max)) {
     if (min == -std::numeric_limits<float>::max() && max == std::numeric_limits<float>::max())
-      fail(v.text + " does not fit a 32-bit float");
-    fail(v.text + " is out of range " + format_number(min) + ".." + format_number(max));
+      fail(stv::echoed(v.text) + " does not fit a 32-bit float");
+    fail(stv::echoed(v.text) + " is out of range " + format_number(min) + ".." + format_number(max));
   }
   return static_cast<float>(d);
 }

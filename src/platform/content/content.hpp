@@ -31,7 +31,7 @@ struct ContentValue;
 class ContentNode {
  public:
   const std::string& source() const;
-  // JSON pointer of this value; empty for the document itself.
+  // JSON pointer of this value, its keys escaped and cut as messages show them; empty for the document.
   const std::string& pointer() const { return pointer_; }
 
   bool is_null() const;

@@ -1,4 +1,5 @@
 #include "platform/sdk/remote_config.hpp"
+#include "platform/engine/echo.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -54,7 +55,7 @@ std::optional<RemoteConfig::Entries> RemoteConfig::read_file() const {
   std::stringstream text;
   if (in) text << in.rdbuf();
   if (!in || std::filesystem::is_directory(file, ec)) {
-    engine_.log().error(name + ": cannot be read; its values are ignored");
+    engine_.log().error(stv::echoed(name) + ": cannot be read; its values are ignored");
     return std::nullopt;
   }
   auto values = parse_remote_config(text.str(), name, engine_.log());
@@ -111,7 +112,8 @@ bool RemoteConfig::get_bool(const std::string& key) const {
   const std::string t = lower(e->text);
   if (t == "true" || t == "1") return true;
   if (t == "false" || t == "0" || t.empty()) return false;
-  engine_.log().error(e->source + ": \"" + key + "\": \"" + e->text + "\" is not a boolean; read as false");
+  engine_.log().error(stv::echoed(e->source) + ": " + stv::quoted(key) + ": " + stv::quoted(e->text) +
+                      " is not a boolean; read as false");
   return false;
 }
 
@@ -123,7 +125,8 @@ double RemoteConfig::get_double(const std::string& key) const {
   const char* last = first + e->text.size();
   auto [end, ec] = std::from_chars(first, last, v);
   if (ec == std::errc() && end == last && std::isfinite(v)) return v;
-  engine_.log().error(e->source + ": \"" + key + "\": \"" + e->text + "\" is not a number; read as 0");
+  engine_.log().error(stv::echoed(e->source) + ": " + stv::quoted(key) + ": " + stv::quoted(e->text) +
+                      " is not a number; read as 0");
   return 0;
 }
 

@@ -108,6 +108,18 @@ TEST_F(RemoteConfigTest, ValuesOfTheWrongTypeReadAsFalseOrZeroWithAnError) {
   EXPECT_EQ(log_count("\"big\": \"1e400\" is not a number"), 1);
 }
 
+// A remote value reaches the log escaped and cut: the server's bytes never act on a terminal.
+TEST_F(RemoteConfigTest, BadValuesAreEchoedEscapedAndCut) {
+  folder.write("remote-config.json",
+               "{\"live\": \"\\u001b]0;x\\u0007\\u0000\", \"check\": \"" + std::string(1 << 20, 'y') + "\"}");
+  fetch_and_activate();
+  remote.get_double("live");
+  remote.get_bool("check");
+  EXPECT_EQ(log_count("\"live\": \"\\u001b]0;x\\u0007\\u0000\" is not a number"), 1);
+  EXPECT_EQ(log_count("\"yyyyyyyy"), 1);
+  for (const stv::LogLine& line : engine.log().lines()) EXPECT_LT(line.text.size(), 1000u);
+}
+
 TEST_F(RemoteConfigTest, FailingFetches) {
   remote.set_value("live", "2");
   remote.set_fetch_fails(true);
