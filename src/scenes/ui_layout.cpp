@@ -43,8 +43,8 @@ std::string read_pattern(const ContentNode& n) {
 }
 
 UiPlacement read_placement(const ContentNode& n) {
-  n.allow_only(
-      {"path", "anchor", "pivot", "size", "position", "fill", "backdrop", "label", "first", "grid", "ring"});
+  n.allow_only({"path", "anchor", "pivot", "size", "position", "fill", "backdrop", "label", "modal", "first",
+                "grid", "ring"});
   UiPlacement p;
   p.path = read_pattern(n.at("path"));
   p.fill = n.bool_or("fill", false);
@@ -59,6 +59,7 @@ UiPlacement read_placement(const ContentNode& n) {
   }
   if (auto b = n.get("backdrop")) p.backdrop = read_colour(*b);
   if (auto l = n.get("label")) p.label = l->to_text();
+  p.modal = n.bool_or("modal", false);
   p.first = n.int_or("first", 0, 0, 1000);
   if (auto g = n.get("grid")) {
     g->allow_only({"columns", "step"});
@@ -205,6 +206,7 @@ void place(stv::SceneObject& o, const UiPlacement& p, int number) {
   layout->fill_parent = p.fill;
   layout->backdrop = p.backdrop;
   layout->label = label_for(p, number);
+  layout->modal = p.modal;
 }
 
 void place_subtree(stv::SceneObject& o, const UiLayoutContent& layout, const std::string& scene) {

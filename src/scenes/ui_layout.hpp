@@ -36,8 +36,9 @@ struct UiPlacement {
   stv::Vec2 position;
   bool fill = false;
   stv::Color backdrop = stv::Color::clear();
-  std::string label;  // "#" in it stands for the member's place in its family, counting from 1
-  int first = 0;      // the number of the first of a family
+  std::string label;   // "#" in it stands for the member's place in its family, counting from 1
+  bool modal = false;  // a panel that, while shown, takes the pointer from everything below it
+  int first = 0;       // the number of the first of a family
   std::optional<UiGridRule> grid;
   std::optional<UiRingRule> ring;
 };

@@ -135,6 +135,9 @@ TEST(ShippedLayout, TheGameplayHudIsDrawnWhereItsButtonsAreAndTheirRectsTakeTheC
   SceneGame game("Gameplay");
   stv::SceneObject* driving = game.engine.find_all("RccCanvas").at(0);
   driving->set_active(true);  // the HUD a vehicle's entry shows, without driving up to one
+  // The character starts at a jump start point, whose offer is modal; closed directly.
+  game.engine.find("objectivePanel")->set_active(false);
+  ASSERT_EQ(stv::top_modal_panel(game.engine), nullptr);
   const stv::Vec2 screen{1280, 720};
   stv::DrawList list;
   list.screen = screen;

@@ -14,6 +14,7 @@
 #include "app/play.hpp"
 #include "app/runner.hpp"
 #include "core/game_controller.hpp"
+#include "core/save_keys.hpp"
 #include "platform/desktop/image.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -76,7 +77,7 @@ TEST(PlaySmoke, EveryScenesScreenshotShowsItsKnownObjectsWhereTheyAre) {
     std::vector<const char*> objects;  // buttons and texts the scene shows after its first half second
   } cases[] = {
       {"Splash", {}},
-      {"MainMenu", {"OpenCalendarBtn", "backBtn", "ClaimBtns0"}},  // the daily rewards of a first launch
+      {"MainMenu", {"backBtn", "ClaimBtns0"}},  // the daily rewards of a first launch, over the menu
       {"PlayerSelection", {"NextBtn", "PlayBtn", "BackBtn"}},
       {"LevelSelection", {"BackBtn", "playModeBtn1"}},
       {"Gameplay", {"gamePauseBtn", "PhoneBtn", "AcceptMissionJumpBtn"}},
@@ -300,6 +301,75 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
   EXPECT_EQ(result.status, scenario::ScriptResult::Status::Passed)
       << result.where << ": " << result.message << "\n"
       << replay.str();
+}
+
+// With the settings open, the fortune wheel's button of the rewards canvas lies under the settings panel
+// (its left end over "Tilt"): a click on it does nothing, and a click on the part of "Tilt" beneath
+// it picks the tilt controls.
+TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.lockstep = true;
+  options.scene = "MainMenu";
+  options.frames = 60 * 30;
+  enum class Step { Claim, Rewards, Settings, Covered, Tilt, Done } step = Step::Claim;
+  long since = 0;
+  bool wheel_opened = false;
+  int chosen = -1;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    const stv::SceneObject* wheel = engine.find("WheelPanel");
+    wheel_opened = wheel_opened || (wheel && wheel->active_in_hierarchy());
+    auto after = [&](long n) { return frames >= since + n; };
+    auto next = [&](Step s) {
+      step = s;
+      since = frames;
+    };
+    if (advert_in_the_way(engine)) return;
+    switch (step) {
+      case Step::Claim:  // the daily rewards of a first launch come first
+        if (!after(30)) return;
+        if (const auto at = reachable(engine, "ClaimBtns0")) click_at(*at);
+        return next(Step::Rewards);
+      case Step::Rewards:
+        if (!after(30)) return;
+        if (const auto at = reachable(engine, "backBtn")) click_at(*at);
+        return next(Step::Settings);
+      case Step::Settings:
+        if (!after(20)) return;
+        if (const auto at = reachable(engine, "SettingDialogueBtn")) {
+          click_at(*at);
+          next(Step::Covered);
+        }
+        return;
+      case Step::Covered: {
+        if (!after(20)) return;
+        const stv::SceneObject* open_wheel = engine.find("OpenWheelBtn");
+        const stv::SceneObject* tilt = engine.find("controlSetBtn2");
+        ASSERT_TRUE(open_wheel && open_wheel->active_in_hierarchy() && tilt);
+        ASSERT_EQ(stv::top_modal_panel(engine), engine.find("SettingDialogue"));
+        const stv::ScreenRect r = *stv::screen_rect(*open_wheel, kScreen);
+        const stv::ScreenRect t = *stv::screen_rect(*tilt, kScreen);
+        ASSERT_LT(r.min.x, t.max.x) << "the layout no longer puts the wheel's button over Tilt";
+        click_at((r.min + r.max) * 0.5f);
+        click_at({(r.min.x + t.max.x) / 2, (r.min.y + r.max.y) / 2});
+        return next(Step::Tilt);
+      }
+      case Step::Tilt:
+        if (!after(20)) return;
+        chosen = SaveKeys::cotrolset.get();
+        next(Step::Done);
+        engine.service<stv::Application>().quit();
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  std::ostringstream err;
+  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the settings did not open";
+  EXPECT_FALSE(wheel_opened) << "a click through the settings panel opened the fortune wheel";
+  EXPECT_EQ(chosen, 2) << "the click on Tilt where the wheel's button lies beneath did not pick it";
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "platform/ui/rect_layout.hpp"
 
+#include "platform/engine/engine.hpp"
 #include "platform/ui/color_field.hpp"
 
 namespace stv {
 
 namespace {
+
+// How many layouts an engine has enabled so far.
+struct LayoutsShown {
+  uint64_t count = 0;
+};
 
 // Registry values carry 3D vectors; the layout's 2D values travel with z = 0.
 void add_vec2_field(TypeBuilder<RectLayout>& t, const char* name, Vec2 RectLayout::*member) {
@@ -20,6 +26,10 @@ void add_vec2_field(TypeBuilder<RectLayout>& t, const char* name, Vec2 RectLayou
 
 }  // namespace
 
+void RectLayout::on_enable() {
+  shown_order_ = ++engine().service<LayoutsShown>().count;
+}
+
 void RectLayout::describe(TypeBuilder<RectLayout>& t) {
   add_vec2_field(t, "anchor", &RectLayout::anchor);
   add_vec2_field(t, "pivot", &RectLayout::pivot);
@@ -27,6 +37,7 @@ void RectLayout::describe(TypeBuilder<RectLayout>& t) {
   add_vec2_field(t, "size", &RectLayout::size);
   t.field("fill_parent", &RectLayout::fill_parent)
       .field("label", &RectLayout::label)
+      .field("modal", &RectLayout::modal)
       .property<std::string>("backdrop", [](const RectLayout& r) { return color_text(r.backdrop); });
 }
 

@@ -3,8 +3,11 @@
 // (0, 0) at the bottom left; the pivot sits at the anchor moved by `position`. Position and size are in
 // reference pixels (see ui_rect.hpp). A rect that fills its parent ignores anchor, pivot, size and
 // position. A backdrop with alpha above 0 is drawn behind the widget and stops the pointer there.
+// A modal panel, while it is shown, is drawn over everything that is not modal, and the one shown last
+// takes the pointer everywhere on the screen: nothing outside it can be reached (see ui_rect.hpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/component.hpp"
@@ -22,8 +25,16 @@ class RectLayout : public Component {
   Color backdrop = Color::clear();
   // A caption for a widget that has no text of its own (a driving button, a phone page's slot).
   std::string label;
+  bool modal = false;
+
+  void on_enable() override;
+  // Rises each time a layout of this engine is enabled: modal panels shown later lie on top.
+  uint64_t shown_order() const { return shown_order_; }
 
   static void describe(TypeBuilder<RectLayout>& t);
+
+ private:
+  uint64_t shown_order_ = 0;
 };
 
 }  // namespace stv

@@ -114,14 +114,33 @@ ScreenRect rect_in(const SceneObject& o, const RectLayout* layout, const ScreenR
   return orbit(place_rect(*layout, parent, scale), parent, up ? turn_of(*up) : 0);
 }
 
+std::vector<LaterPanel>& later_panels() {
+  thread_local std::vector<LaterPanel> later;
+  return later;
+}
+
+LaterPanel take_first_shown(std::vector<LaterPanel>& later) {
+  auto first = std::min_element(later.begin(), later.end(),
+                                [](const LaterPanel& a, const LaterPanel& b) { return a.shown < b.shown; });
+  const LaterPanel p = *first;
+  later.erase(first);
+  return p;
+}
+
 }  // namespace ui_detail
 
 SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen) {
   if (const ScreenLayers* layers = engine.find_service<ScreenLayers>(); layers && layers->at(point, screen))
     return nullptr;
   SceneObject* hit = nullptr;
-  // Later objects are drawn over earlier ones, so the last one met at the point wins.
+  int layer = 0;
+  // Later objects are drawn over earlier ones, so the last one met at the point wins; a modal panel
+  // takes the point from everything met before it, wherever the point lies.
   visit_ui(engine, screen, [&](const UiVisit& v) {
+    if (v.layer != layer) {
+      layer = v.layer;
+      hit = nullptr;
+    }
     if (!v.laid_out || !v.raycast || !v.rect.contains(point)) return;
     if (takes_pointer(v.object))
       hit = &v.object;
@@ -129,6 +148,33 @@ SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen) {
       hit = nullptr;
   });
   return hit;
+}
+
+const SceneObject* top_modal_panel(const Engine& engine) {
+  const SceneObject* top = nullptr;
+  int layer = 0;
+  visit_ui(engine, kReferenceScreen, [&](const UiVisit& v) {
+    if (v.layer == layer) return;
+    layer = v.layer;
+    top = &v.object;  // a layer starts with its panel
+  });
+  return top;
+}
+
+std::optional<Vec2> reach_point(const Engine& engine, const SceneObject& object, Vec2 screen) {
+  if (!object.active_in_hierarchy()) return std::nullopt;
+  const std::optional<ScreenRect> rect = screen_rect(object, screen);
+  if (!rect || !(rect->size().x > 0) || !(rect->size().y > 0)) return std::nullopt;
+  const Vec2 centre = (rect->min + rect->max) * 0.5f;
+  if (ui_object_at(engine, centre, screen) == &object) return centre;
+  constexpr int kAcross = 5;
+  for (int row = 0; row < kAcross; ++row)
+    for (int column = 0; column < kAcross; ++column) {
+      const Vec2 at{rect->min.x + rect->size().x * (static_cast<float>(column) + 0.5f) / kAcross,
+                    rect->min.y + rect->size().y * (static_cast<float>(row) + 0.5f) / kAcross};
+      if (ui_object_at(engine, at, screen) == &object) return at;
+    }
+  return std::nullopt;
 }
 
 }  // namespace stv

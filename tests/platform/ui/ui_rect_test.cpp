@@ -235,4 +235,103 @@ TEST_F(UiRectTest, ImagesBackdropsGroupsAndScreenLayersDecideWhereThePointerStop
   EXPECT_EQ(stv::ui_object_at(engine, at, screen), &target);
 }
 
+// The rewards canvas lies above the menu's by its sort order; a modal panel on the menu still takes every
+// pointer input while it is up, off its own rect too, and the panel shown last is the one on top.
+TEST_F(UiRectTest, TheModalPanelShownLastTakesThePointerFromEverythingBelowItOnAnyCanvas) {
+  SceneObject& menu = canvas("Menu", 0);
+  SceneObject& rewards = canvas("Rewards", 10);
+  SceneObject& play = button("Play", menu, {300, 300}, {200, 100});
+  SceneObject& wheel_btn = button("OpenWheel", rewards, {1700, 500}, {300, 100});
+  auto modal = [&](const char* name, SceneObject& parent, Vec2 centre, Vec2 size) -> SceneObject& {
+    SceneObject& o = widget(name, parent, {0, 0}, {0.5f, 0.5f}, size, centre);
+    o.get_component<RectLayout>()->modal = true;
+    o.set_active(false);
+    return o;
+  };
+  SceneObject& settings = modal("Settings", menu, {1000, 540}, {1200, 800});
+  SceneObject& tilt = button("Tilt", settings, {1150, 360}, {400, 100});  // under OpenWheel's left end
+  SceneObject& offer = modal("Offer", rewards, {960, 540}, {1000, 400});
+  SceneObject& to_wheel = button("ToWheel", offer, {500, 200}, {200, 100});
+  SceneObject& wheel = modal("Wheel", menu, {960, 540}, {1920, 1080});
+  SceneObject& spin = button("Spin", wheel, {960, 200}, {300, 100});
+  SceneObject& result = modal("Result", wheel, {960, 540}, {800, 400});
+  SceneObject& take = button("Take", result, {400, 200}, {200, 100});
+  const Vec2 screen{1920, 1080};
+  auto at = [&](Vec2 p) { return stv::ui_object_at(engine, p, screen); };
+  auto reach = [&](const SceneObject& o) { return stv::reach_point(engine, o, screen).has_value(); };
+
+  EXPECT_EQ(stv::top_modal_panel(engine), nullptr);
+  EXPECT_EQ(at({1600, 500}), &wheel_btn);
+  settings.set_active(true);
+  EXPECT_EQ(stv::top_modal_panel(engine), &settings);
+  EXPECT_EQ(at({1600, 500}), &tilt) << "the higher canvas's button beneath the panel takes nothing";
+  EXPECT_EQ(at({1800, 500}), nullptr) << "nor does it beside the panel";
+  EXPECT_EQ(at({300, 300}), nullptr) << "off the panel's rect the panel takes the tap";
+  EXPECT_FALSE(reach(play));
+  EXPECT_FALSE(reach(wheel_btn));
+  EXPECT_TRUE(reach(tilt));
+  settings.set_active(false);
+  EXPECT_TRUE(reach(play));
+
+  // The offer opens the wheel, the wheel its result: each lies over the one shown before, whatever the
+  // canvases and the hierarchy say; closing the top one gives the pointer back to the one below.
+  offer.set_active(true);
+  EXPECT_TRUE(reach(to_wheel));
+  wheel.set_active(true);
+  EXPECT_EQ(stv::top_modal_panel(engine), &wheel);
+  EXPECT_FALSE(reach(to_wheel)) << "the wheel, shown after the offer, lies over it";
+  EXPECT_TRUE(reach(spin));
+  result.set_active(true);
+  EXPECT_EQ(stv::top_modal_panel(engine), &result);
+  EXPECT_FALSE(reach(spin));
+  EXPECT_TRUE(reach(take));
+  result.set_active(false);
+  EXPECT_TRUE(reach(spin));
+  wheel.set_active(false);
+  EXPECT_TRUE(reach(to_wheel));
+  EXPECT_FALSE(reach(play));
+
+  // Showing the wheel again with its result still set to show brings both back, the result on top.
+  result.set_active(true);
+  wheel.set_active(true);
+  EXPECT_EQ(stv::top_modal_panel(engine), &result);
+}
+
+// Draw order follows the same layers: what no modal panel holds first, then each panel as it was shown.
+TEST_F(UiRectTest, ModalPanelsAreVisitedAfterEverythingElseInTheOrderTheyWereShown) {
+  SceneObject& low = canvas("Low", 0);
+  SceneObject& high = canvas("High", 10);
+  SceneObject& timer = button("Timer", high, {960, 1000}, {200, 60});
+  SceneObject& pause = widget("Pause", low, {0, 0}, {0, 0}, {1920, 1080});
+  pause.get_component<RectLayout>()->modal = true;
+  SceneObject& resume = button("Resume", pause, {960, 540}, {300, 100});
+  SceneObject& phone = widget("Phone", high, {0, 0}, {0, 0}, {600, 800});
+  phone.get_component<RectLayout>()->modal = true;
+  phone.set_active(false);
+  phone.set_active(true);  // shown after the pause menu
+  std::vector<std::pair<std::string, int>> seen;
+  stv::visit_ui(engine, {1920, 1080},
+                [&](const stv::UiVisit& v) { seen.emplace_back(v.object.name(), v.layer); });
+  const std::vector<std::pair<std::string, int>> want = {{"Low", 0},   {"High", 0},   {"Timer", 0},
+                                                         {"Pause", 1}, {"Resume", 1}, {"Phone", 2}};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(stv::reach_point(engine, timer, {1920, 1080}), std::nullopt);
+  EXPECT_EQ(stv::reach_point(engine, resume, {1920, 1080}), std::nullopt) << "the phone lies over the pause";
+}
+
+// A finger reaches a widget partly covered where it is not covered.
+TEST_F(UiRectTest, AReachPointIsWhereATapReachesTheWidget) {
+  SceneObject& root = canvas();
+  SceneObject& wide = button("Wide", root, {500, 500}, {400, 100});
+  SceneObject& over = widget("Over", root, {0, 0}, {0.5f, 0.5f}, {300, 100}, {500, 500});
+  over.get_component<RectLayout>()->backdrop = {0, 0, 0, 1};
+  const std::optional<Vec2> p = stv::reach_point(engine, wide, {1920, 1080});
+  ASSERT_TRUE(p);
+  EXPECT_EQ(stv::ui_object_at(engine, *p, {1920, 1080}), &wide);
+  EXPECT_TRUE(p->x < 350 || p->x >= 650) << "beside the cover: " << p->x;
+  over.get_component<RectLayout>()->size = {500, 200};
+  EXPECT_EQ(stv::reach_point(engine, wide, {1920, 1080}), std::nullopt);
+  EXPECT_EQ(stv::reach_point(engine, over, {1920, 1080}), std::nullopt) << "it takes no pointer input";
+}
+
 }  // namespace
