@@ -1,12 +1,14 @@
 #include "app/cli.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "app/content_location.hpp"
+#include "app/interruption.hpp"
 #include "app/key_bindings.hpp"
 #include "app/monkey.hpp"
 #include "app/play.hpp"
@@ -15,6 +17,7 @@
 #include "app/temp_folder.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/prefs/pref_file.hpp"
+#include "platform/prefs/private_file.hpp"
 #include "platform/prefs/save_dir.hpp"
 #include "scenes/content_loader.hpp"
 
@@ -47,6 +50,22 @@ struct Options {
   std::string window = "1280x720";
   scenario::PlayOptions play;
 };
+
+// A number from `low` (itself only when `low_allowed`) to `high`. CLI11's ranges let NaN through, since
+// every comparison with it is false, and a NaN cast to a count is anything at all.
+CLI::Validator finite_number(double low, bool low_allowed, double high) {
+  char range[96];
+  std::snprintf(range, sizeof range, "%s %g to %g", low_allowed ? "from" : "above", low, high);
+  return CLI::Validator(
+      [low, low_allowed, high, text = std::string(range)](std::string& input) -> std::string {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(input, v)) return stv::quoted(input) + " is not a number";
+        if (!std::isfinite(v) || v < low || (v == low && !low_allowed) || v > high)
+          return stv::quoted(input) + " is not a number " + text;
+        return {};
+      },
+      "NUMBER " + std::string(range));
+}
 
 void add_options(CLI::App& app, Options& o) {
   app.add_option("--content", o.content,
@@ -137,15 +156,24 @@ int print_prefs(const Options& o) {
 // The report, and beside it the failing run and its shrunk form as scripts.
 int write_report_files(const scenario::MonkeyResult& result, const scenario::MonkeyOptions& options,
                        const fs::path& report) {
+  // The scripts hold every stored key: the owner's alone, whatever the umask.
   auto write = [](const fs::path& file, const std::string& text) {
+    std::string problem;
+    if (!stv::own_private_file(file, problem)) {
+      std::cerr << "stuntville: " << stv::printable_line(problem) << "\n";
+      return false;
+    }
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (!out) std::cerr << "stuntville: cannot write " << stv::quoted(file.string()) << "\n";
     return static_cast<bool>(out);
   };
-  std::error_code ignored;
-  if (report.has_parent_path()) fs::create_directories(report.parent_path(), ignored);
+  if (std::string problem;
+      report.has_parent_path() && !stv::create_private_folders(report.parent_path(), problem)) {
+    std::cerr << "stuntville: " << stv::printable_line(problem) << "\n";
+    return kBadInput;
+  }
   std::ostringstream text;
   scenario::write_monkey_report(result, options, text);
   bool ok = write(report, text.str());
@@ -173,22 +201,33 @@ int play_in_window(const Options& o, const GameContent& content, const scenario:
   return scenario::play(content, options.device, dir, play, std::cerr);
 }
 
-int play_monkey(const Options& o, const GameContent& content) {
+// The monkey plays on the device the options describe; every run and every replay of the shrinking has a
+// fresh save folder of its own, so a named one is refused rather than ignored.
+int play_monkey(const Options& o, const GameContent& content, const scenario::RunOptions& options) {
+  if (o.save_dir) {
+    std::cerr << "stuntville: monkey: --save-dir cannot be used: the monkey plays each run and each replay "
+                 "on a fresh save folder of its own\n";
+    return kBadInput;
+  }
   scenario::MonkeyOptions m;
   m.seed = o.seed;
   m.ads = o.ads;
   m.scene = o.scene;
+  m.fps = options.device.fps;
+  m.platform = options.device.platform;
+  m.memory_mb = options.device.memory_mb;
+  m.log_sink = options.device.log_sink;
+  if (o.trace) m.trace = &std::cout;
   if (o.frames) m.frames = *o.frames;
-  if (o.minutes) m.frames = static_cast<long>(*o.minutes * 60 * 60);
+  // At least one frame: a moment of play is not none.
+  if (o.minutes) m.frames = std::max(1L, std::lround(*o.minutes * 60 * o.fps));
   const scenario::MonkeyResult result = scenario::run_monkey(content, m);
   scenario::write_monkey_report(result, m, std::cout);
   if (o.report && write_report_files(result, m, *o.report) != 0) return kBadInput;
   return result.failure ? 1 : 0;
 }
 
-}  // namespace
-
-int run_cli(int argc, char** argv) {
+int run(int argc, char** argv) {
   Options o;
   CLI::App app{"Stuntville: scenario scripts, the narrated tour, the save data and the desktop player.",
                "stuntville"};
@@ -198,13 +237,13 @@ int run_cli(int argc, char** argv) {
   run->add_option("FILE", o.files, "Scenario scripts (.scn)")->required();
   run->add_option("--timeout", o.timeout, "Fail a script that runs longer than this in wall time")
       ->type_name("SECONDS")
-      ->check(CLI::PositiveNumber);
+      ->check(finite_number(0, false, 1e6));
   CLI::App* tour = app.add_subcommand("tour", "Play the bundled tour headless and narrate it");
   CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value");
   CLI::App* monkey =
       app.add_subcommand("monkey", "Play at random and check the game's invariants every frame");
   auto* minutes = monkey->add_option("--minutes", o.minutes, "Minutes of play (default 1)")
-                      ->check(CLI::Range(0.0, 100000.0));
+                      ->check(finite_number(0, false, 100000));
   monkey->add_option("--frames", o.frames, "Frames of play, at 60 per second")
       ->check(CLI::Range(1L, 1000000000L))
       ->excludes(minutes);
@@ -234,8 +273,16 @@ int run_cli(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
+    // CLI11's messages echo the arguments as given.
+    std::ostringstream err;
+    const int code = app.exit(e, std::cout, err);
+    std::istringstream lines(err.str());
+    for (std::string line; std::getline(lines, line);) std::cerr << stv::printable_line(line) << "\n";
     return code == 0 ? 0 : kBadInput;
+  }
+  if (o.save_dir && o.save_dir->empty()) {
+    std::cerr << "stuntville: --save-dir: the folder name is empty\n";
+    return kBadInput;
   }
   if (o.fresh && o.save_dir) {
     std::cerr << "stuntville: use either --fresh or --save-dir\n";
@@ -268,7 +315,7 @@ int run_cli(int argc, char** argv) {
   scenario::RunOptions options = run_options(o);
   options.content_dir = *where.found;
   if (run->parsed()) return scenario::run_scripts(o.files, content, options, std::cout);
-  if (monkey->parsed()) return play_monkey(o, content);
+  if (monkey->parsed()) return play_monkey(o, content, options);
   if (play->parsed()) return play_in_window(o, content, options);
   if (tour->parsed()) {
     options.narrate = true;
@@ -277,4 +324,16 @@ int run_cli(int argc, char** argv) {
     return scenario::run_scripts({script.string()}, content, options, std::cout);
   }
   return 0;
+}
+
+}  // namespace
+
+int run_cli(int argc, char** argv) {
+  try {
+    const scenario::InterruptionGuard guard;
+    return run(argc, argv);
+  } catch (const scenario::Interrupted& interrupted) {
+    // The temporary save folders went with the unwinding.
+    scenario::InterruptionGuard::end_by(interrupted.signal);
+  }
 }

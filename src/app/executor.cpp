@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/interruption.hpp"
 #include "app/members.hpp"
 #include "app/names.hpp"
 #include "app/script_failure.hpp"
@@ -15,17 +16,18 @@
 
 namespace scenario {
 
+double WallLimit::read_now() const {
+  if (now) return now();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 Executor::Executor(GameSession& session, std::ostream& out, bool trace, WallLimit limit)
     : session_(session), out_(out), trace_(trace), limit_(std::move(limit)) {
-  if (!limit_.now)
-    limit_.now = [] {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
-  started_ = limit_.now();
+  started_ = limit_.since ? *limit_.since : limit_.read_now();
 }
 
 void Executor::frame() {
-  if (limit_.seconds > 0 && limit_.now() - started_ > limit_.seconds) {
+  if (limit_.seconds > 0 && limit_.read_now() - started_ > limit_.seconds) {
     char where[96];
     std::snprintf(where, sizeof where, " (stopped at frame %ld, %.2fs of game time)",
                   engine().time().frame_count, engine().time().time);
@@ -44,7 +46,8 @@ void Executor::run(const Line& line) {
     char when[64];
     std::snprintf(when, sizeof when, "[frame %ld, %.2fs] ", engine().time().frame_count,
                   engine().time().time);
-    out_ << when << line.text << "\n";
+    // Flushed: a trace is watched as it runs.
+    out_ << when << line.text << std::endl;
   }
   try {
     if (line.at_frame) {
@@ -59,6 +62,8 @@ void Executor::run(const Line& line) {
     // A restart breaks the relaunch invariant without a frame.
     fail_on_violation();
   } catch (const ScriptFailure&) {
+    throw;
+  } catch (const Interrupted&) {
     throw;
   } catch (const std::exception& e) {
     // Game code that throws must not take the runner down with it.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,6 +21,9 @@ namespace scenario {
 struct WallLimit {
   double seconds = 0;  // 0: no limit
   std::function<double()> now;
+  std::optional<double> since;  // when the script's time began (before its file was read); empty: at start
+
+  double read_now() const;
 };
 
 // The frames `wait` runs for `seconds` of real time, in frames of `frame_time` seconds each.

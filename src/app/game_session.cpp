@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/interruption.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/prefs/save_dir.hpp"
@@ -79,6 +80,7 @@ void GameSession::stop_engine() {
 }
 
 void GameSession::frame() {
+  scenario::throw_if_interrupted();
   engine_->frame(frame_time());
   if (hooks_.after_frame) hooks_.after_frame();
 }

@@ -32,6 +32,10 @@ std::vector<std::string> header(const MonkeyOptions& o) {
   std::vector<std::string> lines = {
       "# The monkey's run with seed " + std::to_string(o.seed) + "; replay it with `stuntville run FILE`.",
       "seed " + std::to_string(o.seed)};
+  const DeviceSettings usual;
+  if (o.fps != usual.fps) lines.push_back("fps " + std::to_string(o.fps));
+  if (o.platform != usual.platform) lines.push_back("platform desktop");
+  if (o.memory_mb != usual.memory_mb) lines.push_back("memory " + std::to_string(o.memory_mb));
   if (!o.ads.empty()) lines.push_back("ads policy " + o.ads);
   lines.push_back("watch invariants");
   lines.push_back(o.scene.empty() ? "boot" : "load " + o.scene);
@@ -41,8 +45,10 @@ std::vector<std::string> header(const MonkeyOptions& o) {
 // Runs script lines in one game state, one at a time, as the monkey chooses them or as a replay reads them.
 class Player {
  public:
-  Player(const GameContent& content, const GameSession::SceneSetup& scenes)
-      : session_(content, folder_.path(), DeviceSettings{}, scenes), executor_(session_, out_, false) {}
+  Player(const GameContent& content, const GameSession::SceneSetup& scenes, DeviceSettings device = {},
+         std::ostream* trace = nullptr)
+      : session_(content, folder_.path(), std::move(device), scenes),
+        executor_(session_, trace ? *trace : out_, trace != nullptr) {}
 
   // False once the game failed; `failure` says how.
   bool run(const std::string& text, int number) {
@@ -83,8 +89,6 @@ class Player {
 bool is_wait(const Action& a) {
   return a.size() == 1 && a[0].starts_with("wait ") && a[0].ends_with("s") && !a[0].ends_with("ms");
 }
-// The monkey's device runs at 60 frames a second; the session steps a float frame time.
-constexpr float kFrameTime = 1.0f / 60.0f;
 
 bool same_failure(const MonkeyFailure& a, const MonkeyFailure& b) {
   return a.kind == b.kind && (a.kind != "script" || a.message == b.message);
@@ -100,7 +104,10 @@ std::optional<MonkeyFailure> replay(const std::vector<std::string>& head, const 
 // Drops runs of actions while the script still fails the same way: halves first, then ever shorter runs.
 std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Action> actions,
                            const MonkeyFailure& failure, const GameContent& content,
-                           const GameSession::SceneSetup& scenes, int& replays) {
+                           const MonkeyOptions& options, int& replays) {
+  const GameSession::SceneSetup& scenes = options.scenes;
+  // The session steps a float frame time.
+  const float frame_time = 1.0f / static_cast<float>(options.fps);
   for (size_t chunk = actions.size() / 2; chunk >= 1 && replays < kMaxReplays; chunk /= 2) {
     for (size_t start = 0; start < actions.size() && replays < kMaxReplays;) {
       std::vector<Action> fewer(actions.begin(), actions.begin() + static_cast<long>(start));
@@ -124,7 +131,7 @@ std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Act
       merged.push_back(a);
       continue;
     }
-    run += frames_for(std::strtod(a[0].c_str() + 5, nullptr), kFrameTime);
+    run += frames_for(std::strtod(a[0].c_str() + 5, nullptr), frame_time);
   }
   if (run > 0) merged.push_back({"frames " + std::to_string(run)});
   if (merged.size() < actions.size() && replays < kMaxReplays) {
@@ -152,7 +159,9 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
   const std::vector<std::string> head = header(options);
   std::vector<std::string> lines;
   std::vector<Action> actions;
-  Player player(content, options.scenes);
+  DeviceSettings device;
+  device.log_sink = options.log_sink;
+  Player player(content, options.scenes, device, options.trace);
   MonkeyHands hands(options.seed, options.scene);
 
   auto play = [&](const std::string& text) {
@@ -190,8 +199,7 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
   result.last_actions.assign(lines.end() - static_cast<long>(keep), lines.end());
   result.shrunk = result.script;
   if (options.shrink) {
-    const std::vector<Action> few =
-        shrink(head, actions, *result.failure, content, options.scenes, result.replays);
+    const std::vector<Action> few = shrink(head, actions, *result.failure, content, options, result.replays);
     std::vector<std::string> shrunk = head;
     for (const Action& a : few) shrunk.insert(shrunk.end(), a.begin(), a.end());
     result.shrunk = join(shrunk);

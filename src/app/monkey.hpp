@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,11 +18,18 @@ namespace scenario {
 
 struct MonkeyOptions {
   uint32_t seed = 1;
-  long frames = 60 * 60;  // the budget, in frames at 60 per second
+  long frames = 60 * 60;  // the budget, in frames
   std::string scene;      // empty: from the Splash scene, as a player launching the game
   std::string ads;        // the starting advert policy: fill, nofill, offline; empty: filled
+  // The device, as the script's first lines set it (so a replay plays on the same one).
+  int fps = 60;
+  stv::Platform platform = stv::Platform::Android;
+  int memory_mb = 4096;
   bool shrink = true;
   GameSession::SceneSetup scenes;  // the game's scenes when empty
+  // The run itself (not the shrinking's replays): its log lines, and each line as it runs.
+  std::function<void(const stv::LogLine&)> log_sink;
+  std::ostream* trace = nullptr;
 };
 
 // What went wrong: a broken invariant, or a line the game could not run (it threw).

@@ -1,11 +1,11 @@
 #include "app/runner.hpp"
 
-#include <fstream>
 #include <sstream>
 
 #include "app/executor.hpp"
 #include "app/narrator.hpp"
 #include "app/script_failure.hpp"
+#include "app/script_file.hpp"
 #include "app/script_parser.hpp"
 #include "app/temp_folder.hpp"
 #include "platform/engine/echo.hpp"
@@ -16,11 +16,12 @@ namespace scenario {
 ScriptResult run_script(const std::string& file, const GameContent& content, const RunOptions& options,
                         std::ostream& out) {
   using Status = ScriptResult::Status;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) return {Status::Broken, file, "cannot read the file"};
-  return run_script_text(text.str(), file, content, options, out);
+  // The timeout counts from before the read, so a file that is slow to read cannot outlast it.
+  RunOptions timed = options;
+  timed.timeout.since = options.timeout.read_now();
+  ScriptFile script = read_script_file(file);
+  if (!script.text) return {Status::Broken, file, script.problem};
+  return run_script_text(*script.text, file, content, timed, out);
 }
 
 ScriptResult run_script_text(std::string_view text, const std::string& file, const GameContent& content,

@@ -9,6 +9,7 @@
 #include "app/state_hash.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
+#include "platform/prefs/private_file.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/sdk/remote_config.hpp"
 #include "platform/services/clock.hpp"
@@ -149,6 +150,13 @@ std::string viewer_name(stv::ViewerAction a) {
   return "complete";
 }
 
+// A recording holds every stored key: it is the owner's alone, whatever the umask.
+const std::filesystem::path& private_file(const std::filesystem::path& file) {
+  if (std::string problem; !stv::own_private_file(file, problem))
+    throw std::runtime_error("cannot write the recording: " + problem);
+  return file;
+}
+
 std::string stored_int(const stv::PrefStore& store, const std::string& key) {
   if (!store.has_key(key)) return "expect pref " + word(key) + " absent";
   return "expect pref " + word(key) + " == " + std::to_string(store.get_int(key));
@@ -158,7 +166,7 @@ std::string stored_int(const stv::PrefStore& store, const std::string& key) {
 
 SessionRecorder::SessionRecorder(GameSession& session, std::filesystem::path file,
                                  std::string_view start_scene)
-    : session_(session), file_(std::move(file)), out_(file_, std::ios::trunc) {
+    : session_(session), file_(std::move(file)), out_(private_file(file_), std::ios::trunc) {
   if (!out_) throw std::runtime_error("cannot write the recording " + file_.string());
   stv::Engine& engine = session.engine();
   const DeviceSettings& device = session.device();

@@ -364,7 +364,7 @@ TEST_F(Runner, ATimeoutEndsAScriptThatRunsTooLongInWallTime) {
   scenario::RunOptions options;
   options.scenes = register_test_scenes;
   double wall = 0;
-  options.timeout = {2.0, [&wall] { return wall += 0.1; }};
+  options.timeout = {2.0, [&wall] { return wall += 0.1; }, std::nullopt};
   ScriptResult r = scenario::run_script_text("load MainMenu\nframes 10\nwait 1m\nexpect scene MainMenu\n",
                                              "t.scn", content, options, out);
   EXPECT_EQ(r.status, Status::Failed);
@@ -486,7 +486,8 @@ TEST_F(Runner, FilesAreReportedOneLineEachWithTheWorstExitCode) {
            ":3: expected scene Splash, saw scene MainMenu\n0 passed, 2 failed\n"},
       {{(dir / "missing.scn").string()},
        2,
-       "FAIL " + (dir / "missing.scn").string() + ": cannot read the file\n0 passed, 1 failed\n"},
+       "FAIL " + (dir / "missing.scn").string() +
+           ": cannot read the file: No such file or directory\n0 passed, 1 failed\n"},
   };
   for (const Case& c : cases) {
     std::ostringstream report;

@@ -3,6 +3,7 @@
 #include "app/session_recorder.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -223,8 +224,22 @@ TEST_F(Recording, AFileThatCannotBeWrittenIsNamed) {
     SessionRecorder r(session, bad);
     FAIL() << "the recorder opened " << bad;
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot write the recording " + bad.string());
+    EXPECT_EQ(std::string(e.what()),
+              "cannot write the recording: cannot create '" + bad.string() + "': No such file or directory");
   }
+}
+
+// A recording holds every stored key: the owner's alone whatever the umask, an old file's mode included.
+TEST_F(Recording, TheFileIsTheOwnersWhateverTheUmask) {
+  const std::filesystem::path old_file = temp / "old.scn";
+  temp.write("old.scn", "# an older recording\n");
+  std::filesystem::permissions(old_file, std::filesystem::perms::all);
+  const mode_t old_umask = umask(0);
+  recorder.emplace(session, file, "MainMenu");
+  SessionRecorder over_old(session, old_file, "MainMenu");
+  umask(old_umask);
+  for (const std::filesystem::path& f : {file, old_file})
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(f).permissions()), 0600u) << f;
 }
 
 // Edits made in the debug overlay are recorded as `set`, `activate`/`deactivate` and `teleport` lines, so

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/prefs/private_file.hpp"
+
 namespace stv {
 
 Rgba Picture::at(int x, int y) const {
@@ -27,6 +29,11 @@ bool write_png(const Picture& image, const std::filesystem::path& file, std::str
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     problem = name + ": the picture has no pixels to write";
+    return false;
+  }
+  // A screenshot shows the player's game: for the owner alone.
+  if (std::string why; !own_private_file(file, why)) {
+    problem = "cannot write " + name + ": " + why;
     return false;
   }
   File out(std::fopen(file.c_str(), "wb"));

@@ -113,4 +113,42 @@ bool copy_private_file(const fs::path& from, const fs::path& to, std::string& er
   return ok;
 }
 
+bool own_private_file(const fs::path& file, std::string& error) {
+  Fd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+  if (fd.get() < 0) {
+    error = errno == ELOOP ? "'" + file.string() + "' is a symbolic link; it is not written through"
+                           : failure("cannot create", file);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "'" + file.string() + "' is not a regular file";
+    return false;
+  }
+  if (::fchmod(fd.get(), 0600) != 0 || !fd.close()) {
+    error = failure("cannot set the mode of", file);
+    return false;
+  }
+  return true;
+}
+
+bool create_private_folders(const fs::path& dir, std::string& error) {
+  fs::path folder = dir.lexically_normal();
+  if (!folder.has_filename()) folder = folder.parent_path();  // "a/b/" names "a/b"
+  std::error_code ec;
+  if (folder.empty() || fs::is_directory(folder, ec)) return true;
+  if (!create_private_folders(folder.parent_path(), error)) return false;
+  if (::mkdir(folder.c_str(), 0700) != 0) {
+    if (errno == EEXIST && fs::is_directory(folder, ec)) return true;
+    error = failure("cannot create the folder", folder);
+    return false;
+  }
+  // mkdir applies the umask; set the mode exactly.
+  if (::chmod(folder.c_str(), 0700) != 0) {
+    error = failure("cannot set the mode of", folder);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace stv

@@ -14,4 +14,13 @@ bool create_private_file(const std::filesystem::path& file, std::string& error);
 bool copy_private_file(const std::filesystem::path& from, const std::filesystem::path& to,
                        std::string& error);
 
+// Makes `file` a regular file of mode 0600 whatever the umask: created empty when missing, an existing
+// one keeps its bytes and loses every other user's access. A link is refused. A stream opened on it
+// afterwards (a report, a recording, a picture) keeps the mode.
+bool own_private_file(const std::filesystem::path& file, std::string& error);
+
+// Creates `dir` and the folders above it that are missing, each with mode 0700 whatever the umask;
+// folders that exist are left as they are.
+bool create_private_folders(const std::filesystem::path& dir, std::string& error);
+
 }  // namespace stv

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/prefs/private_file.hpp"
+
 namespace stv {
 
 namespace fs = std::filesystem;
@@ -53,8 +55,8 @@ bool ensure_save_dir(const fs::path& dir, std::string& error) {
   fs::path target = dir.lexically_normal();
   if (!target.has_filename()) target = target.parent_path();  // "a/b/" names "a/b"
   const fs::path parent = target.parent_path();
-  if (!parent.empty() && !fs::create_directories(parent, ec) && ec) {
-    error = "cannot create " + where + ": " + ec.message();
+  if (std::string problem; !create_private_folders(parent, problem)) {
+    error = "cannot create " + where + ": " + problem;
     return false;
   }
   if (::mkdir(target.c_str(), 0700) == 0) {

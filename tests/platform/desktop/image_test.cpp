@@ -2,6 +2,7 @@
 #include "platform/desktop/image.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/temp_folder.hpp"
 
@@ -25,6 +26,20 @@ TEST(Picture, APictureSurvivesItsPngFileRowsFromTheTop) {
   EXPECT_EQ(back->at(0, 0), (Rgba{255, 0, 0, 255}));
   EXPECT_EQ(back->at_screen(0, 0), (Rgba{10, 20, 30, 255})) << "the bottom row";
   EXPECT_EQ(back->at(3, 0), Rgba{}) << "outside";
+}
+
+// A screenshot shows the player's game: the owner's alone whatever the umask.
+TEST(Picture, AScreenshotIsTheOwnersWhateverTheUmask) {
+  test_support::TempFolder temp;
+  Picture one;
+  one.width = one.height = 1;
+  one.rgba = {1, 2, 3, 4};
+  std::string problem;
+  const mode_t old_umask = umask(0);
+  const bool written = write_png(one, temp / "shot.png", problem);
+  umask(old_umask);
+  ASSERT_TRUE(written) << problem;
+  EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(temp / "shot.png").permissions()), 0600u);
 }
 
 TEST(Picture, FailuresNameTheFile) {

@@ -4,10 +4,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/prefs/prefs_test_support.hpp"
+#include "platform/prefs/private_file.hpp"
 
 namespace stv {
 namespace {
@@ -83,12 +86,44 @@ TEST(SaveDir, EnsureCreatesParentsAndAPrivateFolder) {
   ASSERT_TRUE(made) << error;
   EXPECT_TRUE(fs::is_directory(dir));
   EXPECT_EQ(mode_of(dir), 0700u);
+  // The folders made above it are private too.
+  EXPECT_EQ(mode_of(tmp.path() / "a"), 0700u);
+  EXPECT_EQ(mode_of(tmp.path() / "a" / "b"), 0700u);
 
   // Already there, and a trailing slash names the same folder.
   EXPECT_TRUE(ensure_save_dir(dir, error)) << error;
   const fs::path slashed = tmp.path() / "c" / "";
   ASSERT_TRUE(ensure_save_dir(slashed, error)) << error;
   EXPECT_EQ(mode_of(tmp.path() / "c"), 0700u);
+}
+
+// Reports, recordings and pictures hold the player's data: the owner's alone whatever the umask, and never
+// written through a link.
+TEST(SaveDir, OwnedFilesAreTheOwnersWhateverTheUmask) {
+  TempDir tmp;
+  const mode_t old_umask = umask(0);
+  const fs::path fresh = tmp.path() / "report.txt", open = tmp.path() / "open.txt",
+                 link = tmp.path() / "link";
+  { std::ofstream(open) << "kept"; }
+  fs::permissions(open, fs::perms::all);
+  fs::create_symlink(open, link);
+  std::string error;
+  const bool made = own_private_file(fresh, error), narrowed = own_private_file(open, error);
+  const bool linked = own_private_file(link, error);
+  std::string folder_error;
+  const bool folders = create_private_folders(tmp.path() / "x" / "y", folder_error);
+  umask(old_umask);
+  EXPECT_TRUE(made && narrowed) << error;
+  EXPECT_EQ(mode_of(fresh), 0600u);
+  EXPECT_EQ(mode_of(open), 0600u);
+  std::ifstream kept(open);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  EXPECT_FALSE(linked);
+  EXPECT_NE(error.find("is a symbolic link"), std::string::npos) << error;
+  EXPECT_FALSE(own_private_file(tmp.path(), error)) << "a folder is not a file";
+  ASSERT_TRUE(folders) << folder_error;
+  EXPECT_EQ(mode_of(tmp.path() / "x"), 0700u);
+  EXPECT_EQ(mode_of(tmp.path() / "x" / "y"), 0700u);
 }
 
 TEST(SaveDir, AFolderOthersMayWriteIsReportedAndLeftAsItIs) {
