@@ -207,7 +207,7 @@ struct TrafficAreaContent {
 struct WorldContent {
   Pose character;      // where the walking character starts
   Pose TelePortToJum;  // jump missions start here; vehicles return here after a mission
-  Pose TpsSp;          // where the phone places a called vehicle while walking
+  Pose TpsSp;          // where the phone places a called vehicle while walking, from the character
   struct StartPoints {
     std::vector<Volume> jump, megaRamp, race, woodRamp;
   } startPoints;

@@ -51,6 +51,7 @@ void build_gameplay_phone(GameplayBuild& b) {
   stv::SceneObject& main_screen = page(b, "mainScreen", screen);
   stv::SceneObject& cars = page(b, "CarPanel", screen);
   stv::SceneObject& pets = page(b, "PetPanel", screen);
+  phone.phone_frame = screen;
   phone.mainScreen = main_screen;
   phone.CarPanel = cars;
   phone.PetPanel = pets;

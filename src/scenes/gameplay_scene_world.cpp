@@ -146,7 +146,11 @@ void build_character_and_cameras(GameplayBuild& b) {
   gc.CharPlayer = character;
   gc.TpsForSpawn = b.object("TpsForSpawn", &character);
   gc.TpsForSpawn->transform().set_local_position({3, 0, 0});
-  gc.TpsSp = b.posed("TpsSp", b.content.world.TpsSp);
+  // The phone's spawn point walks with the character, so a called vehicle appears beside the player.
+  stv::SceneObject& spawn = b.object("TpsSp", &character);
+  spawn.transform().set_local_position(b.content.world.TpsSp.position);
+  spawn.transform().set_local_euler_angles({0, b.content.world.TpsSp.yaw, 0});
+  gc.TpsSp = spawn;
 
   gc.TpsCam = b.object("TpsCam");
   gc.TpsCam->add_component<stv::FollowCamera>().target = character;

@@ -113,6 +113,7 @@ void PhoneManager::CreateNow() {
 }
 
 void PhoneManager::DisableWannaWatch() {
+  hide(phone_frame);
   hide(mainScreen);
   hide(CarPanel);
   hide(PetPanel);

@@ -22,6 +22,7 @@ class PhoneManager : public stv::Component {
   };
   static stv::Ref<PhoneManager>& instance() { return stv::Engine::current().service<Statics>().instance; }
 
+  stv::Ref<stv::SceneObject> phone_frame;  // the phone itself, around its pages: a call closes it whole
   stv::Ref<stv::SceneObject> mainScreen;
   stv::Ref<stv::SceneObject> ChangePostion;
   stv::Ref<stv::SceneObject> CarPanel;

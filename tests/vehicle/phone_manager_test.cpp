@@ -76,6 +76,7 @@ TEST_F(Phone, NoRoomShowsTheMessageAndAsksForNoAdvert) {
 
 TEST_F(Phone, OnFootTheCalledVehicleAppearsAtTheSpawnPointWithThePlayerInIt) {
   const size_t mark = event_mark();
+  character->pHONE->set_active(true);  // the player has the phone open
   phone->CarClicked(0);
   EXPECT_EQ(rewarded_requests(), 1);
   seconds(3);
@@ -98,6 +99,7 @@ TEST_F(Phone, OnFootTheCalledVehicleAppearsAtTheSpawnPointWithThePlayerInIt) {
             (std::vector<std::string>{"CarEnter_Name" + car->get_component<PlayerStats>()->CarName,
                                       "Car_Enter", "Car1", "User_Enter_in_City_Area"}));
   seconds(0.3);
+  EXPECT_FALSE(character->pHONE->active_self()) << "the whole phone closes, its frame too";
   EXPECT_FALSE(phone->mainScreen->active_self());
   EXPECT_FALSE(phone->CarPanel->active_self());
 
@@ -105,6 +107,32 @@ TEST_F(Phone, OnFootTheCalledVehicleAppearsAtTheSpawnPointWithThePlayerInIt) {
   engine.service<stv::PhysicsWorld>().teleport(car->object(), {0, -80, 0}, stv::Quat::identity());
   seconds(0.1);
   EXPECT_GT(car->transform().position().y, 0);
+}
+
+TEST_F(Phone, OnFootTheSpawnPointAndItsRoomCheckGoWhereverThePlayerWalks) {
+  const stv::Vec3 start = phone->transformToInstantiateProduct->transform().position();
+  // The character walks off across the city and turns round.
+  engine.service<stv::PhysicsWorld>().teleport(character_object(), {-40, 0, 60}, stv::Quat::euler(0, 180, 0));
+  seconds(0.1);
+  const stv::Transform& spawn = phone->transformToInstantiateProduct->transform();
+  EXPECT_LT(stv::distance(spawn.position(), character_object().transform().position()), 5.0f)
+      << "beside the player";
+  EXPECT_GT(stv::distance(spawn.position(), start), 50.0f);
+  EXPECT_LT(stv::angle(spawn.rotation(), character_object().transform().rotation()), 0.1f)
+      << "facing its way";
+
+  // A pebble where the player stands now blocks the call; one at the old place does not.
+  stv::SceneObject& here = pebble(ray_origin() + diagonal() * 3);
+  EXPECT_FALSE(phone->CanSpawnHere());
+  engine.destroy(here);
+  pebble(start + stv::Vec3{0, 0.5f, 0} + diagonal() * 3);
+  frames(1);
+  EXPECT_TRUE(phone->CanSpawnHere());
+
+  call(0);
+  stv::VehicleController* car = phone->MyCar.get();
+  ASSERT_NE(car, nullptr);
+  EXPECT_LT(stv::distance(car->transform().position(), character_object().transform().position()), 5.0f);
 }
 
 TEST_F(Phone, CallingWhileDrivingSeatsThePlayerInTheNewVehicleAndParksTheOld) {
