@@ -4,10 +4,10 @@
 #include "core/shown.hpp"
 #include "missions/score_manager.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/chase_camera.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "vehicle/vehicle_drag.hpp"
 
 namespace {
 
@@ -50,8 +50,7 @@ void DriftLevelCom::on_trigger_enter(stv::Collider& other) {
 }
 
 void DriftLevelCom::AddDragToPlayerCar() {
-  if (stv::VehicleController* player = engine().service<stv::VehicleManager>().active_player())
-    if (auto* body = player->get_component<stv::RigidBody>()) body->drag = kDrag;
+  set_vehicle_drag(engine().service<stv::VehicleManager>().active_player(), kDrag);
 }
 
 stv::Routine DriftLevelCom::waitforsometime() {

@@ -25,6 +25,10 @@ void ways_out(GameplayBuild& b, stv::SceneObject& dialog) {
 // The drift scorer and its texts; it runs only while the player drives (the entry enables it).
 void build_drift_scorer(GameplayBuild& b, stv::SceneObject& driving) {
   auto& scorer = b.object("ScoreManager").add_component<ScoreManager>();
+  const ScenesContent::Gameplay& tuning = b.content.scenes.gameplay;
+  scorer.DriftAngleOffset = tuning.DriftAngleOffset;
+  scorer.DriftSpeed = tuning.DriftSpeed;
+  scorer.TimeoutThreshold = tuning.TimeoutThreshold;
   stv::SceneObject& bg = b.object("ScoreBG", &driving, false);
   scorer.ScoreBG = bg;
   scorer.ScoreText = b.text("ScoreText", bg);

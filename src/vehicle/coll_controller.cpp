@@ -13,6 +13,7 @@
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "vehicle/health_manager.hpp"
 #include "vehicle/player_stats.hpp"
+#include "vehicle/vehicle_drag.hpp"
 
 namespace {
 

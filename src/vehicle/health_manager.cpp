@@ -6,9 +6,8 @@
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
 #include "platform/engine/weak_callback.hpp"
-#include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
-#include "vehicle/player_stats.hpp"
+#include "vehicle/vehicle_drag.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
 #include "wheel/auto_ad_with_spin.hpp"
 
@@ -20,12 +19,6 @@ stv::VehicleController* driven_vehicle() {
   const GameController* gc = GameController::instance.get();
   if (!gc || !gc->inCar) return nullptr;
   return stv::Engine::current().service<stv::VehicleManager>().active_player();
-}
-
-void set_vehicle_drag(stv::VehicleController* vehicle, float drag) {
-  if (!vehicle) return;
-  if (stv::RigidBody* body = vehicle->rigid_body()) body->drag = drag;
-  if (PlayerStats* stats = vehicle->object().get_component<PlayerStats>()) stats->currentDrag = drag;
 }
 
 void HealthManager::awake() {

@@ -72,6 +72,3 @@ class HealthManager : public stv::Component {
 void set_spin_countdown_running(bool running);
 // The vehicle the player drives now, or null while walking.
 stv::VehicleController* driven_vehicle();
-// Sets the vehicle's linear drag, also as the drag its ground probe restores on every grounded step
-// (otherwise the heavy or crawling vehicle would be back to normal one step later).
-void set_vehicle_drag(stv::VehicleController* vehicle, float drag);
