@@ -1,6 +1,7 @@
 // The ad manager: the one implementation of the ad facade, over the primary and secondary ad SDKs.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,6 +74,13 @@ class AdsBrain : public AdsPackageHandler {
   void Destroy_iRaD();
 
   static void describe(stv::TypeBuilder<AdsBrain>& t);
+
+  // Where the left small, right small and medium banners show: no widget may lie there.
+  struct BannerPlace {
+    stv::BannerSize size;
+    stv::AdCorner corner;
+  };
+  static std::array<BannerPlace, 3> banner_places();
 
   struct BannerSlot;
   struct FullScreenTexts;

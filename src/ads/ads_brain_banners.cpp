@@ -77,6 +77,10 @@ const Slot kMedium{"medium banner",
                    nullptr};
 }  // namespace
 
+std::array<AdsBrain::BannerPlace, 3> AdsBrain::banner_places() {
+  return {{{kLeft.size, kLeft.corner}, {kRight.size, kRight.corner}, {kMedium.size, kMedium.corner}}};
+}
+
 void AdsBrain::load_banner(const BannerSlot& slot) {
   if (statics().*slot.ready) return;
   if (!engine().service<stv::Network>().reachable()) return;

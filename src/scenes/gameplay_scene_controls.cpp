@@ -20,17 +20,20 @@ DriveButton& drive_button(GameplayBuild& b, const std::string& name, stv::SceneO
 void build_drive_controls(GameplayBuild& b) {
   GameController& gc = b.gc;
   stv::SceneObject& hud = gc.Hud->object();
-  stv::SceneObject& touch = *gc.controls[0];  // the steering buttons are the touch layout's
+  // The pedals and the steering buttons stay outside the HUD that missions fade out, and the steering
+  // buttons outside the control sets: a wheel or a tilt is a phone's gesture, and a mouse has neither.
+  // They read nothing unless held, so the wheel and the tilt steer as before.
+  stv::SceneObject& pedals = b.object("Controls", gc.RccCanvas.get());
 
   stv::SceneObject& gauge = b.object("NosFill", &hud);
   auto& fill = gauge.add_component<stv::Image>();
   gc.RccCanvas->add_component<stv::VehicleDashboard>().nos_gauge = fill;
 
-  DriveButton& throttle = drive_button(b, "RaceBtn", hud);
-  DriveButton& brake = drive_button(b, "brake", hud);
-  DriveButton& left = drive_button(b, "left", touch);
-  DriveButton& right = drive_button(b, "right", touch);
-  DriveButton& handbrake = drive_button(b, "handbrake", hud);
+  DriveButton& throttle = drive_button(b, "RaceBtn", pedals);
+  DriveButton& brake = drive_button(b, "brake", pedals);
+  DriveButton& left = drive_button(b, "left", pedals);
+  DriveButton& right = drive_button(b, "right", pedals);
+  DriveButton& handbrake = drive_button(b, "handbrake", pedals);
   stv::SceneObject& nos_object = gc.nos->object();
   DriveButton& nos = nos_object.add_component<DriveButton>();
 

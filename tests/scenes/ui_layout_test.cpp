@@ -1,15 +1,19 @@
-// The shipped layout gives every UI object of every scene a rect, keeps every widget on screen at
-// 16:9 and 4:3, and the layout file's mistakes are refused naming the place.
+// The shipped layout gives every UI object of every scene a rect, keeps every widget on screen and out of
+// the banner slots at 16:9, 4:3 and 21:9, lets only the top layer take the pointer, and the layout file's
+// mistakes are refused naming the place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "ads/ads_brain.hpp"
 #include "core/game_state.hpp"
 #include "core/save_keys.hpp"
 #include "core/scenes.hpp"
 #include "platform/render/overlay_view.hpp"
+#include "platform/sdk/banner_view.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
@@ -54,55 +58,64 @@ bool has_any(const stv::SceneObject& o) {
 
 // Whether `top` lies on a panel drawn over `below` at `point`: an ancestor of `top` (not of `below`) with
 // a visible backdrop or an image there.
-bool on_a_panel_over(const stv::SceneObject& top, const stv::SceneObject& below, stv::Vec2 point) {
+bool on_a_panel_over(const stv::SceneObject& top, const stv::SceneObject& below, stv::Vec2 point,
+                     stv::Vec2 screen) {
   for (const stv::SceneObject* p = top.parent(); p; p = p->parent()) {
     if (below.is_descendant_of(*p)) return false;
     const auto* layout = p->get_component<stv::RectLayout>();
     const bool blocks = (layout && layout->backdrop.a > 0) || p->get_component<stv::Image>();
-    if (blocks && stv::screen_rect(*p, {1920, 1080})->contains(point)) return true;
+    if (blocks && stv::screen_rect(*p, screen)->contains(point)) return true;
   }
   return false;
 }
 
-const char* const kScenes[] = {"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"};
+bool is_widget(const stv::SceneObject& o) {
+  return has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar, stv::EventTrigger>(o);
+}
 
-TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreen) {
+bool partly_overlap(const stv::ScreenRect& a, const stv::ScreenRect& b) {
+  const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+  return !apart && !(a == b);
+}
+
+std::string at_width(stv::Vec2 screen) {
+  return " at " + std::to_string(static_cast<int>(screen.x)) + "x" +
+         std::to_string(static_cast<int>(screen.y));
+}
+
+const char* const kScenes[] = {"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"};
+// 16:9, 4:3 and 21:9.
+const stv::Vec2 kScreens[] = {{1920, 1080}, {1440, 1080}, {2520, 1080}};
+
+TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreenOutsideTheBannerSlots) {
   for (const char* scene : kScenes) {
     SCOPED_TRACE(scene);
     SceneGame game(scene);
     ASSERT_EQ(game.engine.active_scene_name(), scene);
-    std::string unplaced, stray, off_screen;
+    std::string unplaced, stray, off_screen, under_banner;
     int widgets = 0;
     for (const stv::SceneObject* o : game.engine.objects_in_hierarchy_order()) {
-      const bool widget =
-          has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar, stv::EventTrigger>(*o);
+      const bool widget = is_widget(*o);
       if (!under_canvas(*o)) {
         // Texts may label things in the world; anything else of the UI belongs on a canvas.
         if (widget || has_any<stv::Image>(*o)) stray += "  " + o->path() + "\n";
         continue;
       }
       if (o->parent() && !o->get_component<stv::RectLayout>()) unplaced += "  " + o->path() + "\n";
-      if (!widget) continue;
-      ++widgets;
-      for (const stv::Vec2 screen : {stv::Vec2{1920, 1080}, stv::Vec2{1440, 1080}}) {
+      // The loading screen's bar shows under the medium banner the loading screen brings.
+      if (!widget && o->name() != "FillImage") continue;
+      widgets += widget;
+      for (const stv::Vec2 screen : kScreens) {
         const stv::ScreenRect r = *stv::screen_rect(*o, screen);
         if (r.min.x < 0 || r.min.y < 0 || r.max.x > screen.x || r.max.y > screen.y || !(r.size().x > 0))
-          off_screen += "  " + o->path() + " at " + std::to_string(screen.x) + " wide\n";
+          off_screen += "  " + o->path() + at_width(screen) + "\n";
+        // Shown or not: a banner can show over any scene.
+        for (const AdsBrain::BannerPlace& slot : AdsBrain::banner_places())
+          if (partly_overlap(r, stv::banner_rect(slot.size, slot.corner, screen)) ||
+              r == stv::banner_rect(slot.size, slot.corner, screen))
+            under_banner += "  " + o->path() + at_width(screen) + "\n";
       }
     }
-    // Every shown widget takes the pointer at its centre, unless a panel or an image lies over it there:
-    // one widget hiding another is a layout fault.
-    std::string hidden;
-    for (stv::SceneObject* o : game.engine.objects_in_hierarchy_order()) {
-      if (!o->active_in_hierarchy() || !under_canvas(*o) ||
-          !has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar>(*o))
-        continue;
-      const stv::ScreenRect r = *stv::screen_rect(*o, {1920, 1080});
-      const stv::SceneObject* hit = stv::ui_object_at(game.engine, (r.min + r.max) * 0.5f, {1920, 1080});
-      if (hit && hit != o && !on_a_panel_over(*hit, *o, (r.min + r.max) * 0.5f))
-        hidden += "  " + o->path() + " under " + hit->path() + "\n";
-    }
-    EXPECT_EQ(hidden, "") << "widgets hidden by other widgets";
 
     // Shown or not, sibling widgets never partly overlap; alternates that take turns share one rect.
     std::string overlapping;
@@ -113,20 +126,129 @@ TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreen)
         if (has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar>(*c))
           widgets.emplace_back(c, *stv::screen_rect(*c, {1920, 1080}));
       for (size_t i = 0; i < widgets.size(); ++i)
-        for (size_t j = i + 1; j < widgets.size(); ++j) {
-          const stv::ScreenRect &a = widgets[i].second, &b = widgets[j].second;
-          const bool apart =
-              a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
-          if (!apart && !(a == b))
+        for (size_t j = i + 1; j < widgets.size(); ++j)
+          if (partly_overlap(widgets[i].second, widgets[j].second))
             overlapping += "  " + widgets[i].first->path() + " and " + widgets[j].first->name() + "\n";
-        }
     }
     EXPECT_EQ(overlapping, "") << "sibling widgets that overlap";
     EXPECT_EQ(unplaced, "") << "UI objects without a rect";
     EXPECT_EQ(stray, "") << "widgets under no canvas";
     EXPECT_EQ(off_screen, "") << "widgets off screen";
+    EXPECT_EQ(under_banner, "") << "widgets under a banner slot";
     if (std::string(scene) != "Splash") {
       EXPECT_GT(widgets, 0);
+    }
+  }
+}
+
+// Shows objects for a while, then puts back what it changed.
+class Showing {
+ public:
+  ~Showing() {
+    for (auto it = changed_.rbegin(); it != changed_.rend(); ++it) it->first->set_active(it->second);
+  }
+  void set(stv::SceneObject& o, bool active) {
+    if (o.active_self() == active) return;
+    changed_.emplace_back(&o, o.active_self());
+    o.set_active(active);
+  }
+  // The object and every parent it needs to be shown.
+  void show(stv::SceneObject& o) {
+    std::vector<stv::SceneObject*> chain;
+    for (stv::SceneObject* p = &o; p; p = p->parent()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) set(**it, true);
+  }
+
+ private:
+  std::vector<std::pair<stv::SceneObject*, bool>> changed_;
+};
+
+bool is_modal_panel(const stv::SceneObject& o) {
+  const auto* layout = o.get_component<stv::RectLayout>();
+  return layout && layout->modal;
+}
+
+// What a state of a scene gets wrong: a shown widget of the top layer that the pointer cannot reach at its
+// centre (unless a panel of its own layer lies over it there), one below the top layer that it can reach,
+// and shown widgets of the top layer, on any canvas, that partly overlap.
+std::string layer_faults(stv::Engine& engine, stv::Vec2 screen) {
+  const stv::SceneObject* top = stv::top_modal_panel(engine);
+  auto in_top_layer = [&](const stv::SceneObject& o) {
+    if (top) return o.is_descendant_of(*top) || &o == top;
+    for (const stv::SceneObject* p = &o; p; p = p->parent())
+      if (is_modal_panel(*p)) return false;
+    return true;
+  };
+  std::string faults;
+  std::vector<std::pair<const stv::SceneObject*, stv::ScreenRect>> shown;
+  for (stv::SceneObject* o : engine.objects_in_hierarchy_order()) {
+    if (!o->active_in_hierarchy() || !under_canvas(*o) ||
+        !has_any<stv::Button, stv::Toggle, stv::Slider, stv::Scrollbar>(*o))
+      continue;
+    const stv::ScreenRect r = *stv::screen_rect(*o, screen);
+    const stv::Vec2 centre = (r.min + r.max) * 0.5f;
+    const stv::SceneObject* hit = stv::ui_object_at(engine, centre, screen);
+    if (!in_top_layer(*o)) {
+      if (hit == o)
+        faults += "  " + o->path() + " takes the pointer under " + (top ? top->path() : "?") + "\n";
+      continue;
+    }
+    if (hit != o && !(hit && on_a_panel_over(*hit, *o, centre, screen)))
+      faults += "  " + o->path() + " is hidden under " +
+                (hit ? hit->path() : std::string("nothing it takes")) + "\n";
+    for (const auto& [other, rect] : shown)
+      if (partly_overlap(r, rect)) faults += "  " + o->path() + " overlaps " + other->path() + "\n";
+    shown.emplace_back(o, r);
+  }
+  return faults;
+}
+
+// Each scene as it starts, with none of its modal panels up (on foot and driving, in the Gameplay scene),
+// and with each modal panel up in turn: only the top layer takes the pointer, and its widgets, whatever
+// canvas they are on, neither hide nor partly overlap each other, at three aspects.
+TEST(ShippedLayout, InEveryStateOnlyTheTopLayerTakesThePointerAndItsWidgetsNeitherHideNorOverlap) {
+  for (const char* scene : kScenes) {
+    SCOPED_TRACE(scene);
+    SceneGame game(scene);
+    // The modal panels, and every other panel (a backdrop holding widgets) hidden at the start: one that
+    // ought to be modal shows as widgets overlapping across layers.
+    std::vector<stv::SceneObject*> modal, panels;
+    for (stv::SceneObject* o : game.engine.objects_in_hierarchy_order()) {
+      if (!under_canvas(*o)) continue;
+      const auto* layout = o->get_component<stv::RectLayout>();
+      const bool holds_widgets = std::any_of(o->children().begin(), o->children().end(),
+                                             [](const stv::SceneObject* c) { return is_widget(*c); });
+      if (is_modal_panel(*o))
+        modal.push_back(o);
+      else if (!o->active_in_hierarchy() && layout && layout->backdrop.a > 0 && holds_widgets)
+        panels.push_back(o);
+    }
+    auto check = [&](const std::string& state) {
+      for (const stv::Vec2 screen : kScreens)
+        EXPECT_EQ(layer_faults(game.engine, screen), "") << state << at_width(screen);
+    };
+    check("as the scene starts");
+    {
+      Showing none;
+      for (stv::SceneObject* p : modal) none.set(*p, false);
+      check("with no modal panel up");
+      if (std::string(scene) == "Gameplay") {
+        none.set(*game.engine.find_all("RccCanvas").at(0), true);  // the driving HUD a vehicle's entry shows
+        none.set(*game.engine.find("TpsCanvas"), false);
+        check("driving");
+      }
+    }
+    for (stv::SceneObject* p : modal) {
+      Showing one;
+      one.show(*p);
+      ASSERT_EQ(stv::top_modal_panel(game.engine), p) << p->path();
+      check("with " + p->path() + " up");
+    }
+    for (stv::SceneObject* p : panels) {
+      Showing one;
+      for (stv::SceneObject* m : modal) one.set(*m, false);
+      one.show(*p);
+      check("with " + p->path() + " shown");
     }
   }
 }

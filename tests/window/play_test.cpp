@@ -303,9 +303,8 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
       << replay.str();
 }
 
-// With the settings open, the fortune wheel's button of the rewards canvas lies under the settings panel
-// (its left end over "Tilt"): a click on it does nothing, and a click on the part of "Tilt" beneath
-// it picks the tilt controls.
+// With the settings open, the fortune wheel's button of the rewards canvas (drawn above the menu's) lies
+// under the settings panel: a click on it does nothing, and the panel's own buttons take theirs.
 TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
   test_support::TempFolder temp;
   scenario::PlayOptions options;
@@ -349,10 +348,10 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
         ASSERT_TRUE(open_wheel && open_wheel->active_in_hierarchy() && tilt);
         ASSERT_EQ(stv::top_modal_panel(engine), engine.find("SettingDialogue"));
         const stv::ScreenRect r = *stv::screen_rect(*open_wheel, kScreen);
-        const stv::ScreenRect t = *stv::screen_rect(*tilt, kScreen);
-        ASSERT_LT(r.min.x, t.max.x) << "the layout no longer puts the wheel's button over Tilt";
         click_at((r.min + r.max) * 0.5f);
-        click_at({(r.min.x + t.max.x) / 2, (r.min.y + r.max.y) / 2});
+        const std::optional<Vec2> on_tilt = stv::reach_point(engine, *tilt, kScreen);
+        ASSERT_TRUE(on_tilt);
+        click_at(*on_tilt);
         return next(Step::Tilt);
       }
       case Step::Tilt:
@@ -369,7 +368,7 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
   ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
   ASSERT_EQ(step, Step::Done) << "the settings did not open";
   EXPECT_FALSE(wheel_opened) << "a click through the settings panel opened the fortune wheel";
-  EXPECT_EQ(chosen, 2) << "the click on Tilt where the wheel's button lies beneath did not pick it";
+  EXPECT_EQ(chosen, 2) << "a click on Tilt did not pick it";
 }
 
 }  // namespace

@@ -27,39 +27,11 @@ Item2& add(DrawList& out, Vec2 min, Vec2 max, Color fill) {
   return item;
 }
 
-// Banner sizes in reference pixels (the SDK's sizes at twice their density-independent pixels).
-Vec2 banner_size(BannerSize size) {
-  return size == BannerSize::MediumRectangle ? Vec2{600, 500} : Vec2{640, 100};
-}
-
-Vec2 banner_min(AdCorner corner, Vec2 size, Vec2 screen) {
-  const float left = 0, centre = (screen.x - size.x) / 2, right = screen.x - size.x;
-  const float bottom = 0, middle = (screen.y - size.y) / 2, top = screen.y - size.y;
-  switch (corner) {
-    case AdCorner::Top:
-      return {centre, top};
-    case AdCorner::Bottom:
-      return {centre, bottom};
-    case AdCorner::TopLeft:
-      return {left, top};
-    case AdCorner::TopRight:
-      return {right, top};
-    case AdCorner::BottomLeft:
-      return {left, bottom};
-    case AdCorner::BottomRight:
-      return {right, bottom};
-    case AdCorner::Center:
-      return {centre, middle};
-  }
-  return {centre, bottom};
-}
-
 void banners(const PrimaryAdSdk& sdk, float scale, DrawList& out) {
   sdk.for_each_banner([&](const BannerView& view) {
     if (!view.visible() || !view.loaded()) return;
-    const Vec2 size = banner_size(view.size()) * scale;
-    const Vec2 min = banner_min(view.position(), size, out.screen);
-    Item2& item = add(out, min, min + size, kBanner);
+    const ScreenRect r = banner_rect(view.size(), view.position(), out.screen);
+    Item2& item = add(out, r.min, r.max, kBanner);
     item.outline = kBannerText;
     const char* what = view.size() == BannerSize::MediumRectangle ? "Simulated medium banner advert: "
                                                                   : "Simulated banner advert: ";
@@ -67,7 +39,7 @@ void banners(const PrimaryAdSdk& sdk, float scale, DrawList& out) {
     item.text.append(what);
     item.text.append(view.unit_id());
     item.text_color = kBannerText;
-    item.text_size = fitted_text_size({min, min + size}, item.text, 28 * scale, 0.35f);
+    item.text_size = fitted_text_size(r, item.text, 28 * scale, 0.35f);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdk/ad_types.hpp"
+#include "platform/ui/ui_rect.hpp"
 
 namespace stv {
 
@@ -13,6 +14,10 @@ class PrimaryAdSdk;
 
 enum class BannerSize { Banner, MediumRectangle };  // 320x50 and 300x250
 enum class AdCorner { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+
+// Where a banner of `size` shows at `corner` of a screen of `screen` pixels: the SDK's sizes at twice
+// their density-independent pixels, in reference pixels scaled as the UI is (see ui_rect.hpp).
+ScreenRect banner_rect(BannerSize size, AdCorner corner, Vec2 screen);
 
 class BannerView : public std::enable_shared_from_this<BannerView> {
  public:

@@ -39,6 +39,14 @@ bool stops_pointer(const SceneObject& o) {
   return has_enabled<Image>(o) || (layout && layout->enabled() && layout->backdrop.a > 0);
 }
 
+// A tap on what only stops the pointer goes to the nearest parent that takes it: a button's own
+// highlight or picture is part of the button.
+SceneObject* nearest_taker_above(const SceneObject& o) {
+  for (SceneObject* p = o.parent(); p; p = p->parent())
+    if (takes_pointer(*p)) return p;
+  return nullptr;
+}
+
 // How far an object is turned about the screen's normal, in degrees counter-clockwise (a spinning wheel).
 float turn_of(const SceneObject& o) {
   return o.transform().rotation().euler_angles().z;
@@ -145,7 +153,7 @@ SceneObject* ui_object_at(const Engine& engine, Vec2 point, Vec2 screen) {
     if (takes_pointer(v.object))
       hit = &v.object;
     else if (stops_pointer(v.object))
-      hit = nullptr;
+      hit = nearest_taker_above(v.object);
   });
   return hit;
 }

@@ -70,7 +70,8 @@ void visit_ui(const Engine& engine, Vec2 screen, F&& visit);
 
 // The topmost object drawn at `point` that takes pointer input (an enabled Button, Toggle, Slider,
 // Scrollbar or EventTrigger on a laid-out object), or null when nothing does or when something that
-// stops the pointer lies above it there: an enabled Image, a layout's backdrop, a screen layer.
+// stops the pointer lies above it there: an enabled Image, a layout's backdrop, a screen layer. What
+// stops the pointer inside a widget (its highlight, its picture) passes the tap up to that widget.
 // While a modal panel is up, only objects in the panel shown last can be met: it takes the pointer
 // everywhere below it, over its own rect and outside it.
 // A widget that refuses clicks (not interactable) is still returned: the pointer reaches it and the

@@ -28,7 +28,6 @@ void MobileInputs::update() {
   DriveInputs in{read(throttle), read(brake), 0, read(handbrake), read(nos)};
   switch (manager.mobile_controller()) {
     case MobileController::TouchScreen:
-      in.steer = read(right) - read(left);
       break;
     case MobileController::SteeringWheel:
       in.steer = steering_wheel ? steering_wheel->steer() : 0.0f;
@@ -37,6 +36,8 @@ void MobileInputs::update() {
       in.steer = std::clamp(engine().service<Input>().acceleration().x * tilt_sensitivity, -1.0f, 1.0f);
       break;
   }
+  // Steering buttons held steer in every controller type (a scene may show them with all three).
+  if (const float buttons = read(right) - read(left); buttons != 0) in.steer = buttons;
   if (keyboard) {
     const Input& keys = engine().service<Input>();
     auto held = [&](Key a, Key b) { return keys.get_key(a) || keys.get_key(b) ? 1.0f : 0.0f; };

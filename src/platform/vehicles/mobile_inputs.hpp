@@ -1,7 +1,8 @@
-// The mobile input layer: every frame, reads the touch controls (or the steering wheel, or the tilt,
-// by the manager's mobile controller type) and, on the desktop, the keyboard, into the active player
-// vehicle's inputs. Keys: arrows or W A S D, space for the handbrake, shift for NOS; a pad as the
-// "Horizontal" axis (steering) and the "Vertical" axis (throttle above 0, brake below).
+// The mobile input layer: every frame, reads the touch controls (the steering wheel or the tilt too, by
+// the manager's mobile controller type; held steering buttons steer in every type) and, on the desktop,
+// the keyboard, into the active player vehicle's inputs. Keys: arrows or W A S D, space for the handbrake,
+// shift for NOS; a pad as the "Horizontal" axis (steering) and the "Vertical" axis (throttle above 0, brake
+// below).
 #pragma once
 
 #include "platform/engine/component.hpp"

@@ -52,21 +52,27 @@ TEST_F(MobileInputsTest, TouchControlsBecomeTheVehiclesInputsEachFrame) {
   EXPECT_FLOAT_EQ(car().inputs().throttle, 0);
 }
 
-TEST_F(MobileInputsTest, ControllerTypeChoosesWhereSteeringComesFrom) {
-  right.input = 1;
+// The controller type chooses where steering comes from; a held steering button steers in every type
+// (the desktop shows them with all three, for a mouse has no wheel to turn nor a phone to tilt).
+TEST_F(MobileInputsTest, ControllerTypeChoosesWhereSteeringComesFromAndHeldButtonsSteerInEveryType) {
   wheel.turn(135);  // half of 270
   input.set_acceleration({-0.2f, 0, -1});
   struct Case {
     stv::MobileController type;
-    float steer;
-  } cases[] = {{stv::MobileController::TouchScreen, 1},
-               {stv::MobileController::SteeringWheel, 0.5f},
-               {stv::MobileController::Gyro, -0.5f}};
+    float released;  // steering with no button held
+    float left_held;
+  } cases[] = {{stv::MobileController::TouchScreen, 0, -1},
+               {stv::MobileController::SteeringWheel, 0.5f, -1},
+               {stv::MobileController::Gyro, -0.5f, -1}};
   for (const Case& c : cases) {
     manager().set_mobile_controller(c.type);
     wheel.on_pointer_down({});  // held, so it does not return while we look
+    left.input = 0;
     steps(1);
-    EXPECT_NEAR(car().inputs().steer, c.steer, 1e-4f) << static_cast<int>(c.type);
+    EXPECT_NEAR(car().inputs().steer, c.released, 1e-4f) << static_cast<int>(c.type);
+    left.input = 1;
+    steps(1);
+    EXPECT_NEAR(car().inputs().steer, c.left_held, 1e-4f) << static_cast<int>(c.type);
   }
 }
 
