@@ -5,8 +5,10 @@
 #include "camera/graphs_control.hpp"
 #include "camera/interface_scripts.hpp"
 #include "camera/lerp_dof.hpp"
+#include "camera/minimap.hpp"
 #include "camera/motion_scripts.hpp"
 #include "camera/my_camera.hpp"
+#include "camera/readouts.hpp"
 #include "camera/rotate_itself.hpp"
 #include "platform/engine/camera.hpp"
 
@@ -26,4 +28,8 @@ void register_camera_types() {
   r.add<HudControl>("HudControl");
   r.add<Buttons>("Buttons");
   r.add<Nl_DragObject>("Nl_DragObject");
+  r.add<Minimap>("Minimap");
+  r.add<Speedometer>("Speedometer");
+  r.add<ShowroomVehicleName>("ShowroomVehicleName");
+  r.add<FailureMessage>("FailureMessage");
 }

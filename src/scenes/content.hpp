@@ -38,6 +38,7 @@ struct AppContent {
 struct LinkContent {
   std::string name;  // the button's object name
   std::string link;
+  std::string caption;  // what the button says
 };
 
 struct ScenesContent {
@@ -239,6 +240,26 @@ struct AdsContent {
   AdIdsContent test;     // Test_IDS
 };
 
+// ---------------------------------------------------------------- captions.json
+
+// What the player reads about one kind of mission.
+struct MissionTexts {
+  std::string title;   // the offer's heading
+  std::string offer;   // what the mission asks, on its offer
+  std::string failed;  // the failure dialog's message
+};
+
+struct CaptionsContent {
+  // By the stored "Mode": 0 free roam and jump missions, 1 race, 2 mega ramp, 3 wooden ramp.
+  std::vector<MissionTexts> missions;
+  std::string completed;         // the completion dialog's heading
+  std::string failed;            // the failure dialog's heading
+  std::string failedFreeRoam;    // its message when no mission ran
+  std::string missionCompleted;  // the heading of the panel after a parking, ramp or race finish
+  std::string earned;            // its line, '#' standing for the coins paid
+  std::string doubleOffer;       // its double-reward button, '#' for the coins the advert pays
+};
+
 // ---------------------------------------------------------------- everything
 
 struct GameContent {
@@ -252,4 +273,5 @@ struct GameContent {
   AdsContent ads;
   stv::WorldLook look;  // look.json: how the 3D world is drawn
   UiLayoutContent ui_layout;
+  CaptionsContent captions;
 };

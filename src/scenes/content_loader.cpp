@@ -1,5 +1,7 @@
 #include "scenes/content_loader.hpp"
 
+#include "scenes/caption_text.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -10,6 +12,7 @@
 #include "core/scenes.hpp"
 #include "platform/engine/registry.hpp"
 #include "platform/services/application.hpp"
+#include "scenes/caption_text.hpp"
 #include "scenes/game_types.hpp"
 
 using stv::ContentNode;
@@ -402,8 +405,8 @@ ScenesContent read_scenes_content(const ContentNode& root, const LevelsContent& 
   s.main_menu.dailyRewardTime = menu.at("dailyRewardTime").to_float(0, 7 * 86400);
   std::map<std::string, std::string> link_names;
   for (const ContentNode& l : menu.at("links").items()) {
-    l.allow_only({"name", "link"});
-    LinkContent link{read_word(l.at("name")), read_url(l.at("link"))};
+    l.allow_only({"name", "link", "caption"});
+    LinkContent link{read_word(l.at("name")), read_url(l.at("link")), read_caption(l.at("caption"))};
     if (!link_names.emplace(link.name, l.pointer()).second)
       l.at("name").fail("\"" + link.name + "\" is used twice (also " + link_names[link.name] + ")");
     s.main_menu.links.push_back(std::move(link));
@@ -648,10 +651,33 @@ stv::WorldLook read_look_content(const ContentNode& root) {
   return look;
 }
 
+CaptionsContent read_captions_content(const ContentNode& root) {
+  root.allow_only({"missions", "results"});
+  CaptionsContent c;
+  const ContentNode missions = root.at("missions");
+  // In the order of the stored "Mode" that each kind plays under.
+  missions.allow_only({"jump", "race", "megaRamp", "woodRamp"});
+  for (const char* kind : {"jump", "race", "megaRamp", "woodRamp"}) {
+    const ContentNode m = missions.at(kind);
+    m.allow_only({"title", "offer", "failed"});
+    c.missions.push_back({read_caption(m.at("title")), read_caption(m.at("offer"), kSentenceLength),
+                          read_caption(m.at("failed"), kSentenceLength)});
+  }
+  const ContentNode results = root.at("results");
+  results.allow_only({"completed", "failed", "failedFreeRoam", "missionCompleted", "earned", "doubleOffer"});
+  c.completed = read_caption(results.at("completed"));
+  c.failed = read_caption(results.at("failed"));
+  c.failedFreeRoam = read_caption(results.at("failedFreeRoam"), kSentenceLength);
+  c.missionCompleted = read_caption(results.at("missionCompleted"));
+  c.earned = read_caption_with_amount(results.at("earned"), kCaptionLength);
+  c.doubleOffer = read_caption_with_amount(results.at("doubleOffer"), kCaptionLength);
+  return c;
+}
+
 const std::vector<std::string>& content_file_names() {
   static const std::vector<std::string> names = {
-      "app.json",  "levels.json", "scenes.json", "vehicles.json", "wheel.json",
-      "pets.json", "world.json",  "ads.json",    "look.json",     "ui_layout.json"};
+      "app.json",   "levels.json", "scenes.json", "vehicles.json",  "wheel.json",   "pets.json",
+      "world.json", "ads.json",    "look.json",   "ui_layout.json", "captions.json"};
   return names;
 }
 
@@ -685,5 +711,6 @@ GameContent load_game_content(const std::filesystem::path& dir,
   c.ads = read_ads_content(file("ads.json"));
   c.look = read_look_content(file("look.json"));
   c.ui_layout = read_ui_layout_content(file("ui_layout.json"));
+  c.captions = read_captions_content(file("captions.json"));
   return c;
 }

@@ -35,5 +35,6 @@ WheelContent read_wheel_content(const stv::ContentNode& root);
 PetsContent read_pets_content(const stv::ContentNode& root);
 WorldContent read_world_content(const stv::ContentNode& root);
 AdsContent read_ads_content(const stv::ContentNode& root);
+CaptionsContent read_captions_content(const stv::ContentNode& root);
 // Component types the look names are looked up among the game's registered types.
 stv::WorldLook read_look_content(const stv::ContentNode& root);

@@ -59,6 +59,7 @@ void build_gameplay_scene(stv::Engine& engine, const GameContent& content) {
   build_gameplay_world(b);
   build_gameplay_hazards(b);
   build_gameplay_levels(b);
+  build_gameplay_guidance(b);
   build_gameplay_vehicles(b);
   build_gameplay_character(b);
   build_gameplay_phone(b);

@@ -1,15 +1,25 @@
 // The Gameplay HUD. Objects are named after the controller's fields that hold them; a button bound to
 // one operation is named after it, followed by "Btn".
+#include "camera/readouts.hpp"
 #include "core/load_scene.hpp"
+#include "core/play_mode.hpp"
+#include "menus/cash_update.hpp"
+#include "missions/parking_complete.hpp"
+#include "missions/race_finish.hpp"
+#include "missions/ramp_finish.hpp"
 #include "missions/score_manager.hpp"
 #include "platform/ui/image.hpp"
+#include "scenes/caption_text.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
 namespace {
 
-stv::SceneObject& offer_panel(GameplayBuild& b, stv::SceneObject& canvas, const char* name,
+stv::SceneObject& offer_panel(GameplayBuild& b, stv::SceneObject& canvas, const char* name, PlayMode mode,
                               const char* accept, const char* decline) {
+  const MissionTexts& texts = b.content.captions.missions[static_cast<size_t>(mode)];
   stv::SceneObject& panel = b.object(name, &canvas, false);
+  b.text("Title", panel, texts.title);
+  b.text("OfferText", panel, texts.offer);
   b.text("Timer", panel, "5");  // the start point's countdown
   b.button(std::string(accept) + "Btn", panel, {accept});
   b.button(std::string(decline) + "Btn", panel, {decline});
@@ -68,6 +78,8 @@ void build_driving_hud(GameplayBuild& b, stv::SceneObject& canvas) {
   stv::SceneObject& target = b.object("TargetDriftObj", &driving, false);
   gc.TargetDriftObj = target;
   gc.DriftTargettext = b.text("DriftTargettext", target);
+  stv::Text& speed = b.text("Speedometer", driving, "0 km/h");
+  speed.object().add_component<Speedometer>().text = speed;
   gc.CarSpeedExit = b.text("CarSpeedExit", driving, "Slow down to get out").object();
   gc.CarSpeedExit->set_active(false);
 
@@ -85,16 +97,33 @@ void build_driving_hud(GameplayBuild& b, stv::SceneObject& canvas) {
   gc.Cashparticle = b.object("Cashparticle", &driving).add_component<stv::UiParticles>();
 }
 
+// Every finish that shows the completion panel pays the same.
+static_assert(ParkingComplete::kReward == RampComplete::kReward &&
+              RampComplete::kReward == RaceLevelComp::kReward);
+
+void build_failure_dialogue(GameplayBuild& b, stv::SceneObject& failed) {
+  const CaptionsContent& captions = b.content.captions;
+  b.text("Title", failed, captions.failed);
+  auto& message = b.object("FailMessage", &failed).add_component<FailureMessage>();
+  message.text = b.text("MessageText", message.object(), captions.failedFreeRoam);
+  for (const MissionTexts& m : captions.missions) message.by_mode.push_back(m.failed);
+  message.free_roam = captions.failedFreeRoam;
+  b.gc.LevelFailedEvent.add_persistent(message, "Capture");
+}
+
 void build_results(GameplayBuild& b, stv::SceneObject& canvas) {
+  const CaptionsContent& captions = b.content.captions;
   Game_Dialogues& d = b.gc.Game_Elements;
   d.levelCompleteText = b.text("levelCompleteText", canvas, "Level Complete!").object();
   d.levelCompleteText->set_active(false);
   stv::SceneObject& complete = b.object("LevelComplete", &canvas, false);
   d.LevelComplete = complete;
+  b.text("Title", complete, captions.completed);
   stv::SceneObject& coins = b.object("gameCompleteRewardCoinsObj", &complete);
   d.gameCompleteRewardCoinsObj = coins;
   d.levelCompleteReward = b.text("levelCompleteReward", coins, "0");
-  stv::SceneObject& gems = b.object("gameCompleteRewardGemsObj", &complete);
+  // No result pays gems: their line stays hidden rather than showing a 0.
+  stv::SceneObject& gems = b.object("gameCompleteRewardGemsObj", &complete, false);
   d.gameCompleteRewardGemsObj = gems;
   d.levelCompleteGem = b.text("levelCompleteGem", gems, "0");
   d.doubleRewardBtn = b.button("doubleRewardBtn", complete, {"doubleRewardBtn"}).object();
@@ -106,10 +135,14 @@ void build_results(GameplayBuild& b, stv::SceneObject& canvas) {
   stv::SceneObject& failed = b.object("LevelFailed", &canvas, false);
   d.LevelFailed = failed;
   ways_out(b, failed);
+  build_failure_dialogue(b, failed);
 
   stv::SceneObject& park = b.object("ParkComple", &canvas, false);
   b.gc.ParkComple = park;
-  b.button("doubleRewardParkBtn", park, {"doubleRewardPark"});
+  b.text("Title", park, captions.missionCompleted);
+  b.text("Earned", park, with_amount(captions.earned, ParkingComplete::kReward));
+  stv::Button& twice = b.button("doubleRewardParkBtn", park, {"doubleRewardPark"});
+  b.text("Caption", twice.object(), with_amount(captions.doubleOffer, b.content.world.parkingDoubleReward));
 
   // The dialogs bring the medium banner with them.
   b.gc.LevelCompleteEvent.add_persistent(b.gc, "sHOWMED");
@@ -154,6 +187,13 @@ void build_gameplay_hud(GameplayBuild& b) {
   Game_Dialogues& d = gc.Game_Elements;
   stv::SceneObject& canvas = b.object("Canvas");
   gc.TpsCanvas = b.object("TpsCanvas", &canvas);
+  // The balance and the map show on foot and at the wheel, under every panel; the map's markers come
+  // with the world.
+  stv::Text& coins = b.text("CoinBalance", canvas, "0");
+  auto& coin_display = coins.object().add_component<CashUpdate>();
+  coin_display.CashText = coins;
+  coin_display.cash = true;
+  b.object("Minimap", &canvas);
   build_driving_hud(b, canvas);
   build_drive_controls(b);
 
@@ -164,15 +204,15 @@ void build_gameplay_hud(GameplayBuild& b) {
   gc.StartTimer->set_active(false);
 
   stv::SceneObject& jump =
-      offer_panel(b, canvas, "objectivePanel", "AcceptMissionJump", "DeclineMissionJump");
+      offer_panel(b, canvas, "objectivePanel", PlayMode::FreeRoam, "AcceptMissionJump", "DeclineMissionJump");
   d.objectivePanel = jump;
   d.objectiveText = b.text("objectiveText", jump);
-  d.objectivePanel_MegaRamp =
-      offer_panel(b, canvas, "objectivePanel_MegaRamp", "AcceptMissionMegaRamp", "DeclineMissionMegaRamp");
+  d.objectivePanel_MegaRamp = offer_panel(b, canvas, "objectivePanel_MegaRamp", PlayMode::MegaRamp,
+                                          "AcceptMissionMegaRamp", "DeclineMissionMegaRamp");
   d.objectivePanelRace =
-      offer_panel(b, canvas, "objectivePanelRace", "AcceptMissionRace", "DeclineMissionRACE");
-  d.objectivePanel_Woodramp =
-      offer_panel(b, canvas, "objectivePanel_Woodramp", "AcceptMissionWoodRamp", "DeclineMissionWoodRamp");
+      offer_panel(b, canvas, "objectivePanelRace", PlayMode::Race, "AcceptMissionRace", "DeclineMissionRACE");
+  d.objectivePanel_Woodramp = offer_panel(b, canvas, "objectivePanel_Woodramp", PlayMode::WoodenRamp,
+                                          "AcceptMissionWoodRamp", "DeclineMissionWoodRamp");
 
   build_results(b, canvas);
   build_pause_menu(b, canvas);

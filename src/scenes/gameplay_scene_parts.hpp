@@ -50,5 +50,8 @@ void build_drive_controls(GameplayBuild& b);
 // Water, speed cameras, regions, checkpoint markers, crash walls, pickups, and the health and supplies
 // HUD with their panels (after the world and the HUD).
 void build_gameplay_hazards(GameplayBuild& b);
+// The map's markers for the start points, parking spots, level finishes and the player, and the failure
+// message's jump levels (after the world and the levels).
+void build_gameplay_guidance(GameplayBuild& b);
 // The character's trigger and prompts, the pets and the name banner (after the world and the vehicles).
 void build_gameplay_character(GameplayBuild& b);

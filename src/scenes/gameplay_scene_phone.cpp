@@ -1,6 +1,7 @@
 // The in-game phone: a phone button on both HUDs opens its main screen, whose car page calls the content's
 // phone vehicles and whose pet page changes the companion; the "no room here" message hides itself.
 #include "camera/interface_scripts.hpp"
+#include "menus/cash_update.hpp"
 #include "platform/ui/active_switch.hpp"
 #include "platform/ui/button.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
@@ -31,6 +32,7 @@ void car_page(GameplayBuild& b, PhoneManager& phone, stv::SceneObject& panel) {
                               }});
     auto& button = b.object("Car" + std::to_string(slot), &panel).add_component<stv::Button>();
     button.on_click.add_persistent(phone, "CarClicked", static_cast<int>(slot));
+    b.text("Caption", button.object(), v.CarName);
   }
 }
 
@@ -38,6 +40,7 @@ void pet_page(GameplayBuild& b, CharStats& character, stv::SceneObject& panel) {
   for (size_t i = 0; i < b.content.pets.pets.size(); ++i) {
     auto& button = b.object("Pet" + std::to_string(i), &panel).add_component<stv::Button>();
     button.on_click.add_persistent(character, "ChangePetMobile", static_cast<int>(i));
+    b.text("Caption", button.object(), b.content.pets.pets[i].name);
   }
 }
 
@@ -59,6 +62,11 @@ void build_gameplay_phone(GameplayBuild& b) {
   no_room.add_component<AutoOff>();
   b.text("ChangePostionText", no_room, "No room for a vehicle here: move to an open place");
   phone.ChangePostion = no_room;
+  // What the player has to spend, on every page.
+  stv::Text& coins = b.text("PhoneCash", screen, "0");
+  auto& coin_display = coins.object().add_component<CashUpdate>();
+  coin_display.CashText = coins;
+  coin_display.cash = true;
   phone.transformToInstantiateProduct = gc.TpsSp;
 
   CharStats& character = *gc.CharPlayer->get_component<CharStats>();
@@ -66,6 +74,8 @@ void build_gameplay_phone(GameplayBuild& b) {
   for (stv::SceneObject* canvas : {gc.TpsCanvas.get(), gc.RccCanvas.get()}) {
     auto& open = b.object("PhoneBtn", canvas).add_component<stv::Button>();
     opens(open, {{&screen, true}, {&main_screen, true}, {&cars, false}, {&pets, false}});
+    // A balance display keeps its text while hidden: the phone reads it afresh when it opens.
+    open.on_click.add_persistent(*screen.find_child("PhoneCash")->get_component<CashUpdate>(), "updateCash");
   }
   opens(b.object("CarsBtn", &main_screen).add_component<stv::Button>(),
         {{&main_screen, false}, {&cars, true}});

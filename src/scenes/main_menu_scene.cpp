@@ -79,7 +79,7 @@ void build_main_menu_scene(stv::Engine& engine, const GameContent& content) {
            {{menu, "DialogueOpen", std::string("ExitDialogue")}, {menu, "ShowaD"}});
   b.button("WatchVideoBtn", canvas, "500 free coins", {{menu, "WatchVideo"}});
   for (const LinkContent& link : content.scenes.main_menu.links)
-    b.button(link.name, canvas, link.name, {{menu, "openLink", link.link}});
+    b.button(link.name, canvas, link.caption, {{menu, "openLink", link.link}});
 
   build_settings(b, menu, canvas);
   build_exit_dialogue(b, menu, canvas);

@@ -1,6 +1,7 @@
 // The showroom: the vehicles of content/vehicles.json in showroom order on a turntable, the camera and
 // its default place, and the interface of the selection with its bars, offers, balances and loading screen.
 #include "camera/my_camera.hpp"
+#include "camera/readouts.hpp"
 #include "menus/player_selection.hpp"
 #include "platform/engine/camera.hpp"
 #include "platform/physics/collider.hpp"
@@ -61,6 +62,10 @@ void build_interface(MenuBuild& b, PlayerSelection& selection) {
   Selection_Elements& ui = selection.Selection_UI;
   stv::SceneObject& canvas = b.object("Canvas");
   b.balance_displays(canvas);
+  stv::Text& name = b.text("VehicleName", canvas);
+  auto& naming = name.object().add_component<ShowroomVehicleName>();
+  naming.text = name;
+  for (const GameplayVehicle& v : b.content.vehicles.gameplay) naming.names.push_back(v.CarName);
   ui.Speed_Bar = bar(b, "Speed_Bar", canvas);
   ui.Handling_Bar = bar(b, "Handling_Bar", canvas);
   ui.Acceleration_Bar = bar(b, "Acceleration_Bar", canvas);

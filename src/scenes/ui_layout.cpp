@@ -8,6 +8,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_layout.hpp"
+#include "scenes/caption_text.hpp"
 
 using stv::ContentNode;
 
@@ -42,9 +43,38 @@ std::string read_pattern(const ContentNode& n) {
   return s;
 }
 
+// The icons a caption may carry: generated shapes, each in the colour players know it by.
+struct IconLook {
+  const char* name;
+  stv::RectLayout::Icon shape;
+  stv::Color color;
+};
+constexpr IconLook kIcons[] = {
+    {"coin", stv::RectLayout::Icon::Disc, {1, 0.8f, 0.15f, 1}},
+    {"gem", stv::RectLayout::Icon::Diamond, {0.35f, 0.85f, 1, 1}},
+    {"health", stv::RectLayout::Icon::Disc, {0.9f, 0.2f, 0.25f, 1}},
+    {"fuel", stv::RectLayout::Icon::Diamond, {1, 0.55f, 0.1f, 1}},
+    {"nos", stv::RectLayout::Icon::Diamond, {0.3f, 0.5f, 1, 1}},
+    {"time", stv::RectLayout::Icon::Disc, {0.85f, 0.88f, 0.95f, 1}},
+};
+
+void read_icon(const ContentNode& n, UiPlacement& p) {
+  const std::string name = n.to_text();
+  std::string known;
+  for (const IconLook& icon : kIcons) {
+    if (name == icon.name) {
+      p.icon = icon.shape;
+      p.icon_color = icon.color;
+      return;
+    }
+    known += (known.empty() ? "" : ", ") + std::string(icon.name);
+  }
+  n.fail("unknown icon \"" + name + "\" (icons: " + known + ")");
+}
+
 UiPlacement read_placement(const ContentNode& n) {
-  n.allow_only({"path", "anchor", "pivot", "size", "position", "fill", "backdrop", "label", "modal", "first",
-                "grid", "ring"});
+  n.allow_only({"path", "anchor", "pivot", "size", "position", "fill", "backdrop", "label", "caption", "icon",
+                "modal", "first", "grid", "ring"});
   UiPlacement p;
   p.path = read_pattern(n.at("path"));
   p.fill = n.bool_or("fill", false);
@@ -58,7 +88,9 @@ UiPlacement read_placement(const ContentNode& n) {
     if (auto a = n.get("position")) p.position = read_pair(*a, -kLimit, kLimit);
   }
   if (auto b = n.get("backdrop")) p.backdrop = read_colour(*b);
-  if (auto l = n.get("label")) p.label = l->to_text();
+  if (auto l = n.get("label")) p.label = read_caption(*l);
+  if (auto c = n.get("caption")) p.caption = read_caption(*c);
+  if (auto i = n.get("icon")) read_icon(*i, p);
   p.modal = n.bool_or("modal", false);
   p.first = n.int_or("first", 0, 0, 1000);
   if (auto g = n.get("grid")) {
@@ -207,6 +239,9 @@ void place(stv::SceneObject& o, const UiPlacement& p, int number) {
   layout->backdrop = p.backdrop;
   layout->label = label_for(p, number);
   layout->modal = p.modal;
+  layout->caption = p.caption;
+  layout->icon = p.icon;
+  layout->icon_color = p.icon_color;
 }
 
 void place_subtree(stv::SceneObject& o, const UiLayoutContent& layout, const std::string& scene) {

@@ -11,6 +11,7 @@
 
 #include "platform/content/content.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/ui/rect_layout.hpp"
 
 namespace stv {
 class Engine;
@@ -38,7 +39,11 @@ struct UiPlacement {
   stv::Color backdrop = stv::Color::clear();
   std::string label;   // "#" in it stands for the member's place in its family, counting from 1
   bool modal = false;  // a panel that, while shown, takes the pointer from everything below it
-  int first = 0;       // the number of the first of a family
+  // What a number or a gauge shows, drawn at its left end: a word, and a small shape of the icon's colour.
+  std::string caption;
+  stv::RectLayout::Icon icon = stv::RectLayout::Icon::None;
+  stv::Color icon_color = stv::Color::white();
+  int first = 0;  // the number of the first of a family
   std::optional<UiGridRule> grid;
   std::optional<UiRingRule> ring;
 };

@@ -110,7 +110,7 @@ const BadLine kBadLines[] = {
     {"remote unset", 13, "remote: missing KEY"},
     {"content level.json /jump = 1", 9,
      "content: unknown content file \"level.json\" (app.json, levels.json, scenes.json, vehicles.json, "
-     "wheel.json, pets.json, world.json, ads.json, look.json, ui_layout.json)"},
+     "wheel.json, pets.json, world.json, ads.json, look.json, ui_layout.json, captions.json)"},
     {"content levels.json jump = 1", 21,
      "content: expected a JSON pointer such as /jump/0/reward, got \"jump\""},
     {"content levels.json /jump 1", 27, "content: expected = after the pointer, got \"1\""},

@@ -169,6 +169,30 @@ const Breakage kBreakages[] = {
      "/markers/2/shape: \"cone\" is not a marker shape (box, sphere, cylinder or capsule)"},
     {"look.json", "parking ring", "\"radius\": 2.5", "\"radius\": 2.5, \"size\": [1, 1, 1]",
      "/markers/1/size: a cylinder marker takes no size"},
+    // Words the player reads: one printable line that fits, with its amount where one goes.
+    {"captions.json", "\"race\"",
+     "\"offer\": \"Race your rivals along the track and cross the finish line first.\"", "\"offer\": \"   \"",
+     "/missions/race/offer: a caption needs words, got \"   \""},
+    {"captions.json", "\"race\"", "\"title\": \"Race\"", "\"title\": \"Ra\\nce\"",
+     "/missions/race/title: a caption is one line of printable text: \"Ra\nce\" holds a control character"},
+    {"captions.json", "\"jump\"", "\"title\": \"Ramp jump\"",
+     "\"title\": \"Ramp jump over the river, the bus and the bridge\"",
+     "/missions/jump/title: \"Ramp jump over the river, the bus and the bridge\" has 48 characters, at most "
+     "40 "
+     "fit"},
+    {"captions.json", "\"earned\"", "You earned # coins", "You earned coins",
+     "/results/earned: \"You earned coins\" needs exactly one '#' where the amount goes"},
+    {"captions.json", "\"missions\"", "\"woodRamp\"", "\"woodenRamp\"",
+     "/missions/woodenRamp: unknown field (known: jump, race, megaRamp, woodRamp)"},
+    {"scenes.json", "links", ",\n        \"caption\": \"Privacy policy\"", "",
+     "/MainMenu/links/0/caption: required field is missing"},
+    {"ui_layout.json", "PlayerSelection", "\"caption\": \"Speed\"", "\"caption\": \" Speed\"",
+     "/scenes/PlayerSelection/1/caption: \" Speed\" starts or ends with a blank"},
+    {"ui_layout.json", "\"MainMenu\"", "\"icon\": \"coin\"", "\"icon\": \"coins\"",
+     "/scenes/MainMenu/3/icon: unknown icon \"coins\" (icons: coin, gem, health, fuel, nos, time)"},
+    {"ui_layout.json", "\"Gameplay\"", "\"label\": \"Get in\"", "\"label\": \"Get\\tin\"",
+     "/scenes/Gameplay/10/label: a caption is one line of printable text: \"Get\tin\" holds a control "
+     "character"},
     {"look.json", "checkpoint", "\"component\"", "\"trigger\": true, \"component\"",
      "/markers/0/trigger: unknown field (known: kind, name, tag, layer, component, field, shape, center, "
      "size, "

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ads/ads_brain.hpp"
@@ -23,29 +21,9 @@
 #include "platform/ui/toggle.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "scenes/content_loader.hpp"
-#include "scenes/scene_list.hpp"
+#include "scenes/shipped_scene.hpp"
 
 namespace {
-
-const GameContent& shipped_content() {
-  static const GameContent content = [] {
-    const char* root = std::getenv("STV_SOURCE_DIR");
-    return load_game_content(std::filesystem::path(root ? root : ".") / "content");
-  }();
-  return content;
-}
-
-// A scene as the game reaches it: the splash first, so the objects that live on are there too.
-struct SceneGame : GameState {
-  explicit SceneGame(const std::string& scene) {
-    register_scenes(engine, shipped_content());
-    SaveKeys::selectedPlayer.set(0);
-    engine.load_scene("Splash");
-    frames(2);
-    if (scene != "Splash") engine.load_scene(scene);
-    frames(2);
-  }
-};
 
 bool under_canvas(const stv::SceneObject& o) {
   return stv::canvas_of(o) != nullptr;

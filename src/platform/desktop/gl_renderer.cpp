@@ -215,11 +215,15 @@ void GlRenderer::State::quad(Vec2 min, Vec2 max, Vec2 uv_min, Vec2 uv_max) {
 void GlRenderer::State::draw_item(const Item2& item, float pixels_per_unit) {
   const GLint color = flat.uniform("color");
   const GLint textured = flat.uniform("textured");
+  const GLint shape = flat.uniform("shape");
   glUniform1i(textured, 0);
   if (item.fill.a > 0 && item.fill_amount > 0) {
     set_color(color, item.fill);
-    const float right = item.min.x + (item.max.x - item.min.x) * clamp01(item.fill_amount);
-    quad(item.min, {right, item.max.y}, {}, {});
+    const float share = clamp01(item.fill_amount);
+    const float right = item.min.x + (item.max.x - item.min.x) * share;
+    glUniform1i(shape, static_cast<int>(item.shape));
+    quad(item.min, {right, item.max.y}, {0, 0}, {share, 1});
+    glUniform1i(shape, 0);
   }
   if (item.outline.a > 0) {
     set_color(color, item.outline);

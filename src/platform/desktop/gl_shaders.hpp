@@ -70,10 +70,14 @@ inline constexpr const char* kFlatFragment = R"(#version 330 core
 in vec2 texture_uv;
 uniform vec4 color;
 uniform bool textured;
+uniform int shape;  // 0 the quad, 1 the disc, 2 the diamond inside it (texture_uv spans 0..1)
 uniform sampler2D glyphs;
 out vec4 frag;
 void main() {
   float coverage = textured ? texture(glyphs, texture_uv).a : 1.0;
+  vec2 d = abs(texture_uv - 0.5) * 2.0;
+  if (shape == 1 && dot(d, d) > 1.0) discard;
+  if (shape == 2 && d.x + d.y > 1.0) discard;
   frag = vec4(color.rgb, color.a * coverage);
 }
 )";

@@ -47,12 +47,15 @@ struct Solid {
 };
 
 // One 2D item of the overlay, in screen pixels with (0, 0) at the bottom left. A filled rectangle when
-// `fill.a > 0` (only the left `fill_amount` of it), then `text` on top when it is not empty.
+// `fill.a > 0` (only the left `fill_amount` of it), or the disc or diamond that fits the rectangle; then
+// `text` on top when it is not empty.
 struct Item2 {
+  enum class Shape { Rect, Disc, Diamond };
   Vec2 min;
   Vec2 max;
   Color fill = Color::clear();
   float fill_amount = 1;
+  Shape shape = Shape::Rect;
   Color outline = Color::clear();  // a 2-pixel frame when its alpha is above 0 (buttons, focus)
   std::string text;
   Color text_color = Color::white();

@@ -32,6 +32,7 @@ constexpr Color kSliderFill{0.25f, 0.7f, 0.35f, 0.95f};
 constexpr Color kHandle{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr Color kToggleOn{0.25f, 0.7f, 0.35f, 0.95f};
 constexpr Color kToggleOff{0.3f, 0.3f, 0.33f, 0.9f};
+constexpr Color kCaption{0.85f, 0.88f, 0.95f, 1};
 constexpr float kPressedShade = 0.6f;
 constexpr float kMaxTextSize = 44;  // reference pixels
 
@@ -73,13 +74,38 @@ struct Painter {
     return fitted_text_size(r, text, kMaxTextSize * scale);
   }
 
-  void image(const UiVisit& v, const Image& image, bool refusing, bool pressed) {
+  // The icon and the caption at the rect's left end; the rest of the rect, where the widget's own look
+  // goes. The caption takes a fixed share of the width, so captioned bars of one width line up.
+  ScreenRect head(const ScreenRect& r, const RectLayout& layout, float alpha) {
+    if (layout.icon == RectLayout::Icon::None && layout.caption.empty()) return r;
+    const float h = r.size().y, gap = h * 0.15f;
+    float x = r.min.x;
+    if (layout.icon != RectLayout::Icon::None) {
+      const float side = std::min(h * 0.8f, r.size().x / 4);
+      const float y = r.min.y + (h - side) / 2;
+      Item2& icon = box({{x + gap / 2, y}, {x + gap / 2 + side, y + side}}, faded(layout.icon_color, alpha));
+      icon.shape = layout.icon == RectLayout::Icon::Disc ? Item2::Shape::Disc : Item2::Shape::Diamond;
+      x += side + gap;
+    }
+    if (!layout.caption.empty()) {
+      const ScreenRect room{{x, r.min.y}, {std::max(x, r.min.x + r.size().x * 0.45f), r.max.y}};
+      Item2& caption = box(room, Color::clear());
+      caption.text = layout.caption;
+      caption.text_color = faded(kCaption, alpha);
+      caption.text_size = fitted_text_size(room, layout.caption, kMaxTextSize * scale * 0.8f, 0.55f);
+      caption.align = Item2::Align::Left;
+      x = room.max.x + gap;
+    }
+    return {{std::min(x, r.max.x - 1), r.min.y}, r.max};
+  }
+
+  void image(const UiVisit& v, const ScreenRect& r, const Image& image, bool refusing, bool pressed) {
     Color fill = tinted(image.color, image.sprite);
     if (refusing) fill = {fill.r * 0.5f, fill.g * 0.5f, fill.b * 0.5f, fill.a * 0.6f};
     if (pressed) fill = shaded(fill, kPressedShade);
     // A part-filled image is a gauge: its empty part shows as a track.
-    if (image.fill_amount() < 1) box(v.rect, faded(kTrack, v.alpha));
-    box(v.rect, faded(fill, v.alpha)).fill_amount = image.fill_amount();
+    if (image.fill_amount() < 1) box(r, faded(kTrack, v.alpha));
+    box(r, faded(fill, v.alpha)).fill_amount = image.fill_amount();
   }
 
   void button(const UiVisit& v, bool refusing, bool pressed, bool has_image) {
@@ -113,12 +139,14 @@ struct Painter {
     item.text_size = text_size(v.rect, item.text);
   }
 
-  void text(const UiVisit& v, const Text& t) {
+  // A captioned text reads on from its caption, left aligned in the rest of the rect.
+  void text(const UiVisit& v, const ScreenRect& r, const Text& t) {
     if (t.text.empty()) return;
-    Item2& item = box(v.rect, Color::clear());
+    Item2& item = box(r, Color::clear());
     item.text = t.text;
     item.text_color = faded(t.color, v.alpha);
-    item.text_size = text_size(v.rect, t.text);
+    item.text_size = text_size(r, t.text);
+    if (r.min.x > v.rect.min.x) item.align = Item2::Align::Left;
   }
 
   void label(const UiVisit& v, const std::string& caption) {
@@ -163,8 +191,9 @@ void collect_overlay(const Engine& engine, DrawList& out) {
     };
     if (layout.enabled() && layout.backdrop.a > 0) paint.box(v.rect, faded(layout.backdrop, v.alpha));
     if (sprite) paint.box(v.rect, faded(tinted(sprite->color, sprite->sprite), v.alpha));
+    const ScreenRect body = layout.enabled() ? paint.head(v.rect, layout, v.alpha) : v.rect;
     const bool button_refuses = button && refusing(*button, button->interactable);
-    if (image) paint.image(v, *image, button_refuses, pressed);
+    if (image) paint.image(v, body, *image, button_refuses, pressed);
     if (button) paint.button(v, button_refuses, pressed, image != nullptr);
     if (slider) {
       const float span = slider->max_value() - slider->min_value();
@@ -174,7 +203,7 @@ void collect_overlay(const Engine& engine, DrawList& out) {
     if (scrollbar) paint.scrollbar(v, scrollbar->value());
     if (toggle) paint.toggle(v, toggle->is_on(), refusing(*toggle, toggle->interactable));
     if (text)
-      paint.text(v, *text);
+      paint.text(v, body, *text);
     else if (layout.enabled() && !layout.label.empty())
       paint.label(v, layout.label);
   });

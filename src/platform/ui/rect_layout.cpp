@@ -38,6 +38,19 @@ void RectLayout::describe(TypeBuilder<RectLayout>& t) {
   t.field("fill_parent", &RectLayout::fill_parent)
       .field("label", &RectLayout::label)
       .field("modal", &RectLayout::modal)
+      .field("caption", &RectLayout::caption)
+      .property<std::string>("icon",
+                             [](const RectLayout& r) {
+                               switch (r.icon) {
+                                 case Icon::Disc:
+                                   return std::string("disc");
+                                 case Icon::Diamond:
+                                   return std::string("diamond");
+                                 case Icon::None:
+                                   break;
+                               }
+                               return std::string();
+                             })
       .property<std::string>("backdrop", [](const RectLayout& r) { return color_text(r.backdrop); });
 }
 

@@ -5,6 +5,8 @@
 // position. A backdrop with alpha above 0 is drawn behind the widget and stops the pointer there.
 // A modal panel, while it is shown, is drawn over everything that is not modal, and the one shown last
 // takes the pointer everywhere on the screen: nothing outside it can be reached (see ui_rect.hpp).
+// A caption and an icon say what a number or a gauge shows: drawn at the rect's left end, the widget's
+// own look in the rest of the rect.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,10 @@ class RectLayout : public Component {
   Color backdrop = Color::clear();
   // A caption for a widget that has no text of its own (a driving button, a phone page's slot).
   std::string label;
+  enum class Icon { None, Disc, Diamond };
+  Icon icon = Icon::None;
+  Color icon_color = Color::white();
+  std::string caption;
   bool modal = false;
 
   void on_enable() override;

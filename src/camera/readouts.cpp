@@ -1,0 +1,44 @@
+#include "camera/readouts.hpp"
+
+#include <cmath>
+
+#include "core/play_mode.hpp"
+#include "menus/player_selection.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+#include "platform/vehicles/vehicle_manager.hpp"
+
+void Speedometer::late_update() {
+  stv::Text* t = text.get();
+  if (!t) return;
+  const stv::VehicleController* car = engine().service<stv::VehicleManager>().active_player();
+  const int speed = car ? static_cast<int>(std::lround(car->speed())) : 0;
+  if (speed == shown_) return;
+  shown_ = speed;
+  t->text = std::to_string(speed) + " km/h";
+}
+
+void ShowroomVehicleName::late_update() {
+  stv::Text* t = text.get();
+  const PlayerSelection* showroom = PlayerSelection::instance().get();
+  if (!t || !showroom || showroom->current < 0 || static_cast<size_t>(showroom->current) >= names.size())
+    return;
+  const std::string& name = names[static_cast<size_t>(showroom->current)];
+  if (t->text != name) t->text = name;
+}
+
+void FailureMessage::Capture() {
+  stv::Text* t = text.get();
+  if (!t) return;
+  const int mode = static_cast<int>(stored_play_mode());
+  if (mode > 0 && static_cast<size_t>(mode) < by_mode.size()) {
+    t->text = by_mode[static_cast<size_t>(mode)];
+    return;
+  }
+  bool jumping = false;
+  for (const auto& level : jump_levels) jumping = jumping || (level && level->active_in_hierarchy());
+  t->text = jumping && !by_mode.empty() ? by_mode[0] : free_roam;
+}
+
+void FailureMessage::describe(stv::TypeBuilder<FailureMessage>& t) {
+  t.op("Capture", &FailureMessage::Capture);
+}

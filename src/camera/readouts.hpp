@@ -1,0 +1,43 @@
+// Texts that say what is going on where the game's own components keep no text: the driving speed, the
+// name of the vehicle the showroom shows, and why the last level failed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/ui/text.hpp"
+
+// The active player vehicle's speed, in whole km/h.
+class Speedometer : public stv::Component {
+ public:
+  stv::Ref<stv::Text> text;
+
+  void late_update() override;
+
+ private:
+  int shown_ = -1;
+};
+
+// The name of the showroom's current vehicle (`names` in showroom order).
+class ShowroomVehicleName : public stv::Component {
+ public:
+  stv::Ref<stv::Text> text;
+  std::vector<std::string> names;
+
+  void late_update() override;
+};
+
+// The failure dialog's message: `Capture`, bound to the level-failed event, takes the text of the mission
+// that was running then (by the stored "Mode"; a free-roam failure, with no jump level shown, has its own).
+class FailureMessage : public stv::Component {
+ public:
+  stv::Ref<stv::Text> text;
+  std::vector<std::string> by_mode;  // "Mode" 0 (jump missions), 1, 2, 3
+  std::string free_roam;
+  std::vector<stv::Ref<stv::SceneObject>> jump_levels;
+
+  void Capture();
+
+  static void describe(stv::TypeBuilder<FailureMessage>& t);
+};

@@ -1,0 +1,31 @@
+// The shipped content, and a scene of it as the game reaches it: the splash first, so the objects that
+// live on are there too.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/game_state.hpp"
+#include "core/save_keys.hpp"
+#include "scenes/content_loader.hpp"
+#include "scenes/scene_list.hpp"
+
+inline const GameContent& shipped_content() {
+  static const GameContent content = [] {
+    const char* root = std::getenv("STV_SOURCE_DIR");
+    return load_game_content(std::filesystem::path(root ? root : ".") / "content");
+  }();
+  return content;
+}
+
+struct SceneGame : GameState {
+  explicit SceneGame(const std::string& scene) {
+    register_scenes(engine, shipped_content());
+    SaveKeys::selectedPlayer.set(0);
+    engine.load_scene("Splash");
+    frames(2);
+    if (scene != "Splash") engine.load_scene(scene);
+    frames(2);
+  }
+};
