@@ -73,9 +73,36 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
   if (observer_) observer_(e);
 }
 
+namespace {
+
+void copy_entry(const stv::PrefEntry& e, stv::PrefStore& to) {
+  switch (e.type) {
+    case stv::PrefType::Int:
+      to.set_int(e.key, e.int_value);
+      break;
+    case stv::PrefType::Float:
+      to.set_float(e.key, e.float_value);
+      break;
+    case stv::PrefType::String:
+      to.set_string(e.key, e.string_value);
+      break;
+  }
+}
+
+}  // namespace
+
 void GameSession::stop_engine() {
-  if (store_) store_->set_log(closing_log_);
+  if (store_) {
+    // What the game stored so far is the last word: the hooks that teardown runs (a reward panel paying
+    // as it closes) play on a copy in memory, so nothing changes in the file after the quit's flush.
+    store_->flush();
+    teardown_copy_ = std::make_unique<stv::PrefStore>(closing_log_);
+    for (const stv::PrefEntry& e : store_->entries()) copy_entry(e, *teardown_copy_);
+    use_prefs(*teardown_copy_);
+    store_->set_log(closing_log_);
+  }
   engine_.reset();
+  teardown_copy_.reset();
   store_.reset();
 }
 

@@ -104,5 +104,6 @@ class GameSession {
   // engine and its log are gone.
   stv::Log closing_log_;
   std::unique_ptr<stv::PrefStore> store_;
+  std::unique_ptr<stv::PrefStore> teardown_copy_;  // what the game writes to while its engine goes
   std::unique_ptr<stv::Engine> engine_;
 };

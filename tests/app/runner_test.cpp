@@ -53,6 +53,14 @@ TEST_P(Scripts, EndAsExpected) {
 }
 
 const Case kCases[] = {
+    // ---- teardown
+    // The quit's flush is the last word on stored values: a hook that pays as teardown disables its object
+    // changes nothing the relaunch finds, and the relaunch invariant holds.
+    {"TeardownPaysNothingAfterTheQuit",
+     "watch invariants\nload MainMenu\npref set coins int 5\nset Probe.paysOnDisable true\nframes 1\n"
+     "restart\nexpect pref coins == 5\nexpect pref quit_seen == 1\nload MainMenu\n"
+     "set Probe.paysOnDisable true\ndeactivate ProbeObj\nexpect pref coins == 15\n",
+     Status::Passed},
     // ---- taps
     {"TapRunsTheButtonsListeners",
      "load MainMenu\ntap ActiveBtn\nexpect Probe.count == 1\ntap ActiveBtn\nexpect Probe.count == 2\n",

@@ -64,9 +64,13 @@ void Probe::TakeCar() {
 void Probe::on_application_quit() {
   prefs().set_int("quit_seen", 1);
 }
+void Probe::on_disable() {
+  if (pays_on_disable) prefs().set_int("coins", prefs().get_int("coins") + 10);
+}
 
 void Probe::describe(stv::TypeBuilder<Probe>& t) {
   t.field("count", &Probe::count)
+      .field("paysOnDisable", &Probe::pays_on_disable)
       .field("ratio", &Probe::ratio)
       .field("flag", &Probe::flag)
       .field("label", &Probe::label)

@@ -40,6 +40,9 @@ struct Probe : stv::Component {
 
   void on_pointer_click(const stv::PointerEvent&) override { ++clicks; }
   void on_application_quit() override;
+  // Pays 10 "coins" when disabled, as a reward panel does when it closes.
+  bool pays_on_disable = false;
+  void on_disable() override;
 
   static void describe(stv::TypeBuilder<Probe>& t);
 };
