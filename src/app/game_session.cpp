@@ -51,7 +51,7 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
   closing_log_.clear();
   closing_log_.set_sink(sink);
   store_ = std::make_unique<stv::PrefStore>(save_dir_ / kStoreFile, e.log());
-  use_prefs(*store_);
+  use_prefs(*store_, e);
   e.random().seed(device_.seed);
   auto& app = e.service<stv::Application>();
   app.set_version(device_.version);
@@ -98,7 +98,7 @@ void GameSession::stop_engine() {
     store_->flush();
     teardown_copy_ = std::make_unique<stv::PrefStore>(closing_log_);
     for (const stv::PrefEntry& e : store_->entries()) copy_entry(e, *teardown_copy_);
-    use_prefs(*teardown_copy_);
+    use_prefs(*teardown_copy_, *engine_);
     store_->set_log(closing_log_);
   }
   engine_.reset();

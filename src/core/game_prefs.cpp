@@ -13,15 +13,14 @@ struct PrefsLink {
   int commit_system = 0;
 };
 
-PrefsLink& link() {
-  return stv::Engine::current().service<PrefsLink>();
+PrefsLink& link(stv::Engine& engine = stv::Engine::current()) {
+  return engine.service<PrefsLink>();
 }
 
 }  // namespace
 
-void use_prefs(stv::PrefStore& store) {
-  stv::Engine& engine = stv::Engine::current();
-  PrefsLink& l = link();
+void use_prefs(stv::PrefStore& store, stv::Engine& engine) {
+  PrefsLink& l = link(engine);
   if (l.commit_system) engine.remove_system(l.commit_system);
   l.store = &store;
   // The frame's writes are committed at its end. The log is folded back into the file where a pause in
