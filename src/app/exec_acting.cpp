@@ -110,6 +110,11 @@ void Executor::exec(const PointerAt& c) {
   deliver_frame();
 }
 
+void Executor::exec(const Scroll& c) {
+  engine().service<stv::Input>().scroll_mouse(c.notches);
+  deliver_frame();
+}
+
 void Executor::exec(const AxisSet& c) {
   engine().service<stv::Input>().set_axis(c.axis, c.value);
 }

@@ -100,6 +100,7 @@ class Executor {
   void exec(const KeyEdge& c);
   void exec(const ScreenSize& c);
   void exec(const PointerAt& c);
+  void exec(const Scroll& c);
   void exec(const AxisSet& c);
   void exec(const Tilt& c);
   void exec(const TriggerEvent& c);

@@ -117,6 +117,8 @@ void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2 screen) {
     case Kind::PointerUp:
     case Kind::PointerMove:
       return pointer(event, screen);
+    case Kind::Scroll:
+      return send(ScrollInput{in_hundredths(event.value)});
   }
 }
 

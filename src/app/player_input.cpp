@@ -36,6 +36,7 @@ struct Apply {
         return pointer.move_to(p.point, p.screen);
     }
   }
+  void operator()(const ScrollInput& s) const { engine.service<stv::Input>().scroll_mouse(s.notches); }
   void operator()(const AxisInput& a) const { engine.service<stv::Input>().set_axis(a.axis, a.value); }
   void operator()(const NetworkInput& n) const { engine.service<stv::Network>().set_reachable(n.online); }
   void operator()(const ClockInput& c) const { engine.service<stv::Clock>().set(c.at); }

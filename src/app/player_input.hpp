@@ -38,6 +38,10 @@ struct PointerInput {
   stv::Vec2 point;
   stv::Vec2 screen;
 };
+// The mouse wheel turned by `notches`, positive away from the player.
+struct ScrollInput {
+  float notches;
+};
 struct AxisInput {
   std::string axis;  // "Horizontal", "Vertical", ...
   float value;
@@ -67,8 +71,8 @@ struct PlaceInput {
   float yaw;  // degrees
 };
 
-using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, AxisInput, NetworkInput, ClockInput,
-                                 FieldInput, ActiveInput, PlaceInput>;
+using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, ScrollInput, AxisInput, NetworkInput,
+                                 ClockInput, FieldInput, ActiveInput, PlaceInput>;
 
 // Queues or applies the input in the engine, as the scenario language's matching line does.
 void apply_input(stv::Engine& engine, const PlayerInput& input);

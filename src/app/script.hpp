@@ -312,6 +312,10 @@ struct PointerAt {
   Kind kind;
   stv::Vec2 point;
 };
+// scroll NOTCHES: the mouse wheel turned, positive away from the player.
+struct Scroll {
+  float notches;
+};
 struct AxisSet {
   std::string axis;
   float value;
@@ -357,8 +361,8 @@ using Command =
                  RemoteFetch, ConsentSet, ContentEdit, NoAds, AdsFill, AdsPolicyIs, AdsViewer, AdsClose,
                  AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart, Frames, Wait, WaitUntil,
                  PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call, SetField, Slide, KeyEdge,
-                 ScreenSize, PointerAt, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport, SetActive,
-                 Mark, WatchInvariants, WatchAllow, Expect>;
+                 ScreenSize, PointerAt, Scroll, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport,
+                 SetActive, Mark, WatchInvariants, WatchAllow, Expect>;
 
 struct Line {
   int number;

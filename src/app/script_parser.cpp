@@ -583,6 +583,8 @@ const std::map<std::string, Parser, std::less<>>& commands() {
       {"press-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Press); }},
       {"release-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Release); }},
       {"move-at", [](Args& a) -> Command { return pointer_at(a, PointerAt::Kind::Move); }},
+      {"scroll",
+       [](Args& a) -> Command { return Scroll{static_cast<float>(a.number("NOTCHES", -1000, 1000))}; }},
       {"axis",
        [](Args& a) -> Command {
          const Token& name = a.take("NAME");

@@ -95,8 +95,11 @@ struct InputLine {
       text += "  # over the screen layer (an advert)";
     else if (const stv::SceneObject* o = stv::ui_object_at(engine, p.point, p.screen))
       text += "  # " + o->path();
+    else
+      text += "  # on the scene";
     return text;
   }
+  std::string operator()(const ScrollInput& s) const { return "scroll " + number(s.notches); }
   std::string operator()(const AxisInput& a) const {
     return "axis " + word(a.axis) + " " + number(a.value, "%.2f");
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_session.hpp"
+#include "camera/my_camera.hpp"
 #include "core/game_controller.hpp"
 #include "platform/input/input.hpp"
 #include "platform/sdk/ad_screen.hpp"
@@ -256,6 +257,29 @@ TEST_F(Controls, TheMouseClicksWhatItIsOverAndAnUpWithoutItsDownClicksNothing) {
   EXPECT_FALSE(ads.empty());
   click((close.min + close.max) * 0.5f, true);
   EXPECT_TRUE(ads.empty());
+}
+
+TEST_F(Controls, TheMouseTurnsAndZoomsTheMenuCameraWhereNoButtonIs) {
+  start("MainMenu");
+  engine().find("RewardsCanvas")->set_active(false);  // the first launch's calendar covers the menu
+  const MyCamera& camera = *engine().find_object_of_type<MyCamera>();
+  const stv::Vec2 screen{1280, 720};
+  seconds(2);
+  ASSERT_GT(camera.Rotation.idleTimer, 1);
+  const float yaw = camera.Rotation.RoationMinMax.x;
+  controls->handle({Kind::PointerDown, "", {640, 200}, 0}, screen);
+  for (int x = 660; x <= 800; x += 20) {
+    controls->handle({Kind::PointerMove, "", {static_cast<float>(x), 200}, 0}, screen);
+    frames(1);
+  }
+  controls->handle({Kind::PointerUp, "", {800, 200}, 0}, screen);
+  frames(2);
+  EXPECT_GT(camera.Rotation.RoationMinMax.x, yaw + 20) << "dragged to the right";
+  EXPECT_LT(camera.Rotation.idleTimer, 0.2f);
+  EXPECT_EQ(clicked(), std::vector<std::string>{});
+  controls->handle({Kind::Scroll, "", {}, 2}, screen);
+  frames(3);
+  EXPECT_LT(camera.Rotation.desiredDistance, camera.Rotation.averageDistance) << "the wheel zooms in";
 }
 
 }  // namespace

@@ -150,6 +150,16 @@ TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState)
   seconds(2.5);
   ASSERT_NO_FATAL_FAILURE(click("PlayBtn"));
   ASSERT_NO_FATAL_FAILURE(until_scene("PlayerSelection"));
+  ASSERT_NO_FATAL_FAILURE(close_adverts());
+  // A drag across the turntable and a turn of the wheel: the showroom's camera follows.
+  controls->handle({Kind::PointerDown, "", {600, 360}, 0}, kScreen);
+  for (float x = 620; x <= 700; x += 20) {
+    controls->handle({Kind::PointerMove, "", {x, 360}, 0}, kScreen);
+    frames(1);
+  }
+  controls->handle({Kind::PointerUp, "", {700, 360}, 0}, kScreen);
+  controls->handle({Kind::Scroll, "", {}, 2}, kScreen);
+  frames(2);
   ASSERT_NO_FATAL_FAILURE(click("PlayBtn"));
   ASSERT_NO_FATAL_FAILURE(until_scene("LevelSelection"));
   ASSERT_NO_FATAL_FAILURE(click("playModeBtn1"));
@@ -179,8 +189,8 @@ TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState)
   for (const char* expected :
        {"\nplatform desktop\n", "\nads close viewer\n", "# over the screen layer", "\nseed 7\n", "\nboot\n",
         " screen 1280 720\n", "release-at ", "# Canvas/PlayBtn", "key down up  # key W\n",
-        "key up right  # key D\n", "tap! ", "/JumpBtn  # key J\n", "/EnterBtn  # key E\n",
-        "\nexpect scene Gameplay\n",
+        "key up right  # key D\n", "tap! ", "press-at 600 360  # on the scene\n", " scroll 2\n",
+        "/JumpBtn  # key J\n", "/EnterBtn  # key E\n", "\nexpect scene Gameplay\n",
         "\nexpect SaveData.Coins == ", "\nexpect pref NOS == ", "\nexpect state-hash "})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   const scenario::ScriptResult r = replay(text);

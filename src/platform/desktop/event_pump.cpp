@@ -121,6 +121,12 @@ std::optional<DeviceEvent> device_event_of(const SDL_Event& event, float drawabl
       out.kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::PointerDown : Kind::PointerUp;
       out.point = point(event.button.x, event.button.y);
       return out;
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.y == 0) return std::nullopt;
+      out.kind = Kind::Scroll;
+      out.value = static_cast<float>(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                                     : event.wheel.y);
+      return out;
     case SDL_MOUSEMOTION:
       out.kind = Kind::PointerMove;
       out.point = point(event.motion.x, event.motion.y);

@@ -1,6 +1,6 @@
 // Reads the window system's events and turns them into device events: keys by their neutral names, the
-// primary mouse button and pointer moves in drawing pixels from the bottom left, game-controller buttons
-// and axes. Pads are opened as they are plugged in.
+// primary mouse button and pointer moves in drawing pixels from the bottom left, the wheel's notches,
+// game-controller buttons and axes. Pads are opened as they are plugged in.
 #pragma once
 
 #include <functional>

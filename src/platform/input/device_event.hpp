@@ -15,6 +15,7 @@ struct DeviceEvent {
     PointerDown,
     PointerUp,
     PointerMove,
+    Scroll,
     PadButtonDown,
     PadButtonUp,
     PadAxis
@@ -26,7 +27,8 @@ struct DeviceEvent {
   // "LeftY", "RightX", "RightY", "TriggerLeft", "TriggerRight".
   std::string name;
   Vec2 point;       // pointer events: window pixels, (0, 0) at the bottom left
-  float value = 0;  // pad axes: sticks in [-1, 1] (y up is positive), triggers in [0, 1]
+  float value = 0;  // pad axes: sticks in [-1, 1] (y up is positive), triggers in [0, 1]; the wheel's
+                    // notches, positive away from the user
 };
 
 }  // namespace stv

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kAxisNames{"Horizontal", "Vertical", "Mouse X", "Mouse Y",
                                                      "Mouse ScrollWheel"};
+enum AxisIndex { kMouseX = 2, kMouseY = 3, kScrollWheel = 4 };  // in kAxisNames
 
 }  // namespace
 
@@ -47,6 +48,16 @@ void Input::release_mouse_button(int button) {
   queue_.push_back({Kind::MouseUp, button, {}});
 }
 
+void Input::move_mouse(Vec2 position) {
+  queue_.push_back({Kind::MouseMove, 0, position});
+}
+void Input::place_mouse(Vec2 position) {
+  queue_.push_back({Kind::MousePlace, 0, position});
+}
+void Input::scroll_mouse(float notches) {
+  queue_.push_back({Kind::Scroll, 0, {notches, 0}});
+}
+
 void Input::touch_begin(int finger_id, Vec2 position) {
   queue_.push_back({Kind::TouchBegin, finger_id, position});
 }
@@ -72,8 +83,20 @@ void Input::release(Edge& e) {
 void Input::apply_events() {
   auto batch = std::move(queue_);
   queue_.clear();
+  mouse_moved_ = {};
+  scrolled_ = 0;
   for (const Event& e : batch) {
     switch (e.kind) {
+      case Kind::MouseMove:
+        mouse_moved_ = mouse_moved_ + (e.position - mouse_position_);
+        mouse_position_ = e.position;
+        break;
+      case Kind::MousePlace:
+        mouse_position_ = e.position;
+        break;
+      case Kind::Scroll:
+        scrolled_ += e.position.x;
+        break;
       case Kind::KeyDown:
         press(keys_[e.code]);
         break;
@@ -145,7 +168,18 @@ int Input::axis_index(std::string_view name) const {
 
 float Input::get_axis(std::string_view name) const {
   const int i = axis_index(name);
-  return i < 0 ? 0.0f : axes_[i];
+  if (i < 0) return 0.0f;
+  const float set = axes_[static_cast<size_t>(i)];
+  switch (i) {
+    case kMouseX:
+      return set + mouse_moved_.x * kMouseAxisPerPixel;
+    case kMouseY:
+      return set + mouse_moved_.y * kMouseAxisPerPixel;
+    case kScrollWheel:
+      return set + scrolled_ * kScrollPerNotch;
+    default:
+      return set;
+  }
 }
 
 bool Input::set_axis(std::string_view name, float value) {

@@ -1,7 +1,10 @@
 // Keyboard, mouse, touch, named axes and tilt, as the game reads them; the headless runner and tests
-// script them. Key, mouse-button and touch events are queued and take effect in the next Input phase;
-// the down and up edges they raise hold for that one frame and are cleared in the FrameEnd phase.
-// Axes, the mouse position and the tilt hold the last value set.
+// script them. Key, mouse-button, mouse-move, wheel and touch events are queued and take effect in the
+// next Input phase; the down and up edges they raise hold for that one frame and are cleared in the
+// FrameEnd phase. The mouse's movement and the wheel's turn of one Input phase add to the "Mouse X",
+// "Mouse Y" and "Mouse ScrollWheel" axes until the next one, so the physics steps of the following frame
+// (which run before its Input phase) read them as the frame's updates do. Axes set by name, the mouse
+// position and the tilt hold the last value set.
 #pragma once
 
 #include <array>
@@ -26,7 +29,9 @@ struct Touch {
 
 class Input {
  public:
-  static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
+  static constexpr int kMouseButtons = 3;            // 0 left, 1 right, 2 middle
+  static constexpr float kMouseAxisPerPixel = 0.1f;  // "Mouse X" and "Mouse Y" per pixel moved
+  static constexpr float kScrollPerNotch = 0.1f;     // "Mouse ScrollWheel" per notch of the wheel
 
   explicit Input(Engine& engine);
   ~Input();
@@ -38,6 +43,12 @@ class Input {
   void release_key(Key k);
   void press_mouse_button(int button);
   void release_mouse_button(int button);
+  // The mouse moves to `position`, its movement counted in the mouse axes; `place_mouse` puts it there
+  // without counting any (a finger that lands somewhere new).
+  void move_mouse(Vec2 position);
+  void place_mouse(Vec2 position);
+  // The wheel turns by `notches`, positive away from the user.
+  void scroll_mouse(float notches);
   void touch_begin(int finger_id, Vec2 position);
   void touch_move(int finger_id, Vec2 position);
   void touch_end(int finger_id);
@@ -77,11 +88,22 @@ class Input {
   struct Edge {
     bool held = false, down = false, up = false;
   };
-  enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, TouchBegin, TouchMove, TouchEnd };
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    MousePlace,
+    Scroll,
+    TouchBegin,
+    TouchMove,
+    TouchEnd
+  };
   struct Event {
     Kind kind;
-    int code;  // key index, mouse button or finger id
-    Vec2 position;
+    int code;       // key index, mouse button or finger id
+    Vec2 position;  // mouse and touch positions; the wheel's notches in x
   };
 
   static int index(Key k) { return static_cast<int>(k); }
@@ -103,6 +125,8 @@ class Input {
   std::array<Edge, kMouseButtons> mouse_{};
   Vec2 mouse_position_;
   std::array<float, 5> axes_{};
+  Vec2 mouse_moved_;    // pixels, since the last Input phase but one
+  float scrolled_ = 0;  // notches, likewise
   std::vector<Touch> touches_;
   Vec3 acceleration_{0, 0, -1};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/screen_layers.hpp"
 #include "platform/ui/slider.hpp"
@@ -20,6 +21,12 @@ void each_live(Engine& engine, SceneObject& o, F fn) {
     if (c->is_active_and_enabled()) ids.push_back(c->slot_id());
   for (SlotId id : ids)
     if (Component* c = engine.resolve_component(id); c && c->is_active_and_enabled()) fn(*c);
+}
+
+// The point on the reference screen, whatever screen it was given on.
+Vec2 to_reference(Vec2 point, Vec2 screen) {
+  return {screen.x > 0 ? point.x * kReferenceScreen.x / screen.x : point.x,
+          screen.y > 0 ? point.y * kReferenceScreen.y / screen.y : point.y};
 }
 
 // How far along the object's rect the point lies, left to right, 0..1.
@@ -79,22 +86,47 @@ SceneObject* Pointer::tap_at(Vec2 point, Vec2 screen) {
     return nullptr;
   }
   SceneObject* o = ui_object_at(engine_, point, screen);
-  if (o) queue_at(*o, Kind::Tap, point, screen);
+  if (o) {
+    queue_at(*o, Kind::Tap, point, screen);
+  } else if (scene_takes(kMouse)) {
+    Input& input = engine_.service<Input>();
+    input.place_mouse(to_reference(point, screen));
+    input.press_mouse_button(0);
+    input.release_mouse_button(0);
+  }
   return o;
 }
 
 SceneObject* Pointer::press_at(Vec2 point, Vec2 screen, int finger) {
   let_go(finger, nullptr);  // a finger pressing again has lifted in between
+  if (engine_.service<ScreenLayers>().at(point, screen)) return nullptr;
   SceneObject* o = ui_object_at(engine_, point, screen);
-  if (!o) return nullptr;
+  if (!o) {
+    press_scene(finger, point, screen);
+    return nullptr;
+  }
   hold(finger, *o);
   queue_at(*o, Kind::Press, point, screen);
   return o;
 }
 
+bool Pointer::scene_takes(int finger) const {
+  // A modal panel takes every point, the scene behind it included.
+  return finger == kMouse && !top_modal_panel(engine_);
+}
+
+void Pointer::press_scene(int finger, Vec2 point, Vec2 screen) {
+  if (!scene_takes(finger)) return;
+  Input& input = engine_.service<Input>();
+  input.place_mouse(to_reference(point, screen));
+  input.press_mouse_button(0);
+  held_.push_back({finger, {}, true});
+}
+
 SceneObject* Pointer::release_at(Vec2 point, Vec2 screen, int finger) {
-  const Ref<SceneObject> held = let_go(finger, nullptr);
-  SceneObject* o = held.get();
+  const std::optional<Held> held = let_go(finger, nullptr);
+  SceneObject* o = held ? held->object.get() : nullptr;
+  if (held && held->scene) engine_.service<Input>().move_mouse(to_reference(point, screen));
   if (!o) {
     if (ScreenLayer* layer = engine_.service<ScreenLayers>().at(point, screen))
       queue_.push_back(layer_tap(*layer, point, screen));
@@ -105,10 +137,12 @@ SceneObject* Pointer::release_at(Vec2 point, Vec2 screen, int finger) {
 }
 
 void Pointer::move_to(Vec2 point, Vec2 screen, int finger) {
-  for (const Held& h : held_)
-    if (h.finger == finger)
-      if (SceneObject* o = h.object.get(); o && (o->get_component<Slider>() || o->get_component<Scrollbar>()))
-        queue_at(*o, Kind::Move, point, screen);
+  for (const Held& h : held_) {
+    if (h.finger != finger) continue;
+    if (h.scene) engine_.service<Input>().move_mouse(to_reference(point, screen));
+    if (SceneObject* o = h.object.get(); o && (o->get_component<Slider>() || o->get_component<Scrollbar>()))
+      queue_at(*o, Kind::Move, point, screen);
+  }
 }
 
 bool Pointer::is_held(const SceneObject& object) const {
@@ -116,18 +150,20 @@ bool Pointer::is_held(const SceneObject& object) const {
 }
 
 void Pointer::hold(int finger, SceneObject& o) {
-  std::erase_if(held_, [](const Held& h) { return !h.object.get(); });  // presses on objects now gone
+  std::erase_if(held_,
+                [](const Held& h) { return !h.scene && !h.object.get(); });  // presses on objects now gone
   held_.push_back({finger, Ref<SceneObject>(o)});
 }
 
-Ref<SceneObject> Pointer::let_go(int finger, const SceneObject* o) {
+std::optional<Pointer::Held> Pointer::let_go(int finger, const SceneObject* o) {
   for (auto it = held_.begin(); it != held_.end(); ++it) {
     if (it->finger != finger || (o && it->object.get() != o)) continue;
-    Ref<SceneObject> was = it->object;
+    Held was = *it;
     held_.erase(it);
+    if (was.scene) engine_.service<Input>().release_mouse_button(0);
     return was;
   }
-  return {};
+  return std::nullopt;
 }
 
 ClickRefusal Pointer::click_refusal(const SceneObject& object) {

@@ -3,9 +3,12 @@
 // listeners of its Button when the button takes the click.
 // The screen-point forms find their object with ui_object_at at the moment they are called, so a mouse,
 // a touch and a script all hit the same rectangles; a screen layer over the point (a full-screen advert)
-// takes the tap instead.
+// takes the tap instead. What the mouse does where no UI object takes it and no modal panel is up (a drag
+// across the scene, a tap on a vehicle) reaches the input model's mouse, at the point in reference pixels
+// (those of the cameras' screen), so the game's own readers of the mouse see it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@ class Pointer {
     ClickRefusal refusal;  // None when the button's listeners ran
   };
 
+  static constexpr int kMouse = 0;  // the finger that is the mouse
+
   explicit Pointer(Engine& engine);
   ~Pointer();
   Pointer(const Pointer&) = delete;
@@ -42,14 +47,17 @@ class Pointer {
 
   // ---- at a point of a screen of `screen` pixels; `finger` tells touches apart (the mouse is 0)
   // A tap on whatever is there; the object tapped, or null (nothing there, or a screen layer took it).
+  // With nothing there, the mouse clicks the scene at the point.
   SceneObject* tap_at(Vec2 point, Vec2 screen);
-  // Pointer down on whatever is there; that object stays held by the finger until it is released.
-  SceneObject* press_at(Vec2 point, Vec2 screen, int finger = 0);
-  // Pointer up on the object the finger holds, then a click when the point is still over it; with
-  // nothing held, a screen layer over the point takes a tap. The object released, or null.
-  SceneObject* release_at(Vec2 point, Vec2 screen, int finger = 0);
-  // A held finger moving: a held slider or scrollbar follows it.
-  void move_to(Vec2 point, Vec2 screen, int finger = 0);
+  // Pointer down on whatever is there; that object stays held by the finger until it is released. With
+  // nothing there (and no screen layer), the mouse's button goes down on the scene and stays down.
+  SceneObject* press_at(Vec2 point, Vec2 screen, int finger = kMouse);
+  // Pointer up on the object the finger holds, then a click when the point is still over it; the mouse
+  // button held on the scene comes up there; with nothing held, a screen layer over the point takes a
+  // tap. The object released, or null.
+  SceneObject* release_at(Vec2 point, Vec2 screen, int finger = kMouse);
+  // A held finger moving: a held slider or scrollbar follows it, a mouse held on the scene drags.
+  void move_to(Vec2 point, Vec2 screen, int finger = kMouse);
   // Whether a press holds the object now (drawn pressed).
   bool is_held(const SceneObject& object) const;
 
@@ -73,6 +81,7 @@ class Pointer {
   struct Held {
     int finger;  // -1 for the object forms
     Ref<SceneObject> object;
+    bool scene = false;  // the mouse pressed where no UI object took it
   };
 
   static Pending pending(SceneObject& o, Kind kind);
@@ -82,7 +91,11 @@ class Pointer {
   void deliver_click(SceneObject& o, const std::string& path);
   void slide(SceneObject& o, float at);
   void hold(int finger, SceneObject& o);
-  Ref<SceneObject> let_go(int finger, const SceneObject* o);
+  // Whether what the finger does where no UI object takes it reaches the input model's mouse.
+  bool scene_takes(int finger) const;
+  void press_scene(int finger, Vec2 point, Vec2 screen);
+  // Ends the finger's hold (on `o` only, when given); a hold on the scene lets the mouse button up.
+  std::optional<Held> let_go(int finger, const SceneObject* o);
 
   Engine& engine_;
   int system_id_;

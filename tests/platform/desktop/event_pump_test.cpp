@@ -1,5 +1,6 @@
 // Window-system events become device events by neutral names: keys once per press, the primary button
-// and moves as points from the bottom left in drawing pixels, pad buttons, and pad axes with y up.
+// and moves as points from the bottom left in drawing pixels, the wheel's notches, pad buttons, and pad
+// axes with y up.
 #include "platform/desktop/event_pump.hpp"
 
 #include <SDL.h>
@@ -30,6 +31,13 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     e.button.y = y;
     e.button.button = button;
   }
+  return e;
+}
+SDL_Event wheel(int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  e.wheel.direction = direction;
   return e;
 }
 SDL_Event pad_button(Uint32 type, Uint8 button) {
@@ -66,6 +74,8 @@ TEST(EventPump, EventsBecomeDeviceEventsByName) {
       {"a press at the top left", mouse(SDL_MOUSEBUTTONDOWN, 0, 0), Kind::PointerDown, "", {1, 1439}, 0},
       {"a release", mouse(SDL_MOUSEBUTTONUP, 100, 700), Kind::PointerUp, "", {201, 39}, 0},
       {"a move", mouse(SDL_MOUSEMOTION, 10, 20), Kind::PointerMove, "", {21, 1399}, 0},
+      {"the wheel turned away", wheel(2), Kind::Scroll, "", {}, 2},
+      {"a flipped wheel turned towards", wheel(3, SDL_MOUSEWHEEL_FLIPPED), Kind::Scroll, "", {}, -3},
       {"a pad button",
        pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
        Kind::PadButtonDown,
@@ -106,6 +116,7 @@ TEST(EventPump, WhatThePlayerDoesNotUseIsLeftOut) {
       {"a key without a name", key(SDL_KEYDOWN, SDLK_KP_5)},
       {"the right mouse button", mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)},
       {"a pad's guide button", pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE)},
+      {"the wheel turned sideways only", wheel(0)},
       {"a window resized",
        [] {
          SDL_Event e{};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,24 @@ class Watcher : public stv::Component {
   static constexpr const char* kPhases[] = {"began", "moved", "still", "ended", "canceled"};
   static std::string flags(bool held, bool down, bool up) {
     return std::string(held ? "held" : "-") + (down ? "+down" : "") + (up ? "+up" : "");
+  }
+};
+
+// Reads the mouse axes in each physics step and each frame.
+class AxisWatcher : public stv::Component {
+ public:
+  std::vector<std::string>* seen = nullptr;
+
+  void fixed_update() override { note("step"); }
+  void update() override { note("frame"); }
+
+ private:
+  void note(const char* when) {
+    const Input& in = engine().service<Input>();
+    char line[96];
+    std::snprintf(line, sizeof line, "%s x%.1f y%.1f wheel%.1f", when, in.get_axis("Mouse X"),
+                  in.get_axis("Mouse Y"), in.get_axis("Mouse ScrollWheel"));
+    seen->push_back(line);
   }
 };
 
@@ -151,6 +170,31 @@ TEST_F(InputTest, TiltAndMouseHoldTheLastValueSet) {
   engine.frame(0.02f);
   EXPECT_EQ(input.acceleration(), (stv::Vec3{0.3f, -0.2f, -0.9f}));
   EXPECT_EQ(input.mouse_position(), (stv::Vec2{100, 50}));
+}
+
+TEST_F(InputTest, MouseMovementAndTheWheelCountInTheirAxesUntilTheNextInputPhase) {
+  engine.create_object("watcher").add_component<AxisWatcher>().seen = &seen;
+  input.set_axis("Mouse X", 0.5f);  // a value set by name stays under the movement
+  input.place_mouse({100, 100});
+  engine.frame(0.02f);
+  EXPECT_EQ(input.mouse_position(), (stv::Vec2{100, 100}));
+  input.move_mouse({130, 80});
+  input.move_mouse({150, 90});
+  input.scroll_mouse(-2);
+  engine.frame(0.02f);
+  EXPECT_EQ(input.mouse_position(), (stv::Vec2{150, 90}));
+  engine.frame(0.02f);
+  input.place_mouse({900, 900});  // a finger landing elsewhere moves nothing
+  engine.frame(0.02f);
+  // One physics step a frame, before the frame's Input phase: each movement is seen by one frame's
+  // update and by the step of the frame after.
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "step x0.5 y0.0 wheel0.0", "frame x0.5 y0.0 wheel0.0",    // placed
+                "step x0.5 y0.0 wheel0.0", "frame x5.5 y-1.0 wheel-0.2",  // 50 right, 10 down, 2 notches
+                "step x5.5 y-1.0 wheel-0.2", "frame x0.5 y0.0 wheel0.0",  // nothing new
+                "step x0.5 y0.0 wheel0.0", "frame x0.5 y0.0 wheel0.0",    // placed far away
+            }));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/pointer.hpp"
 
+#include "platform/input/input.hpp"
+
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -182,6 +184,19 @@ TEST_F(PointerTest, ToggleFlipsOnATakenClickAndAnnouncesTheNewState) {
   EXPECT_EQ(heard, (std::vector<stv::Value>{false}));
 }
 
+// Notes each frame what the game's readers of the mouse see.
+class MouseWatcher : public stv::Component {
+ public:
+  Lines* journal = nullptr;
+
+  void update() override {
+    const stv::Input& in = engine().service<stv::Input>();
+    if (in.get_button_down("Fire1")) journal->push_back("fire");
+    if (in.get_mouse_button(0)) journal->push_back("held");
+    if (in.get_axis("Mouse X") != 0) journal->push_back("moved");
+  }
+};
+
 class PointerAtTest : public UiTest {
  protected:
   PointerAtTest() { canvas.add_component<stv::Canvas>(); }
@@ -268,6 +283,51 @@ TEST_F(PointerAtTest, FingersHoldTheirOwnObjectsAndAHeldSliderFollowsItsFinger) 
   pointer.tap_at({300, 400}, screen);
   engine.frame(1.0f / 60);
   EXPECT_FLOAT_EQ(slider.value(), 10) << "a slider that is not interactable keeps its value";
+}
+
+TEST_F(PointerAtTest, WhereNoWidgetTakesThePointerTheMouseOfTheInputModelDoes) {
+  at("Btn", {400, 400}, {200, 200}).add_component<Button>();
+  engine.create_object("watcher").add_component<MouseWatcher>().journal = &journal;
+  const stv::Input& input = engine.service<stv::Input>();
+  auto frame = [&] {
+    journal.clear();
+    engine.frame(1.0f / 60);
+    return journal;
+  };
+
+  // A drag across the scene: the mouse, at the point on the reference screen (twice this one).
+  EXPECT_EQ(pointer.press_at({600, 300}, screen), nullptr);
+  EXPECT_EQ(frame(), (Lines{"fire", "held"}));
+  EXPECT_EQ(input.mouse_position(), (stv::Vec2{1200, 600}));
+  pointer.move_to({650, 300}, screen);
+  EXPECT_EQ(frame(), (Lines{"held", "moved"}));
+  EXPECT_FLOAT_EQ(input.get_axis("Mouse X"), 100 * stv::Input::kMouseAxisPerPixel);
+  EXPECT_EQ(pointer.release_at({650, 300}, screen), nullptr);
+  EXPECT_EQ(frame(), Lines{});
+
+  // A press on the button is the button's alone.
+  pointer.press_at({200, 200}, screen);
+  pointer.move_to({700, 300}, screen);
+  EXPECT_EQ(frame(), Lines{});
+  pointer.release_at({700, 300}, screen);
+  frame();
+
+  // A tap beside it clicks the scene where it landed, for one frame.
+  EXPECT_EQ(pointer.tap_at({800, 100}, screen), nullptr);
+  EXPECT_EQ(frame(), (Lines{"fire"}));
+  EXPECT_EQ(input.mouse_position(), (stv::Vec2{1600, 200}));
+
+  // Another finger, or any finger while a modal panel is up, reaches no mouse.
+  pointer.press_at({600, 300}, screen, 1);
+  EXPECT_EQ(frame(), Lines{});
+  pointer.release_at({600, 300}, screen, 1);
+  SceneObject& dialog = at("Dialog", {1700, 900}, {200, 200});
+  dialog.get_component<stv::RectLayout>()->modal = true;
+  dialog.set_active(false);
+  dialog.set_active(true);
+  pointer.press_at({600, 300}, screen);
+  pointer.tap_at({700, 300}, screen);
+  EXPECT_EQ(frame(), Lines{});
 }
 
 }  // namespace
