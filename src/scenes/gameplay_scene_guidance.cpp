@@ -1,5 +1,5 @@
-// What shows the player where to go: the map's markers, over a square that holds every start point,
-// parking spot and finish, and the failure dialog's knowledge of which levels are jump missions.
+// What shows the player where to go: the map's markers, over a square that holds every start point and
+// parking spot, and the failure dialog's knowledge of which levels are jump missions.
 #include <algorithm>
 
 #include "camera/minimap.hpp"
@@ -47,7 +47,7 @@ void build_gameplay_guidance(GameplayBuild& b) {
             {*finish, marker(b, map.object(), "Target" + std::to_string(map.targets.size()))});
   map.player = marker(b, map.object(), "Player");
 
-  // The square round them all.
+  // The square round the start points: a finish or a player beyond it sits on the map's edge.
   stv::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
   auto take = [&](const std::vector<Minimap::Place>& places) {
     for (const Minimap::Place& p : places) {
@@ -57,7 +57,6 @@ void build_gameplay_guidance(GameplayBuild& b) {
     }
   };
   take(map.starts);
-  take(map.targets);
   if (low.x > high.x) low = high = {};
   map.centre = (low + high) * 0.5f;
   map.half_size = std::max(high.x - low.x, high.y - low.y) / 2 + kMargin;

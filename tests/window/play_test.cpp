@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "app/game_session.hpp"
 #include "app/play.hpp"
 #include "app/runner.hpp"
+#include "camera/minimap.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_keys.hpp"
 #include "platform/desktop/image.hpp"
@@ -372,3 +374,101 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
 }
 
 }  // namespace
+
+// The map's player marker follows the vehicle as it drives: in the UI model by the distance driven at the
+// map's scale, and on screen, where the last frame shows the marker at its rectangle.
+TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.lockstep = true;
+  options.scene = "Gameplay";
+  options.frames = 60 * 30;
+  options.screenshot = temp / "shot.png";
+  enum class Step { Walk, Enter, Drive, Coast, Done } step = Step::Walk;
+  long started = 0;
+  bool pressed = false;
+  stv::Vec3 car_from, car_to;
+  std::optional<stv::ScreenRect> marker_from, marker_to;
+  float metres_per_pixel = 0;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    stv::SceneObject* car = engine.find("players0");
+    ASSERT_TRUE(car);
+    const GameController* game = engine.find_object_of_type<GameController>();
+    const stv::SceneObject* marker = engine.find("Player");
+    auto marker_rect = [&] { return marker ? stv::screen_rect(*marker, kScreen) : std::nullopt; };
+    switch (step) {
+      case Step::Walk:
+        if (frames < 30) return;
+        // Beside the hatchback directly: the walk is the recording test's.
+        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
+                                                                 stv::Quat::identity()));
+        step = Step::Enter;
+        started = frames;
+        return;
+      case Step::Enter:
+        if (!pressed && frames >= started + 15) {
+          push_key("enter", SDLK_e, true);
+          push_key("enter", SDLK_e, false);
+          pressed = true;
+        }
+        if (!game || !game->inCar) {
+          advert_in_the_way(engine);
+          ASSERT_LT(frames, started + 60 * 12) << "the E key did not get the character in";
+          return;
+        }
+        if (frames < started + 30) return;  // the map shows the vehicle from the frame after the switch
+        step = Step::Drive;
+        started = frames;
+        car_from = car->transform().position();
+        marker_from = marker_rect();
+        {
+          const stv::SceneObject& map = *engine.find("Minimap");
+          metres_per_pixel =
+              map.get_component<Minimap>()->half_size * 2 / stv::screen_rect(map, kScreen)->size().x;
+        }
+        push_key("throttle", SDLK_UP, true);
+        return;
+      case Step::Drive:
+        advert_in_the_way(engine);
+        if (frames < started + 60 * 6) return;
+        push_key("throttle", SDLK_UP, false);
+        step = Step::Coast;
+        started = frames;
+        return;
+      case Step::Coast:
+        if (frames < started + 60) return;
+        car_to = car->transform().position();
+        marker_to = marker_rect();
+        step = Step::Done;
+        engine.service<stv::Application>().quit();
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  std::ostringstream err;
+  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the drive did not start";
+  ASSERT_TRUE(marker_from && marker_to) << "the map shows no player marker";
+
+  const stv::Vec3 driven = car_to - car_from;
+  const Vec2 moved = (marker_to->min + marker_to->max) * 0.5f - (marker_from->min + marker_from->max) * 0.5f;
+  ASSERT_GT(std::hypot(driven.x, driven.z), 8 * metres_per_pixel)
+      << "the drive was too short to see on the map";
+  // North up: world x to the right, world z up the screen.
+  EXPECT_NEAR(moved.x, driven.x / metres_per_pixel, 1.5f);
+  EXPECT_NEAR(moved.y, driven.z / metres_per_pixel, 1.5f);
+
+  std::string problem;
+  const std::optional<Picture> image = stv::read_png(temp / "shot.png", problem);
+  ASSERT_TRUE(image) << problem;
+  const Vec2 mid = (marker_to->min + marker_to->max) * 0.5f;
+  const Rgba shown = image->at_screen(static_cast<int>(mid.x), static_cast<int>(mid.y));
+  EXPECT_GT(shown.r + shown.g + shown.b, 3 * 220) << "the marker is not drawn where the model puts it";
+  const Vec2 was = (marker_from->min + marker_from->max) * 0.5f;
+  const Rgba left = image->at_screen(static_cast<int>(was.x), static_cast<int>(was.y));
+  EXPECT_LT(left.r + left.g + left.b, 3 * 200) << "the marker is still drawn where the drive began";
+  if (const char* keep = std::getenv("STV_KEEP_SHOT"))
+    fs::copy_file(temp / "shot.png", keep, fs::copy_options::overwrite_existing);
+}
