@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/finger.hpp"
 #include "app/player_object.hpp"
 #include "core/save_keys.hpp"
 #include "platform/engine/echo.hpp"
@@ -65,8 +66,9 @@ std::optional<stv::PrefEntry> entry_of(const std::vector<stv::PrefEntry>& entrie
   return std::nullopt;
 }
 
-bool can_take_click(const stv::SceneObject& o) {
-  return stv::Pointer::click_refusal(o) == stv::ClickRefusal::None;
+// A finger can tap it now.
+bool can_take_click(const stv::Engine& e, const stv::SceneObject& o) {
+  return finger_point(e, o).has_value();
 }
 
 }  // namespace
@@ -196,7 +198,7 @@ bool InvariantWatch::player_can_act() {
       return true;
   }
   for (stv::Button* b : e.find_objects_of_type<stv::Button>())
-    if (can_take_click(b->object())) return true;
+    if (can_take_click(e, b->object())) return true;
   return false;
 }
 
@@ -225,7 +227,7 @@ void InvariantWatch::check_stuck() {
     if (clicks[i].refusal == stv::ClickRefusal::None) tried.insert(clicks[i].object);
   std::string buttons;
   for (stv::Button* b : e.find_objects_of_type<stv::Button>()) {
-    if (!can_take_click(b->object())) continue;
+    if (!can_take_click(e, b->object())) continue;
     if (!tried.count(b->object().path())) return;
     buttons += (buttons.empty() ? "" : ", ") + b->object().path();
   }
@@ -258,7 +260,8 @@ std::string InvariantWatch::dump_state() {
   }
   out << "buttons on screen:\n";
   for (stv::Button* b : e.find_objects_of_type<stv::Button>())
-    out << "  " << b->object().path() << (can_take_click(b->object()) ? "" : " (refuses clicks)") << "\n";
+    out << "  " << b->object().path() << (can_take_click(e, b->object()) ? "" : " (no finger can tap it)")
+        << "\n";
   out << "frozen bodies:\n";
   for (stv::RigidBody* body : e.find_objects_of_type<stv::RigidBody>())
     if (body->is_kinematic()) out << "  " << body->object().path() << "\n";

@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/names.hpp"
+#include "app/finger.hpp"
 #include "app/player_object.hpp"
 #include "app/script_parser.hpp"
-#include "platform/services/application.hpp"
+#include "platform/engine/echo.hpp"
 #include "platform/ui/button.hpp"
-#include "platform/ui/pointer.hpp"
 
 namespace scenario {
 
@@ -28,12 +27,6 @@ bool leads_on(std::string_view name) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return std::any_of(kLeadingWords.begin(), kLeadingWords.end(),
                      [&](std::string_view w) { return lower.find(w) != std::string::npos; });
-}
-
-// A name a script can carry as one bare word.
-bool plain_name(std::string_view name) {
-  return !name.empty() && name[0] != '@' && name[0] != '#' &&
-         std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isspace(c) || c == '"'; });
 }
 
 std::string number(double v) {
@@ -54,20 +47,10 @@ std::string MonkeyHands::wait(double lo, double hi) {
 
 std::vector<MonkeyHands::Candidate> MonkeyHands::buttons(stv::Engine& engine) {
   std::vector<Candidate> out;
-  auto names_alone = [&](const std::string& name) {
-    const std::optional<ObjectName> parsed = parse_object_name(name);
-    return parsed && match_objects(engine, *parsed).size() == 1;
-  };
   for (stv::Button* b : engine.find_objects_of_type<stv::Button>()) {
     stv::SceneObject& o = b->object();
-    if (stv::Pointer::click_refusal(o) != stv::ClickRefusal::None || !plain_name(o.name())) continue;
-    // The bare name when it names this object alone, else the path from its root.
-    std::string name = o.name();
-    if (!names_alone(name)) {
-      name = o.path();
-      if (!plain_name(name) || !names_alone(name)) continue;
-    }
-    out.push_back({std::move(name), leads_on(o.name()) ? 6.0 : 1.0});
+    if (const std::optional<stv::Vec2> point = finger_point(engine, o))
+      out.push_back({o.name(), *point, leads_on(o.name()) ? 6.0 : 1.0});
   }
   return out;
 }
@@ -96,9 +79,7 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
   const bool driving = player_object(engine) != nullptr;
   enum Kind { Tap, Wait, Drive, Back, Viewer, Fill, Network, Background, Relaunch, kKinds };
   std::array<double, kKinds> weights{};
-  // A full-screen advert covers the game (the application is paused under it): no tap reaches a button.
-  const bool covered = engine.service<stv::Application>().paused();
-  weights[Tap] = taps.empty() || covered ? 0 : 40;
+  weights[Tap] = taps.empty() ? 0 : 40;
   weights[Wait] = 12;
   weights[Drive] = driving ? 25 : 0;
   weights[Back] = 2;
@@ -114,7 +95,9 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
       std::vector<double> w;
       for (const Candidate& c : taps) w.push_back(c.weight);
       const Candidate& c = taps[std::discrete_distribution<size_t>(w.begin(), w.end())(random_)];
-      return {"tap? " + c.name, wait(0, 1.5)};
+      char at[64];
+      std::snprintf(at, sizeof at, "tap-at %.0f %.0f", c.point.x, c.point.y);
+      return {std::string(at) + "  # " + stv::echoed(c.name, 60), wait(0, 1.5)};
     }
     case Wait:
       return {wait(0.1, 3)};

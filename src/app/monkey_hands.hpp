@@ -1,7 +1,8 @@
 // What the monkey does next, chosen at random from what the screen offers: taps on buttons that take a
-// click (mostly the ones a player reaches for), drive inputs held for a while, the back key, the
-// advert viewer and fill, the network, the app in the background, a quit and relaunch. Each action
-// is one or more scenario-script lines.
+// click and that a finger can reach (on the top modal layer, under no advert: a tap by point, as a
+// finger's, so a replay taps whatever lies there then; mostly the buttons a player reaches for), drive inputs
+// held for a while, the back key, the advert viewer and fill, the network, the app in the background, a quit
+// and relaunch. Each action is one or more scenario-script lines.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,8 @@ class MonkeyHands {
 
  private:
   struct Candidate {
-    std::string name;  // as a script names it
+    std::string name;  // for the reader of the script
+    stv::Vec2 point;   // where a finger reaches it
     double weight;
   };
 

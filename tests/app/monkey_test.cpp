@@ -10,12 +10,14 @@
 #include "platform/physics/physics_types.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_layout.hpp"
 #include "platform/ui/ui_types.hpp"
 
 namespace {
 
 // One fault at a time, planted in a small shop that the monkey plays.
-enum class Fault { None, NanPosition, PanelNeverCloses, DoublePayout, NegativeBalance };
+enum class Fault { None, NanPosition, PanelNeverCloses, DoublePayout, NegativeBalance, PaysUnderThePanel };
 Fault planted = Fault::None;
 
 // Canvas/{RewardBtn, UnlockBtn, KickBtn, PauseBtn, Panel/ResumeBtn (inactive)}, Crate (a body without
@@ -28,6 +30,8 @@ struct Shop : stv::Component {
 
   void Claim() {
     set_coins(coins() + 100);
+    // Only a tap no finger can make reaches the reward button while the modal panel covers it.
+    if (planted == Fault::PaysUnderThePanel && panel && panel->active_self()) invoke("PayAgain", 0.02);
     if (planted == Fault::DoublePayout) invoke("PayAgain", 0.02);
   }
   void PayAgain() { set_coins(coins() + 100); }
@@ -60,19 +64,25 @@ struct Shop : stv::Component {
   }
 };
 
+// The buttons in a row; the pause panel is modal and covers the whole screen.
 void build_shop(stv::Engine& e) {
   auto& shop = e.create_object("Shop").add_component<Shop>();
   auto& canvas = e.create_object("Canvas");
+  canvas.add_component<stv::Canvas>();
+  float x = -600;
   auto button = [&](stv::SceneObject& parent, const char* name, const char* op) {
-    e.create_object(name, &parent)
-        .add_component<stv::Button>()
-        .on_click.add_persistent(stv::Ref<stv::Component>(shop), op);
+    auto& o = e.create_object(name, &parent);
+    o.add_component<stv::RectLayout>().position = {x += 200, 0};
+    o.add_component<stv::Button>().on_click.add_persistent(stv::Ref<stv::Component>(shop), op);
   };
   button(canvas, "RewardBtn", "Claim");
   button(canvas, "UnlockBtn", "Buy");
   button(canvas, "KickBtn", "Kick");
   button(canvas, "PauseBtn", "Pause");
   auto& panel = e.create_object("Panel", &canvas);
+  auto& cover = panel.add_component<stv::RectLayout>();
+  cover.fill_parent = true;
+  cover.modal = true;
   button(panel, "ResumeBtn", "Resume");
   panel.set_active(false);
   shop.panel = panel;
@@ -151,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Monkey, PlantedFault,
                                          Planted{"DoublePayout", Fault::DoublePayout, "coins"},
                                          Planted{"NegativeBalance", Fault::NegativeBalance, "balance"}),
                          [](const testing::TestParamInfo<Planted>& i) { return i.param.name; });
+
+// The monkey taps only what a finger could reach: nothing under the modal panel.
+TEST_F(Monkey, TapsOnlyWhatAFingerCanReach) {
+  planted = Fault::PaysUnderThePanel;
+  for (uint32_t seed : {1u, 2u, 3u, 7u}) {
+    const scenario::MonkeyResult r = play(seed, 10 * 60 * 60);
+    EXPECT_FALSE(r.failure) << "seed " << seed << ": " << r.failure->message << "\n" << r.shrunk;
+    EXPECT_NE(r.script.find("# ResumeBtn"), std::string::npos) << "the panel was opened and closed";
+  }
+}
 
 TEST_F(Monkey, ASoftLockReportShowsWhatHoldsTheGame) {
   planted = Fault::PanelNeverCloses;
