@@ -48,6 +48,7 @@ struct Options {
   double timeout = 0;
   // play
   std::string window = "1280x720";
+  std::optional<std::string> clock;
   scenario::PlayOptions play;
 };
 
@@ -195,6 +196,14 @@ int play_in_window(const Options& o, const GameContent& content, const scenario:
     return kBadInput;
   }
   std::tie(play.width, play.height) = *size;
+  if (o.clock) {
+    play.clock = stv::DateTime::parse(*o.clock);
+    if (!play.clock) {
+      std::cerr << "stuntville: --clock " << stv::echoed(*o.clock)
+                << ": expected a local date-time \"YYYY-MM-DD HH:MM:SS\"\n";
+      return kBadInput;
+    }
+  }
   std::optional<scenario::TempFolder> temp;
   const fs::path dir = save_folder(o, temp);
   if (dir.empty()) return kBadInput;
@@ -268,6 +277,9 @@ int run(int argc, char** argv) {
   play->add_option("--record", o.play.record,
                    "Write the session as a scenario script that `stuntville run` replays headless")
       ->type_name("FILE.scn");
+  play->add_option("--clock", o.clock,
+                   "Start the game's clock at this local date-time instead of the machine's (for testing)")
+      ->type_name("\"YYYY-MM-DD HH:MM:SS\"");
   play->footer(KeyBindings().help());
   app.require_subcommand(0, 1);
   try {

@@ -232,3 +232,12 @@ std::string KeyBindings::help() const {
       "  trigger brakes; F1 shows the debug overlay.\n";
   return out;
 }
+
+std::string KeyBindings::panel_help() const {
+  std::string out;
+  for (const ActionInfo& a : actions()) {
+    const int i = static_cast<int>(a.action);
+    out += joined(keys_[i]) + (pad_[i].empty() ? "" : " (" + joined(pad_[i]) + ")") + ": " + a.does + "\n";
+  }
+  return out + "Left stick: steer; triggers: drive and brake; F1: debug overlay";
+}

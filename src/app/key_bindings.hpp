@@ -38,8 +38,10 @@ class KeyBindings {
   const std::vector<std::string>& keys(PlayerAction a) const { return keys_[static_cast<int>(a)]; }
   const std::vector<std::string>& pad_buttons(PlayerAction a) const { return pad_[static_cast<int>(a)]; }
 
-  // One line per action: its keys and pad buttons, and what it does; for `--help` and the pause panel.
+  // One line per action: its keys and pad buttons, and what it does, in columns for `--help`.
   std::string help() const;
+  // The same as short lines for the pause panel, where a proportional font lines up no columns.
+  std::string panel_help() const;
 
  private:
   using Table = std::array<std::vector<std::string>, kPlayerActionCount>;

@@ -14,10 +14,12 @@
 #include "platform/desktop/sound_output.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/notice_view.hpp"
 #include "platform/render/overlay_view.hpp"
 #include "platform/render/world_view.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/services/application.hpp"
+#include "platform/services/clock.hpp"
 
 namespace scenario {
 
@@ -29,13 +31,18 @@ constexpr int kMostCatchUp = 5;
 
 using Clock = std::chrono::steady_clock;
 
-// One frame's picture from the models. The list lives as long as the session: the world view keeps its
-// meshes in it from frame to frame.
-void compose(stv::DrawList& list, stv::Vec2 screen, const stv::Engine& engine, const stv::WorldLook& look) {
+// How long the player's own notices (a keys.json it could not use) stay over the game.
+constexpr long kNoticeFrames = 60 * 12;
+
+// One frame's picture from the models, and the notice while it lasts. The list lives as long as the
+// session: the world view keeps its meshes in it from frame to frame.
+void compose(stv::DrawList& list, stv::Vec2 screen, const stv::Engine& engine, const stv::WorldLook& look,
+             const std::vector<std::string>& notice) {
   list.overlay.clear();
   list.screen = screen;
   stv::collect_world(engine, look, list);
   stv::collect_overlay(engine, list);
+  stv::collect_notice(notice, list);
 }
 
 }  // namespace
@@ -75,9 +82,19 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   }
   // A person closes full-screen adverts with their close button, as on a phone.
   session->engine().service<stv::AdsPolicy>().set_viewer_closes(true);
+  if (options.clock)
+    session->engine().service<stv::Clock>().set(*options.clock);
+  else
+    session->engine().service<stv::Clock>().use_system_time();
   std::vector<std::string> problems;
   KeyBindings bindings = KeyBindings::load(save_dir, problems);
   for (const std::string& p : problems) err << "stuntville: " << p << "\n";
+  // Said on screen too: a player who started the game from a menu sees no terminal.
+  std::vector<std::string> notice;
+  if (!problems.empty()) {
+    notice.push_back("The keys file could not be used as it is; what it gets wrong keeps the default keys:");
+    notice.insert(notice.end(), problems.begin(), problems.end());
+  }
   std::optional<SessionRecorder> recorder;
   if (options.record) try {
       recorder.emplace(*session, *options.record, options.scene);
@@ -91,8 +108,9 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
     session->load(options.scene);
   PlayerControls controls(session->engine(), std::move(bindings), recorder ? &*recorder : nullptr);
 
-  stv::SoundOutput sound(err);
-  sound.set_muted(options.mute);
+  // Muted, the player opens no audio device at all (nor says it has none).
+  std::optional<stv::SoundOutput> sound;
+  if (!options.mute) sound.emplace(err);
 
   // The overlay's changes to the outside world are player inputs like any other.
   stv::DebugOverlay overlay({.set_network = [&](bool online) { controls.send(NetworkInput{online}); },
@@ -136,12 +154,13 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
       due += step;
     }
     if (Clock::now() >= due + step * kMostCatchUp) due = Clock::now();
-    sound.feed(session->engine());
+    if (sound) sound->feed(session->engine());
     if (ran == 0) {
       std::this_thread::sleep_until(due);
       continue;
     }
-    compose(list, screen, session->engine(), content.look);
+    if (frames >= kNoticeFrames) notice.clear();
+    compose(list, screen, session->engine(), content.look, notice);
     renderer->draw(list, screen);
     overlay.draw(session->engine());
     window->swap();
@@ -151,7 +170,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   int status = 0;
   if (options.screenshot) {
     const stv::Vec2 size = window->drawable_size();
-    compose(list, size, session->engine(), content.look);
+    compose(list, size, session->engine(), content.look, notice);
     renderer->draw(list, size);
     overlay.draw(session->engine());
     if (!stv::write_png(renderer->read_pixels(size), *options.screenshot, problem)) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game_session.hpp"
+#include "platform/services/date_time.hpp"
 #include "scenes/content.hpp"
 
 namespace scenario {
@@ -29,6 +30,9 @@ struct PlayOptions {
   // that pushes input then sees it land on the same logic frame however loaded the machine is.
   bool lockstep = false;
   std::optional<std::filesystem::path> record;  // the session as a scenario script
+  // The local date-time the game starts at, running with the game from there (for testing); none: the
+  // machine's clock, as a phone's.
+  std::optional<stv::DateTime> clock;
 };
 
 // Exit code: 0 after a clean quit, 2 when no window can be opened (no display) or a file cannot be

@@ -40,7 +40,7 @@ class PlayerControls {
   // Every input of the player passes here on its way to the game and the recording.
   void send(const PlayerInput& input);
 
-  std::string keys_help() const { return bindings_.help(); }
+  std::string keys_help() const { return bindings_.panel_help(); }
   const KeyBindings& bindings() const { return bindings_; }
 
  private:

@@ -64,6 +64,10 @@ TEST_F(Cli, BadArgumentsExitWithTwoAndSayWhy) {
       {{"--content", content, "play", "--window", "1280"}, "--window 1280: expected WIDTHxHEIGHT"},
       {{"--content", content, "play", "--window", "100x720"}, "each from 160 to 16384 pixels"},
       {{"--content", content, "play", "--window", "1280x720x2"}, "--window 1280x720x2"},
+      {{"--content", content, "play", "--clock", "tomorrow"},
+       "--clock tomorrow: expected a local date-time \"YYYY-MM-DD HH:MM:SS\""},
+      {{"--content", content, "play", "--clock", "2026-02-30 12:00:00"},
+       "--clock 2026-02-30 12:00:00: expected"},
       {{"play", "--scene", "Moon"}, "--scene: Moon not in"},
       {{"play", "--frames", "0"}, "--frames: Value 0 not in range"},
       // NaN and infinity pass every comparison of a plain range check.

@@ -1,5 +1,5 @@
 # Plays the main menu in a window with SDL's file-writing audio driver and checks what reached the
-# "device": the menu's music and its start-up click, or nothing but silence with --mute.
+# "device": the menu's music and its start-up click; with --mute no device is opened at all.
 #   cmake -DPLAYER=<stuntville> -DCONTENT=<content dir> -DWORK=<scratch dir> -DMUTE=ON|OFF -P play_sound.cmake
 # (run under with_display.sh)
 file(REMOVE_RECURSE ${WORK})
@@ -14,6 +14,14 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=disk SDL_DISKAUD
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "stuntville play exited with ${ran}:\n${out}${err}")
 endif()
+if(MUTE)
+  # Muted, no audio device is opened, so nothing is written and nothing is said about sound.
+  if(EXISTS ${WORK}/sound.raw OR err MATCHES "sound|ALSA|audio")
+    message(FATAL_ERROR "--mute opened an audio device:\n${err}")
+  endif()
+  file(REMOVE_RECURSE ${WORK})
+  return()
+endif()
 if(err MATCHES "no sound")
   message(FATAL_ERROR "the file-writing audio device did not open:\n${err}")
 endif()
@@ -24,8 +32,6 @@ if(digits EQUAL 0)
   message(FATAL_ERROR "nothing reached the audio device")
 endif()
 string(REGEX MATCH "[1-9a-f]" heard "${samples}")
-if(MUTE AND heard)
-  message(FATAL_ERROR "--mute still played sound")
-elseif(NOT MUTE AND NOT heard)
+if(NOT heard)
   message(FATAL_ERROR "the main menu played only silence")
 endif()

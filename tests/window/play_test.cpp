@@ -22,6 +22,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/services/application.hpp"
+#include "platform/services/clock.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "scenes/content_loader.hpp"
 #include "support/temp_folder.hpp"
@@ -303,6 +304,63 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
   EXPECT_EQ(result.status, scenario::ScriptResult::Status::Passed)
       << result.where << ": " << result.message << "\n"
       << replay.str();
+}
+
+// The window plays on the machine's clock, so the calendar's next day and the 24-hour spin come as on a
+// phone; a clock given for testing starts where it says and runs with the game.
+TEST(PlayInput, TheGameSeesTheMachinesClockUnlessOneIsGiven) {
+  const stv::DateTime given{2026, 3, 4, 10, 0, 0};
+  for (const bool set : {false, true}) {
+    SCOPED_TRACE(set ? "given" : "the machine's");
+    test_support::TempFolder temp;
+    scenario::PlayOptions options;
+    options.lockstep = true;
+    options.scene = "MainMenu";
+    options.frames = 30;
+    if (set) options.clock = given;
+    std::optional<bool> simulated;
+    stv::DateTime seen;
+    options.on_frame = [&](GameSession& session, long) {
+      const stv::Clock& clock = session.engine().service<stv::Clock>();
+      simulated = clock.simulated();
+      seen = clock.now();
+    };
+    std::ostringstream err;
+    ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+    ASSERT_TRUE(simulated);
+    EXPECT_EQ(*simulated, set);
+    if (set) {
+      EXPECT_EQ(seen, given) << seen.to_string() << ": half a second on, still in its first second";
+    } else {
+      EXPECT_NE(seen, GameSession::kStartTime);
+    }
+  }
+}
+
+// A keys.json the player cannot use is said in the window too (whoever started the game from a menu has
+// no terminal), naming the file; a good one says nothing there.
+TEST(PlayInput, ABrokenKeysFileIsReportedOnScreenAsWellAsInTheTerminal) {
+  for (const bool broken : {true, false}) {
+    SCOPED_TRACE(broken ? "broken" : "good");
+    test_support::TempFolder temp;
+    fs::create_directories(temp / "save");
+    std::ofstream(temp / "save" / "keys.json") << (broken ? "{\"keys\": {\"jump\": 5" : "{\"keys\": {}}");
+    scenario::PlayOptions options;
+    options.lockstep = true;
+    options.scene = "LevelSelection";
+    options.frames = 20;
+    options.screenshot = temp / "shot.png";
+    std::ostringstream err;
+    ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+    EXPECT_EQ(err.str().find("keys.json") != std::string::npos, broken) << err.str();
+    std::string problem;
+    const std::optional<Picture> image = stv::read_png(temp / "shot.png", problem);
+    ASSERT_TRUE(image) << problem;
+    // The notice is a dark red box across the screen below the top banners' strips.
+    const Rgba mid = image->at_screen(static_cast<int>(kScreen.x / 2), static_cast<int>(kScreen.y - 100));
+    const bool red = mid.r > 60 && mid.r > 3 * mid.g && mid.r > 3 * mid.b;
+    EXPECT_EQ(red, broken) << int{mid.r} << " " << int{mid.g} << " " << int{mid.b};
+  }
 }
 
 // With the settings open, the fortune wheel's button of the rewards canvas (drawn above the menu's) lies

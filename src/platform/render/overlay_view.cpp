@@ -142,11 +142,39 @@ struct Painter {
   // A captioned text reads on from its caption, left aligned in the rest of the rect.
   void text(const UiVisit& v, const ScreenRect& r, const Text& t) {
     if (t.text.empty()) return;
+    if (t.text.find('\n') != std::string::npos) return lines(v, r, t);
     Item2& item = box(r, Color::clear());
     item.text = t.text;
     item.text_color = faded(t.color, v.alpha);
     item.text_size = text_size(r, t.text);
     if (r.min.x > v.rect.min.x) item.align = Item2::Align::Left;
+  }
+
+  // A text of several lines: one item per line, top down, left aligned, all at the size the longest
+  // fits; more than kMostRows lines go into two columns.
+  void lines(const UiVisit& v, const ScreenRect& r, const Text& t) {
+    constexpr size_t kMostRows = 7;
+    size_t count = 1, longest = 0;
+    for (size_t at = 0, end; at <= t.text.size(); at = end + 1) {
+      end = std::min(t.text.find('\n', at), t.text.size());
+      longest = std::max(longest, end - at);
+      count += end < t.text.size();
+    }
+    const size_t columns = count > kMostRows ? 2 : 1, rows = (count + columns - 1) / columns;
+    const Vec2 cell{r.size().x / static_cast<float>(columns), r.size().y / static_cast<float>(rows)};
+    const float size =
+        fitted_text_size({{0, 0}, cell}, std::string(longest, 'x'), kMaxTextSize * scale, 0.7f);
+    size_t index = 0;
+    for (size_t at = 0, end; at <= t.text.size(); at = end + 1, ++index) {
+      end = std::min(t.text.find('\n', at), t.text.size());
+      const Vec2 corner{r.min.x + cell.x * static_cast<float>(index / rows),
+                        r.max.y - cell.y * static_cast<float>(index % rows + 1)};
+      Item2& item = box({corner, corner + cell}, Color::clear());
+      item.text.assign(t.text, at, end - at);
+      item.text_color = faded(t.color, v.alpha);
+      item.text_size = size;
+      item.align = Item2::Align::Left;
+    }
   }
 
   void label(const UiVisit& v, const std::string& caption) {

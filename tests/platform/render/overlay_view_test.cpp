@@ -12,6 +12,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/toggle.hpp"
+#include "platform/ui/ui_rect.hpp"
 #include "platform/ui/ui_types.hpp"
 #include "support/engine_fixture.hpp"
 
@@ -133,6 +134,53 @@ TEST_F(OverlayTest, ButtonsLookDifferentNormalPressedAndRefusingAndWidgetsShowTh
   items = collect();
   EXPECT_EQ(items[1].fill, n.fill) << "released";
   EXPECT_EQ(items[6].text, "ON");
+}
+
+// A line break is no glyph: each line is an item of its own, top down, all at one size that fits, in two
+// columns when there are many.
+TEST_F(OverlayTest, ATextOfSeveralLinesIsOneItemPerLineInsideItsRect) {
+  auto& help = at("Help", {100, 100}, {1200, 400}).add_component<stv::Text>();
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+    size_t columns;
+  } cases[] = {
+      {"three lines",
+       "Up / W: drive forward\nSpace: handbrake\nP: pause",
+       {"Up / W: drive forward", "Space: handbrake", "P: pause"},
+       1},
+      {"an empty line kept", "a\n\nb", {"a", "", "b"}, 1},
+      {"nine lines", "1\n2\n3\n4\n5\n6\n7\n8\n9", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 2},
+  };
+  const stv::ScreenRect rect{{50, 50}, {650, 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    help.text = c.text;
+    const auto items = collect();
+    ASSERT_EQ(items.size(), c.lines.size());
+    const size_t rows = (c.lines.size() + c.columns - 1) / c.columns;
+    for (size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(items[i].text, c.lines[i]);
+      EXPECT_EQ(items[i].text.find('\n'), std::string::npos);
+      EXPECT_EQ(items[i].align, Item2::Align::Left);
+      EXPECT_FLOAT_EQ(items[i].text_size, items[0].text_size);
+      EXPECT_LE(items[i].text_size, (rect.max.y - rect.min.y) / static_cast<float>(rows));
+      EXPECT_GE(items[i].min.x, rect.min.x);
+      EXPECT_LE(items[i].max.x, rect.max.x + 0.01f);
+      EXPECT_GE(items[i].min.y, rect.min.y - 0.01f);
+      EXPECT_LE(items[i].max.y, rect.max.y);
+      if (i % rows) {
+        EXPECT_LT(items[i].max.y, items[i - 1].max.y) << "below the line before";
+        EXPECT_FLOAT_EQ(items[i].min.x, items[i - 1].min.x);
+      }
+    }
+    if (c.columns == 2) {
+      EXPECT_GT(items[rows].min.x, items[0].min.x) << "the second column";
+      EXPECT_FLOAT_EQ(items[rows].max.y, items[0].max.y);
+    }
+  }
 }
 
 }  // namespace
