@@ -179,6 +179,47 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   std::string pending_key_;
 };
 
+// Only follows the nesting. nlohmann's own tree copies, compares and prints itself recursively, so no
+// text reaches it before this has said it is shallow enough.
+class NestingCheck : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool too_deep = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return open(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  // Syntax errors are the full parse's to report, with its wording.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool open() {
+    too_deep = ++depth_ > kMaxDepth;
+    return !too_deep;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  size_t depth_ = 0;
+};
+
+bool nested_too_deep(std::string_view text) {
+  NestingCheck check;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &check);
+  return check.too_deep;
+}
+
 const char* kind_words(int kind) {
   switch (kind) {
     case ContentValue::Null:
@@ -247,6 +288,12 @@ std::string plain_message(const nlohmann::json::exception& e) {
 std::string override_content(std::string_view text, std::string_view pointer, std::string_view value,
                              const std::string& source) {
   const std::string where = stv::echoed(source) + ": " + stv::echoed(pointer) + ": ";
+  // Our own reader first: it bounds the nesting and refuses what nlohmann would take silently (a
+  // second field of the same name).
+  parse_content(text, source);
+  if (nested_too_deep(value))
+    throw ContentError(where + "the new value is nested deeper than " + std::to_string(kMaxDepth) +
+                       " levels");
   nlohmann::json doc, replacement;
   try {
     doc = nlohmann::json::parse(text);
