@@ -9,20 +9,41 @@ SaveData& SaveData::Instance() {
   return stv::Engine::current().service<SaveData>();
 }
 
+namespace {
+
+// A balance no game rule can leave (an edited or damaged save) is said once and mended in the store, so
+// every later read, through SaveData or not, finds the mended value.
+int balance(const IntKey& key) {
+  const int stored = key.get();
+  if (stored >= 0) return stored;
+  stv::Engine::current().log().error("SaveData: the stored \"" + key.name + "\" balance " +
+                                     std::to_string(stored) + " is below 0; it is set to 0");
+  key.set(0);
+  return 0;
+}
+
+}  // namespace
+
 int SaveData::Coins() const {
-  return SaveKeys::coins.get();
+  return balance(SaveKeys::coins);
 }
 void SaveData::Coins(int value) {
   SaveKeys::coins.set(value);
   allCashUpdate.raise();
 }
+void SaveData::add_coins(int amount) {
+  Coins(checked_add(Coins(), amount));
+}
 
 int SaveData::Gems() const {
-  return SaveKeys::gems.get();
+  return balance(SaveKeys::gems);
 }
 void SaveData::Gems(int value) {
   SaveKeys::gems.set(value);
   allGemsUpdate.raise();
+}
+void SaveData::add_gems(int amount) {
+  Gems(checked_add(Gems(), amount));
 }
 
 int SaveData::finalPlayer() const {

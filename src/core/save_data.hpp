@@ -26,7 +26,8 @@ class SaveData {
   int CurrentPlayer = 0;
   int CurrentLevelWood = 0;
 
-  // Every access reads or writes the store; nothing is cached.
+  // Every access reads or writes the store; nothing is cached. A stored balance below 0 is reported,
+  // stored as 0 and read as 0.
   int Coins() const;
   void Coins(int value);
   int Gems() const;
@@ -43,6 +44,10 @@ class SaveData {
   void LevelRace(int value);
   int ModeID() const;
   void ModeID(int value);
+
+  // Payouts: `Coins(checked_add(Coins(), amount))`, so a balance never wraps past kMaxBalance.
+  void add_coins(int amount);
+  void add_gems(int amount);
 
   // The properties and indexes by name, for scripts and the console.
   struct Field {

@@ -1,6 +1,14 @@
 #include "core/save_keys.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/game_prefs.hpp"
+
+int checked_add(int balance, int amount) {
+  const int64_t sum = int64_t{balance} + amount;
+  return static_cast<int>(std::clamp<int64_t>(sum, 0, kMaxBalance));
+}
 
 int IntKey::get() const {
   return prefs().get_int(name, absent);
@@ -10,6 +18,9 @@ void IntKey::set(int value) const {
 }
 bool IntKey::exists() const {
   return prefs().has_key(name);
+}
+void IntKey::add(int amount) const {
+  set(checked_add(get(), amount));
 }
 
 float FloatKey::get() const {

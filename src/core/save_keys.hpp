@@ -5,6 +5,12 @@
 #include <string>
 #include <string_view>
 
+// The most a balance or a stored count holds: payouts stop here instead of wrapping round to a debt.
+inline constexpr int kMaxBalance = 2147483647;
+
+// `balance + amount`, kept within 0..kMaxBalance: the one add every payout goes through.
+int checked_add(int balance, int amount);
+
 struct IntKey {
   std::string name;
   int absent = 0;
@@ -12,6 +18,8 @@ struct IntKey {
   int get() const;
   void set(int value) const;
   bool exists() const;
+  // Adds to a stored count (charges, spins, boosts) with checked_add.
+  void add(int amount) const;
 };
 
 struct FloatKey {

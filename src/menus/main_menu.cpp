@@ -99,7 +99,7 @@ void MainMenu::WatchVideo() {
 }
 
 void MainMenu::Granted() {
-  SaveData::Instance().Coins(SaveKeys::coins.get() + kFreeCoins);
+  SaveData::Instance().add_coins(kFreeCoins);
 }
 
 void MainMenu::sHOWMED() {

@@ -22,12 +22,11 @@ void play(const stv::Ref<stv::UiParticles>& effect) {
 }
 
 void add_coins(int amount) {
-  SaveData& save = SaveData::Instance();
-  save.Coins(save.Coins() + amount);
+  SaveData::Instance().add_coins(amount);
 }
 
 void add_nos(int amount) {
-  SaveKeys::NOS.set(SaveKeys::NOS.get() + amount);
+  SaveKeys::NOS.add(amount);
   if (GameController* gc = GameController::instance.get()) gc->ChangeNosValue();
 }
 

@@ -117,7 +117,7 @@ void DriveButton::ClickNosOneTime() {
 }
 
 void DriveButton::GiveReward() {
-  SaveKeys::NOS.set(SaveKeys::NOS.get() + kChargesPerAdvert);
+  SaveKeys::NOS.add(kChargesPerAdvert);
   refresh_nos_count();
 }
 

@@ -41,7 +41,7 @@ Prize prize_kind(int segment) {
 
 // Adds NOS charges; the HUD shows them only where a gameplay controller exists.
 void add_nos(int charges) {
-  SaveKeys::NOS.set(SaveKeys::NOS.get() + charges);
+  SaveKeys::NOS.add(charges);
   if (GameController* gc = GameController::instance.get()) gc->ChangeNosValue();
 }
 
@@ -220,7 +220,7 @@ void FortuneWheel::GivePrize() {
   // A segment pays what its panel names: a spin for "FREE SPIN", a charge for "NOS", else its coins.
   switch (prize_kind(segment)) {
     case Prize::FreeSpin:
-      SaveKeys::SpinAvail.set(SaveKeys::SpinAvail.get() + 1);
+      SaveKeys::SpinAvail.add(1);
       break;
     case Prize::Nos:
       add_nos(1);
@@ -228,8 +228,7 @@ void FortuneWheel::GivePrize() {
     default:
       break;
   }
-  SaveData& save = SaveData::Instance();
-  save.Coins(save.Coins() + prize_of(segment));
+  SaveData::Instance().add_coins(prize_of(segment));
   if (stv::Image* image = RewImage.get())
     if (const stv::Image* selected = Selectedimage.get()) image->sprite = selected->sprite;
   RewardCheck();
@@ -279,8 +278,7 @@ void FortuneWheel::_2xRewardAfterAd() {
       const int prize = prize_of(segment);
       set_text(RewText, std::to_string(2 * prize));
       count_up_prize();
-      SaveData& save = SaveData::Instance();
-      save.Coins(save.Coins() + prize);
+      SaveData::Instance().add_coins(prize);
       break;
     }
     case Prize::Nos:
@@ -292,7 +290,7 @@ void FortuneWheel::_2xRewardAfterAd() {
       break;
     case Prize::FreeSpin:
       set_text(RewText, "FREE SPIN");
-      SaveKeys::SpinAvail.set(SaveKeys::SpinAvail.get() + 1);
+      SaveKeys::SpinAvail.add(1);
       break;
     case Prize::Other:
       break;
@@ -314,8 +312,8 @@ void FortuneWheel::TryAgain() {
 void FortuneWheel::TryAgainAD() {
   SelectedReward(0);
   hide(RewPanel);
-  const int spins = SaveKeys::SpinAvail.get() + 1;
-  SaveKeys::SpinAvail.set(spins);
+  SaveKeys::SpinAvail.add(1);
+  const int spins = SaveKeys::SpinAvail.get();
   set_text(remainigs, "Remaining Spins :" + std::to_string(spins));
   onClickSpinNow();
 }

@@ -108,8 +108,8 @@ void RewardTimer::ClaimReward(int i) {
   ClaimedCheck(i);
 
   const SlotReward reward = kRewards[i];
-  if (reward.coins > 0) SaveData::Instance().Coins(SaveKeys::coins.get() + reward.coins);
-  if (reward.nos > 0) SaveKeys::NOS.set(SaveKeys::NOS.get() + reward.nos);
+  if (reward.coins > 0) SaveData::Instance().add_coins(reward.coins);
+  if (reward.nos > 0) SaveKeys::NOS.add(reward.nos);
   AnalyticsEvents::Log_Event("DR_Day_" + std::to_string(i + 1) + "_Claim");
 }
 

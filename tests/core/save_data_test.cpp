@@ -129,10 +129,64 @@ TEST(SaveDataCallbacks, CurrencyCallbacksRunInsideTheWriteAndSeeTheNewValue) {
     (data.*c.write)(150);
     EXPECT_EQ(seen, (std::vector<int>{150}));  // already ran when the write returned
     (data.*c.write)(150);                      // the same value raises again
-    (data.*c.write)(-20);
-    EXPECT_EQ(seen, (std::vector<int>{150, 150, -20}));
+    (data.*c.write)(20);
+    EXPECT_EQ(seen, (std::vector<int>{150, 150, 20}));
     EXPECT_EQ(other_raised, 0);
   }
+}
+
+// A payout stops at the maximum instead of wrapping round to a debt; a stored balance below 0, which no
+// rule leaves, is said once and mended in the store.
+TEST_F(SaveDataTest, BalancesStayWithinZeroAndTheMaximum) {
+  struct Currency {
+    const char* key;
+    int (SaveData::*read)() const;
+    void (SaveData::*write)(int);
+    void (SaveData::*add)(int);
+  };
+  const Currency currencies[] = {{"coins", &SaveData::Coins, &SaveData::Coins, &SaveData::add_coins},
+                                 {"gems", &SaveData::Gems, &SaveData::Gems, &SaveData::add_gems}};
+  struct Case {
+    int stored, paid, after;
+  };
+  const Case cases[] = {
+      {kMaxBalance, 498, kMaxBalance},
+      {kMaxBalance - 1, 1, kMaxBalance},
+      {kMaxBalance, kMaxBalance, kMaxBalance},
+      {2000000000, 200000000, kMaxBalance},
+      {100, 25, 125},
+      {-5, 10, 10},
+      {INT32_MIN, 1, 1},
+  };
+  SaveData& data = SaveData::Instance();
+  for (const Currency& currency : currencies) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(currency.key) + " " + std::to_string(c.stored) + " + " +
+                   std::to_string(c.paid));
+      store.set_int(currency.key, c.stored);
+      (data.*currency.add)(c.paid);
+      EXPECT_EQ(store.get_int(currency.key), c.after);
+      EXPECT_EQ((data.*currency.read)(), c.after);
+    }
+  }
+  engine.log().clear();
+  for (const Currency& currency : currencies) {
+    store.set_int(currency.key, -300);
+    EXPECT_EQ((data.*currency.read)(), 0);
+    EXPECT_EQ(store.get_int(currency.key), 0);
+    EXPECT_EQ((data.*currency.read)(), 0);
+  }
+  EXPECT_EQ(error_text(),
+            "SaveData: the stored \"coins\" balance -300 is below 0; it is set to 0\n"
+            "SaveData: the stored \"gems\" balance -300 is below 0; it is set to 0\n");
+}
+
+TEST_F(SaveDataTest, StoredCountsAddWithinTheSameBounds) {
+  SaveKeys::NOS.set(kMaxBalance - 1);
+  SaveKeys::NOS.add(2);
+  EXPECT_EQ(SaveKeys::NOS.get(), kMaxBalance);
+  SaveKeys::SpinAvail.add(1);
+  EXPECT_EQ(SaveKeys::SpinAvail.get(), 1);
 }
 
 // A balance display of the kind the menus use: subscribed exactly while enabled.

@@ -140,6 +140,26 @@ TEST_F(Supplies, APickupPaysOnlyForAPlayerVehicleAndOneRewardPerPickup) {
   EXPECT_EQ(coins(), before + 10);
 }
 
+// Pickups once added without a bound: a full balance wrapped round to a debt.
+TEST_F(Supplies, PickupsOnAFullBalanceKeepTheMaximum) {
+  coins(kMaxBalance);
+  touch("Pickup2", vehicle().object());
+  seconds(6);
+  EXPECT_EQ(coins(), kMaxBalance);
+  touch("Pickup3", vehicle().object());
+  frames(1);
+  supplies->CoinAddition();
+  ads->watch();
+  seconds(6);
+  EXPECT_EQ(coins(), kMaxBalance);
+  SaveKeys::NOS.set(kMaxBalance);
+  touch("Pickup5", vehicle().object());
+  frames(1);
+  supplies->NosAddition();
+  ads->watch();
+  EXPECT_EQ(SaveKeys::NOS.get(), kMaxBalance);
+}
+
 TEST_F(Supplies, AnAdvertTakenFromTheButtonPaysTheLargeRewardOnly) {
   const int before = coins();
   touch("Pickup2", vehicle().object());

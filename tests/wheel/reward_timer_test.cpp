@@ -70,6 +70,13 @@ TEST_F(RewardTimerTest, TheFirstRunOffersDayOne) {
   EXPECT_EQ(engine->service<stv::AnalyticsClient>().count("DR_Day_1_Claim"), 1);
 }
 
+// The day-1 claim on a full balance once stored -2147483149.
+TEST_F(RewardTimerTest, AClaimOnAFullBalanceKeepsTheMaximum) {
+  SaveData::Instance().Coins(kMaxBalance);
+  calendar->ClaimReward(0);
+  EXPECT_EQ(SaveKeys::coins.get(), kMaxBalance);
+}
+
 TEST_F(RewardTimerTest, EachSlotWaitsAWholeDayAfterTheLastClaimAndMissedDaysGrantNoMore) {
   claim_days(0, 2);
   pass(23 * kHour);
