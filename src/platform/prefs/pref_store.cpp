@@ -68,6 +68,15 @@ fs::path stamped_path_for(const fs::path& file, std::string_view tag) {
   }
 }
 
+// The first of the store's files that is a symbolic link; empty when none is.
+fs::path link_among_store_files(const fs::path& file) {
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(file, ec))) return file;
+  for (std::string_view side : kSidecars)
+    if (const fs::path p = with_suffix(file, side); fs::is_symlink(fs::symlink_status(p, ec))) return p;
+  return {};
+}
+
 bool same_value(const auto& a, const auto& b) {
   if (a.index() != b.index()) return false;
   // Bitwise for floats so that -0.0 replacing 0.0 still counts as a change.
@@ -158,10 +167,17 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     problem = "no file name given";
     return Status::Unavailable;
   }
+  // A link would lead the store's writes out of the save folder, to whatever it names.
+  if (const fs::path link = link_among_store_files(path_); !link.empty()) {
+    problem = quoted(link) +
+              " is a symbolic link; the game writes no file through a link (put the file itself "
+              "in its place)";
+    return Status::Foreign;
+  }
   // SQLite gives its log and index files the mode of the main file.
   if (!create_private_file(path_, problem)) return Status::Unavailable;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   db_.reset(raw);
   // Leaves a file we do not write exactly as found: no checkpoint into it on close. The values read
   // stay with the caller where they are worth showing.

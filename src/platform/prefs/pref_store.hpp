@@ -35,6 +35,8 @@ class PrefStore {
   // - A file that cannot be used now (permission, full disk, lock, I/O error) is left untouched: the
   //   store runs in memory and tries the file again at later commits.
   // - A newer game's file, or a database of another layout, is read where possible and never written.
+  // - A store file (or its -wal, -shm or -journal) that is a symbolic link is refused and never written:
+  //   nothing leaves the save folder through a link.
   PrefStore(std::filesystem::path file, Log& log);
   // A store with no file.
   explicit PrefStore(Log& log);

@@ -63,6 +63,33 @@ bool write_all(int fd, const char* data, size_t size) {
 
 }  // namespace
 
+bool append_private_file(const fs::path& file, std::string_view text, std::string& error) {
+  int raw = open_private(file);
+  // O_NONBLOCK: opening a FIFO for writing would wait for a reader.
+  if (raw < 0 && errno == EEXIST)
+    raw = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  Fd fd(raw);
+  if (fd.get() < 0 && errno == ELOOP) {
+    error = "'" + file.string() + "' is a symbolic link; nothing is written through it";
+    return false;
+  }
+  // ENXIO: a FIFO with no reader.
+  if (fd.get() < 0 && errno != ENXIO) {
+    error = failure("cannot open", file);
+    return false;
+  }
+  struct stat st {};
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "'" + file.string() + "' is not a regular file; nothing is written to it";
+    return false;
+  }
+  if (!write_all(fd.get(), text.data(), text.size()) || !fd.close()) {
+    error = failure("cannot write", file);
+    return false;
+  }
+  return true;
+}
+
 bool create_private_file(const fs::path& file, std::string& error) {
   Fd fd(open_private(file));
   if (fd.get() < 0 && errno == EEXIST) return true;

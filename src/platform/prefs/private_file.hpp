@@ -3,11 +3,16 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace stv {
 
 // Creates `file` empty with mode 0600 when it does not exist; an existing file is left as it is.
 bool create_private_file(const std::filesystem::path& file, std::string& error);
+
+// Appends `text` to `file`, created with mode 0600 when missing. A link or anything but a regular file
+// is refused: nothing is written through a link planted in the save folder.
+bool append_private_file(const std::filesystem::path& file, std::string_view text, std::string& error);
 
 // A byte-for-byte copy of `from` at `to`, mode 0600. The copy is written beside `to` and renamed into
 // place, so `to` never holds a partial copy, even when the process dies in the middle.

@@ -1,6 +1,5 @@
 #include "platform/sdk/analytics_client.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.hpp"
@@ -24,15 +23,11 @@ void AnalyticsClient::log_event(std::string_view name) {
 
 void AnalyticsClient::append(const AnalyticsEvent& event) {
   const nlohmann::json line = {{"time", event.time}, {"name", event.name}};
-  // Created private like every file of the save folder; a failure shows up as the stream's.
-  std::string ignored;
-  create_private_file(file_, ignored);
-  std::ofstream out(file_, std::ios::app);
-  out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  out.flush();
-  if (!out) {
+  std::string problem;
+  if (!append_private_file(file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n',
+                           problem)) {
     // Said once per failing stretch, so a full disk does not flood the log; events stay in memory.
-    if (!write_failed_) engine_.log().error(file_.string() + ": cannot append analytics events");
+    if (!write_failed_) engine_.log().error(file_.string() + ": cannot append analytics events: " + problem);
     write_failed_ = true;
     return;
   }

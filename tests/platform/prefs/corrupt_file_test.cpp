@@ -208,6 +208,48 @@ TEST(PrefStoreForeignFile, IsLeftUntouchedAndNothingIsWritten) {
   }
 }
 
+// A link as the store or one of its side files once led every commit out of the save folder.
+TEST(PrefStoreLinks, ALinkAmongTheStoreFilesIsRefusedAndNothingIsWrittenThroughIt) {
+  struct Case {
+    const char* link;    // the store file that is a link
+    bool target_exists;  // false: a link to nothing, which a write would create
+  };
+  const Case cases[] = {{"prefs.db", true},
+                        {"prefs.db", false},
+                        {"prefs.db-wal", true},
+                        {"prefs.db-shm", true},
+                        {"prefs.db-journal", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + (c.target_exists ? "" : " to nothing"));
+    TempDir save, elsewhere;
+    const fs::path file = save.path() / "prefs.db", target = elsewhere.path() / "target";
+    if (std::string(c.link) != "prefs.db") write_real_store(file);
+    if (c.target_exists) {
+      if (std::string(c.link) == "prefs.db")
+        write_real_store(target);
+      else
+        write_bytes(target, "theirs");
+    }
+    fs::create_symlink(target, save.path() / c.link);
+    const auto before = folder_snapshot(save.path());
+    const auto target_before = folder_snapshot(elsewhere.path());
+    Log log;
+    {
+      PrefStore store(file, log);
+      EXPECT_FALSE(store.saving());
+      store.set_int("coins", 1);
+      store.commit();
+      store.flush();
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find("'" + (save.path() / c.link).string() + "' is a symbolic link"),
+              std::string::npos)
+        << log.lines()[0].text;
+    EXPECT_EQ(folder_snapshot(save.path()), before);
+    EXPECT_EQ(folder_snapshot(elsewhere.path()), target_before) << "nothing written through the link";
+  }
+}
+
 struct BadRow {
   std::string insert;  // the values of one row
   const char* key;     // as named on the log

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,39 @@ TEST_F(AnalyticsClientTest, UnwritableFileIsReportedOnceAndEventsStayInMemory) {
   EXPECT_EQ(log_count("cannot append analytics events"), 1);
   EXPECT_EQ(log_count((folder.path() / "missing").string()), 1);
   EXPECT_EQ(client.events().size(), 2u);
+}
+
+// A link planted as the events file once had every event appended to whatever it named.
+TEST_F(AnalyticsClientTest, ALinkOrAFifoAsTheFileIsRefusedAndLeftAlone) {
+  const test_support::TempFolder elsewhere;
+  const std::filesystem::path target = elsewhere.path() / "target.txt";
+  std::ofstream(target) << "theirs\n";
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"link to a file", [&](const auto& f) { std::filesystem::create_symlink(target, f); },
+       "is a symbolic link; nothing is written through it"},
+      {"link to nothing",
+       [&](const auto& f) { std::filesystem::create_symlink(elsewhere.path() / "new.txt", f); },
+       "is a symbolic link; nothing is written through it"},
+      {"fifo", [](const auto& f) { mkfifo(f.c_str(), 0600); }, "is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test_support::TempFolder save;
+    c.plant(save.path() / "analytics.jsonl");
+    engine.log().clear();
+    client.set_folder(save.path());
+    client.log_event("A");
+    client.log_event("B");
+    EXPECT_EQ(log_count(c.said), 1);
+  }
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs\n");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "new.txt"));
 }
 
 TEST_F(AnalyticsClientTest, WithoutFolderOnlyMemory) {
