@@ -40,13 +40,13 @@ Outcome prefs_command(const fs::path& save_dir) {
   return {code, out, testing::internal::GetCapturedStderr()};
 }
 
-// Names and modes of every file, and the bytes of all but the index SQLite may rebuild on any read.
+// Names, modes and bytes of every file, the -shm index SQLite keeps beside a log too.
 std::map<std::string, std::string> snapshot(const fs::path& dir) {
   std::map<std::string, std::string> out;
   for (const auto& item : fs::directory_iterator(dir)) {
     const std::string name = item.path().filename().string();
     const auto mode = std::to_string(static_cast<int>(fs::status(item.path()).permissions()));
-    const std::string bytes = name.ends_with("-shm") ? "" : read_bytes(item.path());
+    const std::string bytes = read_bytes(item.path());
     out[name] = "mode " + mode + ", " + std::to_string(bytes.size()) + " bytes, hash " +
                 std::to_string(std::hash<std::string>{}(bytes));
   }
@@ -100,6 +100,14 @@ TEST(PrefsCommand, PrintsWhatItCanAndChangesNothing) {
   const Case cases[] = {
       {"valid store", saved_game, 0, valid, ""},
       {"killed game", killed_game, 0, "  coins int 7\n  name string \"Ace\"\n", ""},
+      // A reader that opened the store itself marked its place in the -shm index, and deleted a log it
+      // found empty on closing.
+      {"stray garbage log",
+       [](const fs::path& f) {
+         saved_game(f);
+         write_bytes(fs::path(f.string() + "-wal"), std::string(4096, '\x5a'));
+       },
+       0, valid, ""},
       {"garbage", [](const fs::path& f) { write_bytes(f, std::string(4096, '\x5a')); }, 2, "",
        "(corrupt): file is not a database"},
       {"empty file", [](const fs::path& f) { write_bytes(f, ""); }, 0, "  (nothing stored)\n", ""},

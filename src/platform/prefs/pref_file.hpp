@@ -44,7 +44,9 @@ struct PrefFileContents {
   std::vector<DroppedPref> dropped;
 };
 
-// Opens the file read-only, never creating, moving or changing anything beside it, and reads it.
+// Reads the file without creating, moving or changing anything in its folder: a store with a write-ahead
+// log beside it is read from a private copy of the two, since SQLite's own readers write to the -shm
+// index and may delete the log.
 PrefFileContents read_pref_file(const std::filesystem::path& file);
 
 const char* to_string(PrefFileContents::Status status);

@@ -2,14 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <stdlib.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <system_error>
 #include <unordered_set>
+
+#include "platform/prefs/private_file.hpp"
 
 namespace stv {
 
@@ -307,6 +313,33 @@ PrefFileContents read_with(const fs::path& file, std::string_view query) {
   return out;
 }
 
+// A reader of a store with a write-ahead log writes beside it: it marks its place in the -shm index
+// (rebuilding it after a kill) and deletes a log it finds empty when it closes. So the log and the file
+// are read from a private copy; the log is copied first, so a checkpoint between the two copies only
+// puts into the file pages the copied log holds anyway.
+PrefFileContents read_copy(const fs::path& file, const fs::path& wal) {
+  PrefFileContents out;
+  std::string folder = (fs::temp_directory_path() / "stv-prefs-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    out.status = PrefFileContents::Status::Unavailable;
+    out.problem = std::string("cannot make a private copy to read: ") + std::strerror(errno);
+    return out;
+  }
+  const fs::path copy = fs::path(folder) / "prefs.db";
+  fs::path copy_wal = copy;
+  copy_wal += "-wal";
+  std::string problem;
+  if (copy_private_file(wal, copy_wal, problem) && copy_private_file(file, copy, problem)) {
+    out = read_with(copy, "mode=ro");
+  } else {
+    out.status = PrefFileContents::Status::Unavailable;
+    out.problem = problem;
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return out;
+}
+
 }  // namespace
 
 PrefFileContents read_pref_file(const fs::path& file) {
@@ -328,12 +361,12 @@ PrefFileContents read_pref_file(const fs::path& file) {
     out.problem = "not a regular file";
     return out;
   }
-  // A reader of a write-ahead-log store creates the log and its index beside the file when they are
-  // missing. With no log there is nothing to replay and no writer at work (a writer keeps its log),
-  // so the file alone is the whole store and is read as one that cannot change.
+  // With no log there is nothing to replay and no writer at work (a writer keeps its log), so the file
+  // alone is the whole store and is read as one that cannot change.
   fs::path wal = file;
   wal += "-wal";
-  return read_with(file, exists(fs::symlink_status(wal, ec)) ? "mode=ro" : "mode=ro&immutable=1");
+  if (!exists(fs::symlink_status(wal, ec))) return read_with(file, "mode=ro&immutable=1");
+  return read_copy(file, wal);
 }
 
 const char* to_string(PrefFileContents::Status status) {
