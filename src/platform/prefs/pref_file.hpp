@@ -42,12 +42,20 @@ struct PrefFileContents {
   // Rows readable by this version, in file order; for a Foreign file only when its layout is ours.
   std::vector<PrefEntry> entries;
   std::vector<DroppedPref> dropped;
+  // Read past damage where neither the table nor its key index could be read: rows may be missing that
+  // no part of the file names.
+  bool incomplete = false;
 };
 
 // Reads the file without creating, moving or changing anything in its folder: a store with a write-ahead
 // log beside it is read from a private copy of the two, since SQLite's own readers write to the -shm
 // index and may delete the log.
 PrefFileContents read_pref_file(const std::filesystem::path& file);
+
+// What can still be read from a file SQLite calls damaged (see prefs_detail::read_rows_past_damage), from
+// a private copy whose header fields that hold no row are mended first; the file and its folder are left
+// exactly as they are.
+PrefFileContents read_damaged_pref_file(const std::filesystem::path& file);
 
 const char* to_string(PrefFileContents::Status status);
 

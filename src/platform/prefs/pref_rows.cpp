@@ -2,20 +2,19 @@
 
 #include <sqlite3.h>
 
-#include <stdlib.h>
-
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
-#include <system_error>
+#include <optional>
+#include <set>
 #include <unordered_set>
-
-#include "platform/prefs/private_file.hpp"
+#include <utility>
+#include <vector>
 
 namespace stv {
 
@@ -75,10 +74,19 @@ class Reader {
     return std::move(out_);
   }
 
+  PrefFileContents read_past_damage(const std::vector<LooseRow>& loose) {
+    for (const LooseRow& row : loose) loose_.emplace(row.rowid, &row);
+    if (!layout_ok()) return std::move(out_);
+    read_rows_past_damage();
+    return std::move(out_);
+  }
+
  private:
   bool failed(int rc) {
-    out_.status = status_of_failure(rc);
     out_.problem = sqlite3_errmsg(db_);
+    // SQLite has no code of its own for a header field that no version of it writes.
+    out_.status =
+        out_.problem == "unsupported file format" ? PrefFileContents::Status::Corrupt : status_of_failure(rc);
     return false;
   }
   bool prepare(const char* sql, Stmt& st) {
@@ -176,71 +184,273 @@ class Reader {
     return true;
   }
 
+  static constexpr const char* kRowColumns = "SELECT rowid, key, type, value FROM prefs ";
+
   void read_all_rows() {
     Stmt st;
-    if (!prepare("SELECT rowid, key, type, value FROM prefs ORDER BY rowid", st)) return;
-    std::unordered_set<std::string> seen;
+    if (!prepare((std::string(kRowColumns) + "ORDER BY rowid").c_str(), st)) return;
     int rc;
-    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-      sqlite3_stmt* row = st.get();
-      const long long rowid = sqlite3_column_int64(row, 0);
-      const int key_storage = sqlite3_column_type(row, 1);
-      auto drop = [&](std::string key, std::string reason) {
-        out_.dropped.push_back({std::move(key), std::move(reason), rowid});
-      };
-      if (key_storage != SQLITE_TEXT) {
-        drop("<row " + std::to_string(rowid) + ">", std::string("the key is ") + storage_name(key_storage));
-        continue;
-      }
-      PrefEntry e;
-      e.key = column_string(row, 1);
-      if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) {
-        drop(std::move(e.key), "no type number");
-        continue;
-      }
-      const long long type = sqlite3_column_int64(row, 2);
-      const int storage = sqlite3_column_type(row, 3);
-      if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
-        e.type = PrefType::Int;
-        e.int_value = sqlite3_column_int64(row, 3);
-        if (e.int_value < INT_MIN || e.int_value > INT_MAX) {
-          drop(std::move(e.key), "integer " + std::to_string(e.int_value) + " out of range");
-          continue;
-        }
-      } else if (type == static_cast<int>(PrefType::Float) &&
-                 (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
-        e.type = PrefType::Float;
-        // SQLite stores a NaN as NULL.
-        e.float_value =
-            storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(row, 3);
-      } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
-        e.type = PrefType::String;
-        e.string_value = column_string(row, 3);
-      } else if (type < 0 || type > static_cast<int>(PrefType::String)) {
-        drop(std::move(e.key), "unknown type " + std::to_string(type));
-        continue;
-      } else {
-        drop(std::move(e.key),
-             std::string("type ") + std::to_string(type) + " holding " + storage_name(storage));
-        continue;
-      }
-      if (!seen.insert(e.key).second) {
-        drop(std::move(e.key), "a second row for the key");
-        continue;
-      }
-      out_.entries.push_back(std::move(e));
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) take_row(st.get());
+    if (rc != SQLITE_DONE) {
+      failed(rc);
+      return;
     }
-    if (rc != SQLITE_DONE) failed(rc);
+    emit_rows();
+  }
+
+  // The table scanned in rowid order, going on past every stretch it cannot read; then the key index,
+  // which names the rows the scan could not reach, each looked up on its own.
+  void read_rows_past_damage() {
+    if (!scan_table()) return;
+    Stmt st;
+    if (!prepare((std::string(kRowColumns) + "WHERE rowid = ?1").c_str(), st)) return;
+    for (const auto& [rowid, key] : index_entries()) {
+      if (rows_.contains(rowid)) continue;
+      sqlite3_bind_int64(st.get(), 1, rowid);
+      if (!unreadable_.contains(rowid) && sqlite3_step(st.get()) == SQLITE_ROW) {
+        take_row(st.get());
+      } else if (!take_loose_row(rowid, key)) {
+        unreadable_.erase(rowid);
+        lose(rowid, key);
+      }
+      sqlite3_reset(st.get());
+    }
+    for (long long rowid : unreadable_) lose(rowid, "<row " + std::to_string(rowid) + ">");
+    out_.incomplete = !table_whole_ && !index_whole_;
+    emit_rows();
+  }
+
+  // The row the index names, from the leaf pages read straight: only when every copy found agrees.
+  bool take_loose_row(long long rowid, const std::string& key) {
+    const LooseRow* found = nullptr;
+    const auto [from, to] = loose_.equal_range(rowid);
+    for (auto it = from; it != to; ++it) {
+      const LooseRow& row = *it->second;
+      if (row.columns.size() != 3 || row.columns[0].kind != LooseValue::Kind::Text ||
+          row.columns[0].bytes != key)
+        continue;
+      if (found && !same_columns(*found, row)) return false;
+      found = &row;
+    }
+    if (!found) return false;
+    // SQLite reads the values back as it would from the table, so they meet the same checks.
+    Stmt st;
+    if (!prepare("SELECT ?1, ?2, ?3, ?4", st)) return false;
+    sqlite3_bind_int64(st.get(), 1, rowid);
+    for (int i = 0; i < 3; ++i) {
+      const LooseValue& v = found->columns[static_cast<size_t>(i)];
+      switch (v.kind) {
+        case LooseValue::Kind::Null:
+          break;
+        case LooseValue::Kind::Integer:
+          sqlite3_bind_int64(st.get(), i + 2, v.integer);
+          break;
+        case LooseValue::Kind::Real:
+          sqlite3_bind_double(st.get(), i + 2, v.real);
+          break;
+        case LooseValue::Kind::Text:
+          sqlite3_bind_text64(st.get(), i + 2, v.bytes.data(), v.bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+          break;
+        case LooseValue::Kind::Blob:
+          sqlite3_bind_blob64(st.get(), i + 2, v.bytes.data(), v.bytes.size(), SQLITE_STATIC);
+          break;
+      }
+    }
+    if (sqlite3_step(st.get()) != SQLITE_ROW) return false;
+    take_row(st.get());
+    return true;
+  }
+
+  static bool same_columns(const LooseRow& a, const LooseRow& b) {
+    for (size_t i = 0; i < a.columns.size(); ++i) {
+      const LooseValue &x = a.columns[i], &y = b.columns[i];
+      if (x.kind != y.kind || x.integer != y.integer || x.bytes != y.bytes ||
+          std::memcmp(&x.real, &y.real, sizeof x.real) != 0)
+        return false;
+    }
+    return true;
+  }
+
+  void lose(long long rowid, std::string key) {
+    rows_[rowid] = {
+        false, {}, {std::move(key), "it cannot be read: the file is damaged where it is kept", rowid}};
+  }
+
+  // Reads every row from `from` on; the step's result, and the last rowid read when any was.
+  int scan_from(long long from, std::optional<long long>& last) {
+    Stmt st;
+    if (!prepare((std::string(kRowColumns) + "WHERE rowid >= ?1 ORDER BY rowid").c_str(), st))
+      return SQLITE_ERROR;
+    sqlite3_bind_int64(st.get(), 1, from);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) last = take_row(st.get());
+    return rc;
+  }
+
+  // The first rowid at or after `from`, found without reading the row: the step's result.
+  int first_rowid(long long from, long long& rowid) {
+    Stmt st;
+    if (!prepare("SELECT rowid FROM prefs WHERE rowid >= ?1 ORDER BY rowid LIMIT 1", st)) return SQLITE_ERROR;
+    sqlite3_bind_int64(st.get(), 1, from);
+    const int rc = sqlite3_step(st.get());
+    if (rc == SQLITE_ROW) rowid = sqlite3_column_int64(st.get(), 0);
+    return rc;
+  }
+
+  // The smallest start after `from` that the table can find its way to again, past a damaged page.
+  std::optional<long long> first_reachable_start(long long from) {
+    long long failing = from, step = 1, found = 0;
+    for (;;) {
+      if (failing > std::numeric_limits<long long>::max() - step) return std::nullopt;
+      const long long probe = failing + step;
+      long long rowid = 0;
+      const int rc = first_rowid(probe, rowid);
+      if (rc == SQLITE_DONE) return std::nullopt;
+      if (rc == SQLITE_ROW) {
+        found = probe;
+        break;
+      }
+      failing = probe;
+      step =
+          step > std::numeric_limits<long long>::max() / 2 ? std::numeric_limits<long long>::max() : step * 2;
+    }
+    // Back towards the damage, so no readable row just after it is skipped.
+    while (found - failing > 1) {
+      const long long mid = failing + (found - failing) / 2;
+      long long rowid = 0;
+      const int rc = first_rowid(mid, rowid);
+      if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        found = mid;
+      else
+        failing = mid;
+    }
+    return found;
+  }
+
+  bool scan_table() {
+    long long from = std::numeric_limits<long long>::min();
+    for (;;) {
+      std::optional<long long> last;
+      const int rc = scan_from(from, last);
+      if (rc == SQLITE_DONE) return true;
+      if (status_of_failure(rc) != PrefFileContents::Status::Corrupt) return failed(rc);
+      table_whole_ = false;
+      const long long start = last ? *last + 1 : from;
+      if (last && *last == std::numeric_limits<long long>::max()) return true;
+      long long rowid = 0;
+      const int found = first_rowid(start, rowid);
+      if (found == SQLITE_DONE) return true;
+      if (found == SQLITE_ROW) {
+        // The table leads to the row, but the row itself cannot be read.
+        unreadable_.insert(rowid);
+        if (rowid == std::numeric_limits<long long>::max()) return true;
+        from = rowid + 1;
+        continue;
+      }
+      const std::optional<long long> next = first_reachable_start(start);
+      if (!next) return true;
+      from = *next;
+    }
+  }
+
+  // Rowid and key of every entry of the table's key index, as far as it can be read.
+  std::vector<std::pair<long long, std::string>> index_entries() {
+    std::vector<std::pair<long long, std::string>> out;
+    sqlite3_stmt* raw = nullptr;
+    // Not ours without it: then the scan is all there is.
+    if (sqlite3_prepare_v2(db_, "SELECT rowid, key FROM prefs INDEXED BY sqlite_autoindex_prefs_1", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+      sqlite3_finalize(raw);
+      return out;
+    }
+    Stmt st(raw);
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW)
+      out.emplace_back(sqlite3_column_int64(st.get(), 0), column_string(st.get(), 1));
+    index_whole_ = rc == SQLITE_DONE;
+    return out;
+  }
+
+  // One row's verdict, kept by rowid until every row is in, so rows read out of order still come out
+  // in file order.
+  struct RowRead {
+    bool ok;
+    PrefEntry entry;
+    DroppedPref dropped;
+  };
+
+  long long take_row(sqlite3_stmt* row) {
+    const long long rowid = sqlite3_column_int64(row, 0);
+    unreadable_.erase(rowid);
+    const int key_storage = sqlite3_column_type(row, 1);
+    auto drop = [&](std::string key, std::string reason) {
+      rows_[rowid] = {false, {}, {std::move(key), std::move(reason), rowid}};
+      return rowid;
+    };
+    if (key_storage != SQLITE_TEXT)
+      return drop("<row " + std::to_string(rowid) + ">",
+                  std::string("the key is ") + storage_name(key_storage));
+    PrefEntry e;
+    e.key = column_string(row, 1);
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER) return drop(std::move(e.key), "no type number");
+    const long long type = sqlite3_column_int64(row, 2);
+    const int storage = sqlite3_column_type(row, 3);
+    if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
+      e.type = PrefType::Int;
+      e.int_value = sqlite3_column_int64(row, 3);
+      if (e.int_value < INT_MIN || e.int_value > INT_MAX)
+        return drop(std::move(e.key), "integer " + std::to_string(e.int_value) + " out of range");
+    } else if (type == static_cast<int>(PrefType::Float) &&
+               (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
+      e.type = PrefType::Float;
+      // SQLite stores a NaN as NULL.
+      e.float_value =
+          storage == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(row, 3);
+    } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
+      e.type = PrefType::String;
+      e.string_value = column_string(row, 3);
+    } else if (type < 0 || type > static_cast<int>(PrefType::String)) {
+      return drop(std::move(e.key), "unknown type " + std::to_string(type));
+    } else {
+      return drop(std::move(e.key),
+                  std::string("type ") + std::to_string(type) + " holding " + storage_name(storage));
+    }
+    rows_[rowid] = {true, std::move(e), {}};
+    return rowid;
+  }
+
+  void emit_rows() {
+    std::unordered_set<std::string> seen;
+    for (auto& [rowid, r] : rows_) {
+      if (!r.ok) {
+        out_.dropped.push_back(std::move(r.dropped));
+      } else if (!seen.insert(r.entry.key).second) {
+        out_.dropped.push_back({std::move(r.entry.key), "a second row for the key", rowid});
+      } else {
+        out_.entries.push_back(std::move(r.entry));
+      }
+    }
+    rows_.clear();
   }
 
   sqlite3* db_;
   PrefFileContents out_;
+  std::map<long long, RowRead> rows_;
+  // Rows the table leads to whose contents cannot be read.
+  std::set<long long> unreadable_;
+  std::multimap<long long, const LooseRow*> loose_;
+  // Whether the scan of the table, and of its key index, read to the end.
+  bool table_whole_ = true, index_whole_ = false;
 };
 
 }  // namespace
 
 PrefFileContents read_rows(sqlite3* db) {
   return Reader(db).read();
+}
+
+PrefFileContents read_rows_past_damage(sqlite3* db, const std::vector<LooseRow>& loose) {
+  return Reader(db).read_past_damage(loose);
 }
 
 PrefFileContents::Status status_of_failure(int rc) {
@@ -275,116 +485,5 @@ std::string key_for_message(std::string_view key) {
 }
 
 }  // namespace prefs_detail
-
-namespace {
-
-// SQLite reads URI file names; everything but plain path characters is percent-encoded.
-std::string file_uri(const fs::path& file, std::string_view query) {
-  std::error_code ec;
-  const fs::path absolute = fs::absolute(file, ec);
-  std::string out = "file:";
-  for (unsigned char c : (ec ? file : absolute).string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", c);
-      out += hex;
-    }
-  }
-  out += '?';
-  out += query;
-  return out;
-}
-
-PrefFileContents read_with(const fs::path& file, std::string_view query) {
-  sqlite3* db = nullptr;
-  const int rc =
-      sqlite3_open_v2(file_uri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  PrefFileContents out;
-  if (rc != SQLITE_OK) {
-    out.status = prefs_detail::status_of_failure(rc);
-    out.problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  } else {
-    sqlite3_busy_timeout(db, 1000);
-    out = prefs_detail::read_rows(db);
-  }
-  sqlite3_close_v2(db);
-  return out;
-}
-
-// A reader of a store with a write-ahead log writes beside it: it marks its place in the -shm index
-// (rebuilding it after a kill) and deletes a log it finds empty when it closes. So the log and the file
-// are read from a private copy; the log is copied first, so a checkpoint between the two copies only
-// puts into the file pages the copied log holds anyway.
-PrefFileContents read_copy(const fs::path& file, const fs::path& wal) {
-  PrefFileContents out;
-  std::string folder = (fs::temp_directory_path() / "stv-prefs-XXXXXX").string();
-  if (!mkdtemp(folder.data())) {
-    out.status = PrefFileContents::Status::Unavailable;
-    out.problem = std::string("cannot make a private copy to read: ") + std::strerror(errno);
-    return out;
-  }
-  const fs::path copy = fs::path(folder) / "prefs.db";
-  fs::path copy_wal = copy;
-  copy_wal += "-wal";
-  std::string problem;
-  if (copy_private_file(wal, copy_wal, problem) && copy_private_file(file, copy, problem)) {
-    out = read_with(copy, "mode=ro");
-  } else {
-    out.status = PrefFileContents::Status::Unavailable;
-    out.problem = problem;
-  }
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  return out;
-}
-
-}  // namespace
-
-PrefFileContents read_pref_file(const fs::path& file) {
-  PrefFileContents out;
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) {
-    out.status = PrefFileContents::Status::Unavailable;
-    out.problem = ec.message();
-    return out;
-  }
-  if (!fs::exists(status)) {
-    out.status = PrefFileContents::Status::Missing;
-    out.problem = "no such file";
-    return out;
-  }
-  if (!fs::is_regular_file(status)) {
-    out.status = PrefFileContents::Status::Unavailable;
-    out.problem = "not a regular file";
-    return out;
-  }
-  // With no log there is nothing to replay and no writer at work (a writer keeps its log), so the file
-  // alone is the whole store and is read as one that cannot change.
-  fs::path wal = file;
-  wal += "-wal";
-  if (!exists(fs::symlink_status(wal, ec))) return read_with(file, "mode=ro&immutable=1");
-  return read_copy(file, wal);
-}
-
-const char* to_string(PrefFileContents::Status status) {
-  switch (status) {
-    case PrefFileContents::Status::Ok:
-      return "ok";
-    case PrefFileContents::Status::Fresh:
-      return "empty";
-    case PrefFileContents::Status::Missing:
-      return "missing";
-    case PrefFileContents::Status::Unavailable:
-      return "unreadable";
-    case PrefFileContents::Status::Corrupt:
-      return "corrupt";
-    case PrefFileContents::Status::Foreign:
-      return "not ours to write";
-  }
-  return "?";
-}
 
 }  // namespace stv

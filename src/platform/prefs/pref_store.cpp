@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <system_error>
 
 #include "platform/prefs/pref_rows.hpp"
@@ -120,6 +124,7 @@ void PrefStore::start(bool retry) {
   ValueMap loaded;
   std::string problem;
   Status status = open_file(loaded, problem);
+  if (status == Status::Corrupt && rebuild(problem)) status = open_file(loaded, problem);
   if (status == Status::Corrupt) {
     if (!move_aside(problem, retry)) {
       // Not tried again: a new file beside a leftover log of the damaged one would take in its pages.
@@ -174,6 +179,7 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
               "in its place)";
     return Status::Foreign;
   }
+  finish_rebuild();
   // SQLite gives its log and index files the mode of the main file.
   if (!create_private_file(path_, problem)) return Status::Unavailable;
   sqlite3* raw = nullptr;
@@ -210,19 +216,10 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     return give_up(status, status == Status::Foreign);
   }
   fs::path backup;
-  if (!contents.dropped.empty()) {
-    backup = stamped_path_for(path_, "backup");
-    std::string copy_problem;
-    const fs::path wal = with_suffix(path_, "-wal");
-    const bool copied =
-        (!exists_quietly(wal) || copy_private_file(wal, with_suffix(backup, "-wal"), copy_problem)) &&
-        copy_private_file(path_, backup, copy_problem);
-    if (!copied) {
-      problem = "rows this version cannot read are to be dropped, but no copy of the file could be kept (" +
-                copy_problem + ")";
-      return give_up(Status::Unavailable, true);
-    }
-    remove_partial_copies();
+  if (std::string copy_problem; !contents.dropped.empty() && !keep_backup(backup, copy_problem)) {
+    problem = "rows this version cannot read are to be dropped, but no copy of the file could be kept (" +
+              copy_problem + ")";
+    return give_up(Status::Unavailable, true);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (sqlite3_db_readonly(db, "main") == 1) {
@@ -241,6 +238,115 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
       log_->error("prefs: dropped key " + key_for_message(d.key) + ": " + one_line(d.reason));
   }
   return status;
+}
+
+bool PrefStore::keep_backup(fs::path& backup, std::string& problem) {
+  backup = stamped_path_for(path_, "backup");
+  const fs::path wal = with_suffix(path_, "-wal");
+  if ((exists_quietly(wal) && !copy_private_file(wal, with_suffix(backup, "-wal"), problem)) ||
+      !copy_private_file(path_, backup, problem))
+    return false;
+  remove_partial_copies();
+  return true;
+}
+
+namespace {
+
+int bind_entry(sqlite3_stmt* st, const PrefEntry& e) {
+  int rc = sqlite3_bind_text64(st, 1, e.key.data(), e.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 2, static_cast<int>(e.type));
+  if (rc != SQLITE_OK) return rc;
+  switch (e.type) {
+    case PrefType::Int:
+      return sqlite3_bind_int64(st, 3, e.int_value);
+    case PrefType::Float:
+      return sqlite3_bind_double(st, 3, e.float_value);
+    case PrefType::String:
+      return sqlite3_bind_text64(st, 3, e.string_value.data(), e.string_value.size(), SQLITE_STATIC,
+                                 SQLITE_UTF8);
+  }
+  return SQLITE_MISUSE;
+}
+
+// A new store file holding `entries`, written beside `file` and renamed to it once it is whole.
+bool write_store_file(const fs::path& file, const std::vector<PrefEntry>& entries, std::string& problem) {
+  const fs::path partial = with_suffix(file, ".partial");
+  std::error_code ec;
+  fs::remove(partial, ec);
+  fs::remove(with_suffix(partial, "-journal"), ec);
+  if (!create_private_file(partial, problem)) return false;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(raw, "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &insert,
+                            nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(insert, sqlite3_finalize);
+  for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
+    rc = bind_entry(insert, entries[i]);
+    if (rc == SQLITE_OK) rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+    sqlite3_reset(insert);
+  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+  st.reset();
+  db.reset();
+  if (rc == SQLITE_OK && ::rename(partial.c_str(), file.c_str()) != 0) {
+    problem = "cannot rename " + quoted(partial) + ": " + std::strerror(errno);
+    rc = SQLITE_IOERR;
+  }
+  if (rc != SQLITE_OK) fs::remove(partial, ec);
+  return rc == SQLITE_OK;
+}
+
+}  // namespace
+
+// What SQLite calls damage in a page that holds no row (an index, the free list, the header) costs no
+// row: every row that can be read goes into a fresh file, which takes the damaged file's place after a
+// byte-for-byte copy of it is kept.
+bool PrefStore::rebuild(const std::string& damage) {
+  const PrefFileContents salvaged = read_damaged_pref_file(path_);
+  if (salvaged.status != Status::Ok) return false;
+  fs::path backup;
+  std::string problem;
+  if (!keep_backup(backup, problem) ||
+      !write_store_file(with_suffix(path_, ".rebuilt"), salvaged.entries, problem) || !finish_rebuild()) {
+    log_->error("prefs: " + quoted(path_) + " is damaged and no fresh file could be written from it (" +
+                one_line(problem) + ")");
+    return false;
+  }
+  const std::string what = "prefs: " + quoted(path_) + " was damaged (" + one_line(damage) + "); ";
+  const std::string kept = "; the damaged file is kept in " + quoted(backup);
+  if (salvaged.dropped.empty() && !salvaged.incomplete) {
+    log_->error(what + "every row was read from it into a fresh file, so nothing is lost" + kept);
+    return true;
+  }
+  const std::string lost =
+      salvaged.dropped.empty() ? std::string() : ", " + std::to_string(salvaged.dropped.size()) + " are lost";
+  log_->error(what + "the rows that could be read went into a fresh file" + lost +
+              (salvaged.incomplete ? ", and more may be lost where the file could not be read at all" : "") +
+              kept);
+  for (const DroppedPref& d : salvaged.dropped)
+    log_->error("prefs: dropped key " + key_for_message(d.key) + ": " + one_line(d.reason));
+  return true;
+}
+
+// The fresh file of a rebuild goes in under the store's name: the damaged file's log and index go first,
+// so that none of their pages is replayed into it. A process killed on the way leaves the whole fresh
+// file, and the next start finishes the move.
+bool PrefStore::finish_rebuild() {
+  const fs::path rebuilt = with_suffix(path_, ".rebuilt");
+  std::error_code ec;
+  fs::remove(with_suffix(rebuilt, ".partial"), ec);
+  fs::remove(with_suffix(with_suffix(rebuilt, ".partial"), "-journal"), ec);
+  if (!exists_quietly(rebuilt)) return true;
+  for (std::string_view side : kSidecars)
+    if (fs::remove(with_suffix(path_, side), ec); ec) return false;
+  fs::rename(rebuilt, path_, ec);
+  return !ec;
 }
 
 // Copies a killed process left half written; the finished copy makes them worthless.

@@ -28,8 +28,10 @@ class PrefStore {
   static constexpr const char* kNotSavedCaption = "progress not saved";
 
   // Opens or creates the store file (mode 0600).
-  // - A file SQLite calls damaged or not a database is moved aside to "<file>.corrupt-YYYYMMDD-HHMMSS"
-  //   (with its -wal/-shm) and the store starts empty.
+  // - A file SQLite calls damaged has every row that can still be read written to a fresh file, which
+  //   replaces it after a byte-for-byte copy is kept as "<file>.backup-YYYYMMDD-HHMMSS"; the log says
+  //   whether anything was lost and names each row that was. A file with no readable store in it is
+  //   moved aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (with its -wal/-shm) and the store starts empty.
   // - Rows this version cannot read are dropped one by one and named on the log, after a byte-for-byte
   //   copy of the file is kept as "<file>.backup-YYYYMMDD-HHMMSS".
   // - A file that cannot be used now (permission, full disk, lock, I/O error) is left untouched: the
@@ -124,6 +126,10 @@ class PrefStore {
   // Loads the file into `loaded`; Ok means the connection is ready to write.
   PrefFileContents::Status open_file(ValueMap& loaded, std::string& problem);
   bool salvage(const PrefFileContents& contents, std::string& problem);
+  // A byte-for-byte copy of the file (and its log) as "<file>.backup-…".
+  bool keep_backup(std::filesystem::path& backup, std::string& problem);
+  bool rebuild(const std::string& damage);
+  bool finish_rebuild();
   void remove_partial_copies();
   bool configure(bool fresh, std::string& problem);
   bool prepare_statements(std::string& problem);

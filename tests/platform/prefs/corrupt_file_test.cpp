@@ -53,33 +53,6 @@ std::vector<CorruptCase> corrupt_cases() {
   return {
       {"garbage bytes", [](const fs::path& f) { write_bytes(f, noise(4096, 1)); }, true},
       {"text file", [](const fs::path& f) { write_bytes(f, "volume=80\nname=Ace\n"); }},
-      {"truncated store",
-       [](const fs::path& f) {
-         write_real_store(f);
-         fs::resize_file(f, fs::file_size(f) / 2);
-       }},
-      {"scribbled page",
-       [](const fs::path& f) {
-         write_real_store(f);
-         std::string bytes = read_bytes(f);
-         const std::string junk = noise(4096, 2);
-         bytes.replace(4096 * 3, junk.size(), junk);
-         write_bytes(f, bytes);
-       }},
-      {"damaged key index",  // loading never reads the index; only the integrity check sees this
-       [](const fs::path& f) {
-         write_real_store(f);
-         int page = 0, page_size = 0;
-         {
-           RawDb raw(f);
-           page = std::stoi(
-               raw.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
-           page_size = std::stoi(raw.scalar("PRAGMA page_size"));
-         }
-         std::string bytes = read_bytes(f);
-         bytes.replace(static_cast<size_t>(page - 1) * page_size, page_size, noise(page_size, 5));
-         write_bytes(f, bytes);
-       }},
   };
 }
 
