@@ -52,7 +52,7 @@ void GameController::StopAirTimeCalculation() {
   isCalculatingAirTime = false;
   if (GiveAirTimeCash && airTimeDuration > kPaidAfter) {
     SaveData& save = SaveData::Instance();
-    save.Coins(save.Coins() + static_cast<int>(airTimeDuration) * kCoinsPerSecond);
+    save.add_coins(static_cast<int>(airTimeDuration) * kCoinsPerSecond);
     GiveAirTimeCash = false;
   }
   hide(AirTimeTxtOBj);
@@ -79,7 +79,7 @@ void GameController::JumpInteractable() {
 }
 
 void GameController::GiveReward() {
-  SaveKeys::JumpCar.set(SaveKeys::JumpCar.get() + kJumpsPerAdvert);
+  SaveKeys::JumpCar.add(kJumpsPerAdvert);
   if (GameController* gc = instance.get()) gc->CarJumpValue();
 }
 

@@ -59,6 +59,12 @@ TEST_F(AirTime, LandingPaysTwoCoinsPerWholeSecondOfAFlightLongerThanOne) {
   }
 }
 
+TEST_F(AirTime, AFlightOnAFullBalanceKeepsTheMaximum) {
+  SaveData::Instance().Coins(kMaxBalance - 1);
+  fly(3.0);
+  EXPECT_EQ(coins(), kMaxBalance);
+}
+
 TEST_F(AirTime, TheDisplayRunsFromTheThresholdOnWithTwoDecimals) {
   // Halves go to the even neighbour.
   EXPECT_EQ(fly(1.5, 0.125f), (std::vector<std::string>{"", "", "", "0.5", "0.62", "0.75", "0.88", "1",
