@@ -74,6 +74,7 @@ struct Moment {
 TEST(ShownNumbers, EveryNumberAndGaugeOnScreenCarriesACaptionThatIsDrawnBesideIt) {
   const Moment moments[] = {
       {"main menu", "MainMenu", [](SceneGame&) {}},
+      {"fortune wheel", "MainMenu", [](SceneGame& g) { show(g, "WheelPanel"); }},
       {"showroom", "PlayerSelection", [](SceneGame&) {}},
       {"on foot", "Gameplay", [](SceneGame&) {}},
       {"driving", "Gameplay",
@@ -158,6 +159,21 @@ TEST(ShownNumbers, EveryNumberAndGaugeOnScreenCarriesACaptionThatIsDrawnBesideIt
 std::string caption_of(const stv::Engine& engine, const char* button) {
   const stv::SceneObject* o = engine.find_all(button).at(0)->find_child("Caption");
   return o ? o->get_component<stv::Text>()->text : "";
+}
+
+// The level banners say what happened: nothing drawn above them covers them, at any aspect.
+TEST(ShownBanners, TheLevelBannersStayClearOfTheFreeSpinNotice) {
+  SceneGame game("Gameplay");
+  for (const char* name : {"levelCompleteText", "levelFailedText", "AdsLoad"}) show(game, name);
+  const stv::SceneObject& notice = *game.engine.find("AdsLoad");
+  for (const stv::Vec2 screen : {stv::Vec2{1920, 1080}, stv::Vec2{1440, 1080}, stv::Vec2{2520, 1080}}) {
+    const stv::ScreenRect n = *stv::screen_rect(notice, screen);
+    for (const char* name : {"levelCompleteText", "levelFailedText"}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(screen.x) + " wide");
+      const stv::ScreenRect b = *stv::screen_rect(*game.engine.find(name), screen);
+      EXPECT_TRUE(b.max.y <= n.min.y || n.max.y <= b.min.y || b.max.x <= n.min.x || n.max.x <= b.min.x);
+    }
+  }
 }
 
 TEST(ShownNames, TheShowroomAndThePhoneNameTheVehiclesAndThePhoneShowsTheBalance) {

@@ -219,7 +219,9 @@ void collect_overlay(const Engine& engine, DrawList& out) {
     };
     if (layout.enabled() && layout.backdrop.a > 0) paint.box(v.rect, faded(layout.backdrop, v.alpha));
     if (sprite) paint.box(v.rect, faded(tinted(sprite->color, sprite->sprite), v.alpha));
-    const ScreenRect body = layout.enabled() ? paint.head(v.rect, layout, v.alpha) : v.rect;
+    // A caption labels a value: none is drawn beside a text that shows nothing yet.
+    const bool labels = layout.enabled() && !(text && text->text.empty());
+    const ScreenRect body = labels ? paint.head(v.rect, layout, v.alpha) : v.rect;
     const bool button_refuses = button && refusing(*button, button->interactable);
     if (image) paint.image(v, body, *image, button_refuses, pressed);
     if (button) paint.button(v, button_refuses, pressed, image != nullptr);
