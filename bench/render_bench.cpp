@@ -46,12 +46,13 @@ bench::Setup render() {
     Screen& s = screen();
     std::shared_ptr<bench::Game> game = driving();
     auto list = std::make_shared<stv::DrawList>();
+    auto view = std::make_shared<stv::WorldView>();
     const stv::Vec2 size = s.window->drawable_size();
     bench::require(size.x == 1280 && size.y == 720, "the window is not 1280x720");
-    auto draw = [game, list, size, &s] {
+    auto draw = [game, list, view, size, &s] {
       list->overlay.clear();
       list->screen = size;
-      stv::collect_world(game->engine(), game->look(), *list);
+      view->collect(game->engine(), game->look(), *list);
       stv::collect_overlay(game->engine(), *list);
       s.renderer->draw(*list, size);
       glFinish();

@@ -26,12 +26,13 @@ bench::Setup collect() {
   return [] {
     std::shared_ptr<bench::Game> game = race();
     auto out = std::make_shared<stv::DrawList>();
-    stv::collect_world(game->engine(), game->look(), *out);
+    auto view = std::make_shared<stv::WorldView>();
+    view->collect(game->engine(), game->look(), *out);
     bench::require(out->solids.size() > 20,
                    "the race shows only " + std::to_string(out->solids.size()) + " solids");
-    return bench::Batch([game, out](int64_t n) {
+    return bench::Batch([game, out, view](int64_t n) {
       for (int64_t i = 0; i < n; ++i) {
-        stv::collect_world(game->engine(), game->look(), *out);
+        view->collect(game->engine(), game->look(), *out);
         bench::keep(out->solids);
       }
     });
@@ -50,16 +51,17 @@ bench::Setup logic() {
 std::string allocations(bool& ok) {
   std::shared_ptr<bench::Game> game = race();
   stv::DrawList out;
+  stv::WorldView view;
   for (int i = 0; i < 60; ++i) {
     game->frames(1);
-    stv::collect_world(game->engine(), game->look(), out);
+    view.collect(game->engine(), game->look(), out);
   }
   constexpr int kFrames = 600;
   int64_t made = 0;
   for (int i = 0; i < kFrames; ++i) {
     game->frames(1);
     const int64_t before = bench::allocations();
-    stv::collect_world(game->engine(), game->look(), out);
+    view.collect(game->engine(), game->look(), out);
     made += bench::allocations() - before;
   }
   ok = made == 0;
@@ -70,7 +72,7 @@ std::string allocations(bool& ok) {
 }
 
 const bool registered = [] {
-  bench::ratio("Gameplay race draw list (collect_world) vs one logic frame", collect(), logic(), 1.0);
+  bench::ratio("Gameplay race draw list (world view) vs one logic frame", collect(), logic(), 1.0);
   bench::checks().push_back({"Gameplay race draw list steady-state heap allocations", allocations});
   return true;
 }();

@@ -34,13 +34,14 @@ using Clock = std::chrono::steady_clock;
 // How long the player's own notices (a keys.json it could not use) stay over the game.
 constexpr long kNoticeFrames = 60 * 12;
 
-// One frame's picture from the models, and the notice while it lasts. The list lives as long as the
-// session: the world view keeps its meshes in it from frame to frame.
-void compose(stv::DrawList& list, stv::Vec2 screen, const stv::Engine& engine, const stv::WorldLook& look,
-             const std::vector<std::string>& notice) {
+// One frame's picture from the models, and the notice while it lasts. The list and the view live as long
+// as the session: the view keeps its meshes in the list, and its scenery and chase view itself, from frame
+// to frame.
+void compose(stv::DrawList& list, stv::WorldView& view, stv::Vec2 screen, const stv::Engine& engine,
+             const stv::WorldLook& look, const std::vector<std::string>& notice) {
   list.overlay.clear();
   list.screen = screen;
-  stv::collect_world(engine, look, list);
+  view.collect(engine, look, list);
   stv::collect_overlay(engine, list);
   stv::collect_notice(notice, list);
 }
@@ -131,6 +132,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   pump.set_filter([&overlay](const SDL_Event& e) { return overlay.take(e); });
   std::vector<stv::DeviceEvent> events;
   stv::DrawList list;
+  stv::WorldView world;
   const auto step =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(session->frame_time()));
   auto due = Clock::now();
@@ -160,7 +162,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
       continue;
     }
     if (frames >= kNoticeFrames) notice.clear();
-    compose(list, screen, session->engine(), content.look, notice);
+    compose(list, world, screen, session->engine(), content.look, notice);
     renderer->draw(list, screen);
     overlay.draw(session->engine());
     window->swap();
@@ -170,7 +172,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   int status = 0;
   if (options.screenshot) {
     const stv::Vec2 size = window->drawable_size();
-    compose(list, size, session->engine(), content.look, notice);
+    compose(list, world, size, session->engine(), content.look, notice);
     renderer->draw(list, size);
     overlay.draw(session->engine());
     if (!stv::write_png(renderer->read_pixels(size), *options.screenshot, problem)) {

@@ -299,47 +299,215 @@ stv::LookMatch read_look_match(const ContentNode& n, bool colliders) {
   return m;
 }
 
-stv::SolidLook read_solid_look(const ContentNode& n) {
-  n.allow_only({"kind", "name", "tag", "layer", "component", "field", "trigger", "color", "hidden"});
+stv::Pattern read_pattern(const ContentNode& n) {
+  static const std::pair<const char*, stv::Pattern> names[] = {
+      {"plain", stv::Pattern::Plain},     {"grass", stv::Pattern::Grass},
+      {"asphalt", stv::Pattern::Asphalt}, {"dashes", stv::Pattern::Dashes},
+      {"stripes", stv::Pattern::Stripes}, {"windows", stv::Pattern::Windows}};
+  const std::string s = n.to_text();
+  for (const auto& [name, pattern] : names)
+    if (s == name) return pattern;
+  n.fail("\"" + s + "\" is not a pattern (plain, grass, asphalt, dashes, stripes or windows)");
+}
+
+// The pattern members shared by solids and figure parts.
+template <class T>
+void read_pattern_of(const ContentNode& n, T& look) {
+  if (const std::optional<ContentNode> pattern = n.get("pattern")) look.pattern = read_pattern(*pattern);
+  if (const std::optional<ContentNode> accent = n.get("accent")) look.accent = read_color(*accent);
+  look.period = n.float_or("period", 1, 0.05f, 1000);
+  look.share = n.float_or("share", 0.5f, 0, 1);
+}
+
+// A figure named by a look entry; figures are listed before the entries that use them.
+using FigureNames = std::map<std::string, int>;
+int read_figure_name(const ContentNode& n, const FigureNames& figures) {
+  const std::string name = n.to_text();
+  const auto found = figures.find(name);
+  if (found == figures.end()) n.fail("no figure is named \"" + name + "\"");
+  return found->second;
+}
+
+stv::SolidLook read_solid_look(const ContentNode& n, const FigureNames& figures) {
+  n.allow_only({"kind", "name", "tag", "layer", "component", "field", "trigger", "color", "hidden", "pattern",
+                "accent", "period", "share", "figure"});
   stv::SolidLook look;
   look.kind = n.at("kind").to_text();
   look.match = read_look_match(n, true);
   look.hidden = n.bool_or("hidden", false);
   if (!look.hidden) look.color = read_color(n.at("color"));
+  read_pattern_of(n, look);
+  if (const std::optional<ContentNode> figure = n.get("figure"))
+    look.figure = read_figure_name(*figure, figures);
   return look;
 }
 
-stv::MarkerLook read_marker_look(const ContentNode& n) {
+// A shape and its size, as markers and figure parts give them: box and cabin a size, sphere a radius,
+// cylinder and capsule a radius and height.
+void read_shape(const ContentNode& n, stv::Solid::Shape& shape, stv::Vec3& size, const char* what) {
+  const ContentNode node = n.at("shape");
+  const std::string s = node.to_text();
+  const auto length = [&](const char* key) { return n.at(key).to_float(0.001f, 10000); };
+  const auto refuse = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys)
+      if (n.has(key)) n.at(key).fail("a " + s + " " + what + " takes no " + key);
+  };
+  if (s == "box" || s == "cabin") {
+    shape = s == "box" ? stv::Solid::Shape::Box : stv::Solid::Shape::Cabin;
+    size = read_size(n.at("size"));
+    refuse({"radius", "height"});
+  } else if (s == "sphere") {
+    shape = stv::Solid::Shape::Sphere;
+    size = stv::Vec3::one() * length("radius");
+    refuse({"size", "height"});
+  } else if (s == "cylinder" || s == "capsule") {
+    shape = s == "cylinder" ? stv::Solid::Shape::Cylinder : stv::Solid::Shape::Capsule;
+    const float radius = length("radius");
+    size = {radius, length("height"), radius};
+    refuse({"size"});
+  } else {
+    node.fail("\"" + s + "\" is not a " + what + " shape (box, cabin, sphere, cylinder or capsule)");
+  }
+}
+
+stv::Vec3 read_axis(const ContentNode& n) {
+  const std::string s = n.to_text();
+  if (s == "x") return stv::Vec3::right();
+  if (s == "y") return stv::Vec3::up();
+  if (s == "z") return stv::Vec3::forward();
+  n.fail("\"" + s + "\" is not an axis (x, y or z)");
+}
+
+stv::FigureSwing read_swing(const ContentNode& n) {
+  n.allow_only({"pivot", "axis", "degrees", "rate", "phase", "walk", "fullSpeed"});
+  stv::FigureSwing swing;
+  if (const std::optional<ContentNode> pivot = n.get("pivot")) swing.pivot = read_position(*pivot);
+  if (const std::optional<ContentNode> axis = n.get("axis")) swing.axis = read_axis(*axis);
+  swing.degrees = n.at("degrees").to_float(-180, 180);
+  swing.rate = n.float_or("rate", swing.rate, 0, 20);
+  swing.phase = n.float_or("phase", 0, 0, 1);
+  swing.walk = n.bool_or("walk", true);
+  swing.full_speed = n.float_or("fullSpeed", swing.full_speed, 0.01f, 100);
+  return swing;
+}
+
+stv::FigurePart read_figure_part(const ContentNode& n) {
+  n.allow_only({"shape", "center", "size", "radius", "height", "turn", "color", "pattern", "accent", "period",
+                "share", "swing"});
+  stv::FigurePart part;
+  read_shape(n, part.shape, part.size, "part");
+  if (const std::optional<ContentNode> center = n.get("center")) part.center = read_position(*center);
+  if (const std::optional<ContentNode> turn = n.get("turn")) {
+    const stv::Vec3 degrees = turn->to_vec3();
+    for (float d : {degrees.x, degrees.y, degrees.z})
+      if (!(d >= -360 && d <= 360)) turn->fail("each turn must lie within -360..360 degrees");
+    part.rotation = stv::Quat::euler(degrees);
+  }
+  if (const std::optional<ContentNode> color = n.get("color")) part.color = read_color(*color);
+  read_pattern_of(n, part);
+  if (const std::optional<ContentNode> swing = n.get("swing")) part.swing = read_swing(*swing);
+  return part;
+}
+
+// Figures by name, in document order; "base" starts a figure with the parts of one listed before it.
+std::vector<stv::FigureLook> read_figures(const ContentNode& n, FigureNames& names) {
+  std::vector<stv::FigureLook> figures;
+  for (const auto& [name, node] : n.members()) {
+    node.allow_only({"extents", "base", "parts"});
+    stv::FigureLook figure;
+    figure.name = name;
+    figure.extents = read_size(node.at("extents"));
+    if (const std::optional<ContentNode> base = node.get("base"))
+      figure.parts = figures[static_cast<size_t>(read_figure_name(*base, names))].parts;
+    for (stv::FigurePart& part : read_list(node.at("parts"), 1, read_figure_part))
+      figure.parts.push_back(std::move(part));
+    names[name] = static_cast<int>(figures.size());
+    figures.push_back(std::move(figure));
+  }
+  return figures;
+}
+
+stv::SceneryLook read_scenery(const ContentNode& n) {
+  n.allow_only({"roads",        "ground",
+                "seed",         "drawDistance",
+                "line",         "lineWidth",
+                "dash",         "dashGap",
+                "edgeInset",    "kerb",
+                "kerbAccent",   "kerbWidth",
+                "kerbHeight",   "kerbStripe",
+                "trunk",        "leaves",
+                "treeSpacing",  "treeNear",
+                "treeFar",      "buildings",
+                "windows",      "buildingSpacing",
+                "buildingNear", "buildingFar",
+                "clearance"});
+  stv::SceneryLook l;
+  const auto match = [](const ContentNode& m) {
+    m.allow_only({"name", "tag", "layer", "component", "field"});
+    return read_look_match(m, false);
+  };
+  l.roads = match(n.at("roads"));
+  l.ground = match(n.at("ground"));
+  l.seed = static_cast<uint32_t>(n.int_or("seed", 1, 0));
+  const auto metres = [&](const char* key, float& into, float least = 0) {
+    into = n.float_or(key, into, least, 10000);
+  };
+  const auto color = [&](const char* key, stv::Color& into) {
+    if (const std::optional<ContentNode> c = n.get(key)) into = read_color(*c);
+  };
+  metres("drawDistance", l.draw_distance, 1);
+  color("line", l.line);
+  metres("lineWidth", l.line_width, 0.01f);
+  metres("dash", l.dash, 0.1f);
+  metres("dashGap", l.dash_gap, 0.1f);
+  metres("edgeInset", l.edge_inset);
+  color("kerb", l.kerb);
+  color("kerbAccent", l.kerb_accent);
+  metres("kerbWidth", l.kerb_width, 0.01f);
+  metres("kerbHeight", l.kerb_height, 0.01f);
+  metres("kerbStripe", l.kerb_stripe, 0.1f);
+  color("trunk", l.trunk);
+  color("leaves", l.leaves);
+  metres("treeSpacing", l.tree_spacing);
+  metres("treeNear", l.tree_near);
+  metres("treeFar", l.tree_far);
+  if (const std::optional<ContentNode> walls = n.get("buildings"))
+    l.buildings = read_list(*walls, 0, read_color);
+  color("windows", l.windows);
+  metres("buildingSpacing", l.building_spacing);
+  metres("buildingNear", l.building_near);
+  metres("buildingFar", l.building_far);
+  metres("clearance", l.clearance);
+  if (l.tree_far < l.tree_near) n.at("treeFar").fail("trees cannot stand further in than treeNear");
+  if (l.building_far < l.building_near)
+    n.at("buildingFar").fail("buildings cannot stand further in than buildingNear");
+  return l;
+}
+
+stv::ChaseLook read_chase(const ContentNode& n) {
+  n.allow_only({"turnRate", "riseRate", "mostLag", "returnRate", "clearance", "widen", "widenSpeed"});
+  stv::ChaseLook c;
+  c.turn_rate = n.float_or("turnRate", c.turn_rate, 0.1f, 100);
+  c.rise_rate = n.float_or("riseRate", c.rise_rate, 0.1f, 100);
+  c.most_lag = n.float_or("mostLag", c.most_lag, 0, 100);
+  c.return_rate = n.float_or("returnRate", c.return_rate, 0.1f, 100);
+  c.clearance = n.float_or("clearance", c.clearance, 0, 10);
+  c.widen = n.float_or("widen", c.widen, 0, 60);
+  c.widen_speed = n.float_or("widenSpeed", c.widen_speed, 1, 1000);
+  return c;
+}
+
+stv::MarkerLook read_marker_look(const ContentNode& n, const FigureNames& figures) {
   n.allow_only({"kind", "name", "tag", "layer", "component", "field", "shape", "center", "size", "radius",
-                "height", "color"});
+                "height", "color", "figure"});
   stv::MarkerLook look;
   look.kind = n.at("kind").to_text();
   look.match = read_look_match(n, false);
   if (const std::optional<ContentNode> center = n.get("center")) look.center = read_position(*center);
   look.color = read_color(n.at("color"));
-  const ContentNode shape = n.at("shape");
-  const std::string s = shape.to_text();
-  const auto length = [&](const char* key) { return n.at(key).to_float(0.001f, 10000); };
-  const auto refuse = [&](std::initializer_list<const char*> keys) {
-    for (const char* key : keys)
-      if (n.has(key)) n.at(key).fail("a " + s + " marker takes no " + key);
-  };
-  if (s == "box") {
-    look.shape = stv::Solid::Shape::Box;
-    look.size = read_size(n.at("size"));
-    refuse({"radius", "height"});
-  } else if (s == "sphere") {
-    look.shape = stv::Solid::Shape::Sphere;
-    look.size = stv::Vec3::one() * length("radius");
-    refuse({"size", "height"});
-  } else if (s == "cylinder" || s == "capsule") {
-    look.shape = s == "cylinder" ? stv::Solid::Shape::Cylinder : stv::Solid::Shape::Capsule;
-    const float radius = length("radius");
-    look.size = {radius, length("height"), radius};
-    refuse({"size"});
-  } else {
-    shape.fail("\"" + s + "\" is not a marker shape (box, sphere, cylinder or capsule)");
-  }
+  read_shape(n, look.shape, look.size, "marker");
+  if (const std::optional<ContentNode> figure = n.get("figure"))
+    look.figure = read_figure_name(*figure, figures);
   return look;
 }
 
@@ -636,8 +804,8 @@ AdsContent read_ads_content(const ContentNode& root) {
 }
 
 stv::WorldLook read_look_content(const ContentNode& root) {
-  root.allow_only({"sky", "solid", "trigger", "unmatchedTriggers", "wheel", "wheelHub", "wheelWidth",
-                   "solids", "markers"});
+  root.allow_only({"sky", "solid", "trigger", "unmatchedTriggers", "wheel", "wheelHub", "wheelWidth", "fog",
+                   "figures", "solids", "markers", "scenery", "chase"});
   stv::WorldLook look;
   look.sky = read_color(root.at("sky"));
   look.solid = read_color(root.at("solid"));
@@ -646,8 +814,15 @@ stv::WorldLook read_look_content(const ContentNode& root) {
   look.wheel = read_color(root.at("wheel"));
   look.wheel_hub = read_color(root.at("wheelHub"));
   look.wheel_width = root.at("wheelWidth").to_float(0.01f, 10);
-  look.solids = read_list(root.at("solids"), 0, read_solid_look);
-  look.markers = read_list(root.at("markers"), 0, read_marker_look);
+  look.fog = root.float_or("fog", 0, 0, 100000);
+  FigureNames figures;
+  if (const std::optional<ContentNode> f = root.get("figures")) look.figures = read_figures(*f, figures);
+  look.solids =
+      read_list(root.at("solids"), 0, [&](const ContentNode& n) { return read_solid_look(n, figures); });
+  look.markers =
+      read_list(root.at("markers"), 0, [&](const ContentNode& n) { return read_marker_look(n, figures); });
+  if (const std::optional<ContentNode> scenery = root.get("scenery")) look.scenery = read_scenery(*scenery);
+  if (const std::optional<ContentNode> chase = root.get("chase")) look.chase = read_chase(*chase);
   return look;
 }
 

@@ -162,11 +162,11 @@ const Breakage kBreakages[] = {
      "/solids/0: a look entry needs at least one of name, tag, layer, component or trigger"},
     {"look.json", "\"ramp\"", "\"color\"", "\"colour\"",
      "/solids/3/colour: unknown field (known: kind, name, tag, layer, component, field, trigger, color, "
-     "hidden)"},
+     "hidden, pattern, accent, period, share, figure)"},
     {"look.json", "\"sky\"", "[0.55, 0.72, 0.9, 1]", "[0.55, 0.72, 1.9, 1]",
      "/sky/2: 1.9 is out of range 0..1"},
     {"look.json", "bus stop marker", "\"sphere\"", "\"cone\"",
-     "/markers/2/shape: \"cone\" is not a marker shape (box, sphere, cylinder or capsule)"},
+     "/markers/2/shape: \"cone\" is not a marker shape (box, cabin, sphere, cylinder or capsule)"},
     {"look.json", "parking ring", "\"radius\": 2.5", "\"radius\": 2.5, \"size\": [1, 1, 1]",
      "/markers/1/size: a cylinder marker takes no size"},
     // Words the player reads: one printable line that fits, with its amount where one goes.
@@ -196,7 +196,24 @@ const Breakage kBreakages[] = {
     {"look.json", "checkpoint", "\"component\"", "\"trigger\": true, \"component\"",
      "/markers/0/trigger: unknown field (known: kind, name, tag, layer, component, field, shape, center, "
      "size, "
-     "radius, height, color)"},
+     "radius, height, color, figure)"},
+    {"look.json", "\"kind\": \"character\"", "\"person\"", "\"robot\"",
+     "/solids/21/figure: no figure is named \"robot\""},
+    // Figures are read in order: a base must come before the figure built on it.
+    {"look.json", "\"car on show\"", "\"base\": \"car\"", "\"base\": \"truck\"",
+     "/figures/car on show/base: no figure is named \"truck\""},
+    {"look.json", "\"kind\": \"road\"", "\"asphalt\"", "\"tarmac\"",
+     "/solids/1/pattern: \"tarmac\" is not a pattern (plain, grass, asphalt, dashes, stripes or windows)"},
+    {"look.json", "\"dog\": {", "\"capsule\"", "\"cone\"",
+     "/figures/dog/parts/0/shape: \"cone\" is not a part shape (box, cabin, sphere, cylinder or capsule)"},
+    {"look.json", "\"dog\": {", "\"axis\": \"y\"", "\"axis\": \"w\"",
+     "/figures/dog/parts/10/swing/axis: \"w\" is not an axis (x, y or z)"},
+    {"look.json", "\"person\": {", "\"degrees\": 28", "\"degrees\": 280",
+     "/figures/person/parts/0/swing/degrees: 280 is out of range -180..180"},
+    {"look.json", "\"scenery\"", "\"drawDistance\": 260", "\"drawDistance\": 0",
+     "/scenery/drawDistance: 0 is out of range 1..10000"},
+    {"look.json", "\"scenery\"", "\"roads\": {\"name\": \"Road*\"}", "\"roads\": {\"trigger\": true}",
+     "/scenery/roads/trigger: unknown field (known: name, tag, layer, component, field)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContent, testing::ValuesIn(kBreakages));

@@ -2,6 +2,7 @@
 // become solids in the colours of the shipped look.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,35 @@ class ShippedWorldLook : public ::testing::Test, public ShippedGameplay {
     EXPECT_EQ(drawn[0].shape, shape) << object.path();
     EXPECT_EQ(drawn[0].color, look_of(kind)) << object.path();
   }
+  const stv::SolidLook& entry(const std::string& kind) const {
+    for (const stv::SolidLook& e : content.look.solids)
+      if (e.kind == kind) return e;
+    throw std::runtime_error("the shipped look has no " + kind);
+  }
+  // The object is drawn as its look's figure: every part stands within its collider's reach, in the
+  // figure's colours, and its own shape is not drawn.
+  void expect_figure(const stv::SceneObject& object, const std::string& kind, const char* figure) {
+    const stv::SolidLook& look = entry(kind);
+    ASSERT_GE(look.figure, 0) << kind;
+    const stv::FigureLook& f = content.look.figures[static_cast<size_t>(look.figure)];
+    EXPECT_EQ(f.name, figure);
+    const stv::Collider* collider = nullptr;
+    for (const stv::Collider* c : object.get_components<stv::Collider>())
+      if (!c->is_trigger()) collider = c;
+    ASSERT_TRUE(collider) << object.path();
+    const stv::Vec3 centre = object.transform().transform_point(collider->shape().center);
+    size_t near = 0, painted = 0;
+    for (const stv::Solid& s : out.solids) {
+      if (distance(s.position, centre) > f.extents.magnitude() / 2 + 0.1f) continue;
+      if (s.shape == stv::Solid::Shape::Cylinder && s.color == content.look.wheel) continue;  // its wheels
+      if (s.color == content.look.wheel_hub) continue;
+      ++near;
+      painted += s.color == look.color;
+      EXPECT_GT(distance(s.position, centre), 1e-3f) << object.path() << " is drawn as its collider";
+    }
+    EXPECT_GE(near, f.parts.size()) << object.path();
+    EXPECT_GT(painted, 0u) << object.path() << " shows no part in its own colour";
+  }
   size_t wheels_of(const stv::SceneObject& vehicle) const {
     size_t n = 0;
     std::vector<stv::Wheel*> wheels;
@@ -68,9 +98,11 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
   expect_drawn(*engine.find("Ground"), "ground", stv::Solid::Shape::Mesh);
   expect_drawn(*engine.find("Road0"), "road", stv::Solid::Shape::Mesh);
   expect_drawn(*engine.find("Road1"), "road", stv::Solid::Shape::Mesh);
-  // The walking character is its body alone: its reach stays invisible.
-  expect_drawn(character_object(), "character", stv::Solid::Shape::Capsule);
-  expect_drawn(stats->object(), stats->CarName, stv::Solid::Shape::Box);
+  EXPECT_EQ(solids_of(*engine.find("Ground"))[0].pattern, stv::Pattern::Grass);
+  EXPECT_EQ(solids_of(*engine.find("Road0"))[0].pattern, stv::Pattern::Asphalt);
+  // The walking character is a person, its reach stays invisible; the vehicle a car on its wheels.
+  expect_figure(character_object(), "character", "person");
+  expect_figure(stats->object(), stats->CarName, "car");
   EXPECT_EQ(wheels_of(stats->object()), 4u);
   EXPECT_EQ(out.meshes.size(), 3u) << "ground and two roads, no inactive level's ramp";
 
@@ -96,7 +128,7 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
     if (r->active_in_hierarchy()) ramp = r;
   ASSERT_NE(ramp, nullptr) << "no level with a ramp is shown";
   expect_drawn(*ramp, "ramp", stv::Solid::Shape::Mesh);
-  expect_drawn(stats->object(), stats->CarName, stv::Solid::Shape::Box);
+  expect_figure(stats->object(), stats->CarName, "car");
   EXPECT_EQ(wheels_of(stats->object()), 4u);
   EXPECT_TRUE(solids_of(character_object()).empty());
 }
@@ -115,7 +147,7 @@ TEST_F(ShippedWorldLook, TheWalkingViewFollowsTheCharacter) {
   EXPECT_LT(to_character.magnitude(), 10);
   EXPECT_GT(dot((out.view.rotation * stv::Vec3::forward()).normalized(), to_character.normalized()), 0.9f)
       << "the view looks away from the character";
-  expect_drawn(character_object(), "character", stv::Solid::Shape::Capsule);
+  expect_figure(character_object(), "character", "person");
 }
 
 }  // namespace

@@ -18,12 +18,18 @@ struct ShapeGeometry {
 
 // A box of extents 1 centred on the origin.
 ShapeGeometry unit_box();
+// A box of extents 1 centred on the origin whose top face is drawn in to 60% along z and 85% along x.
+ShapeGeometry unit_cabin();
+// The round shapes have `segments` around the y axis (an even number, at least 4): many for what is near,
+// few for what is far and small.
+constexpr int kFineSegments = 24;
+constexpr int kCoarseSegments = 8;
 // Radius 1.
-ShapeGeometry unit_sphere();
+ShapeGeometry unit_sphere(int segments = kFineSegments);
 // Radius 1, height 1 along y, centred.
-ShapeGeometry unit_cylinder();
+ShapeGeometry unit_cylinder(int segments = kFineSegments);
 // Radius 1 and `height_over_radius` from end to end along y (at least 2: then a sphere), centred.
-ShapeGeometry unit_capsule(float height_over_radius);
+ShapeGeometry unit_capsule(float height_over_radius, int segments = kFineSegments);
 // A mesh with a normal per triangle (its corners are not shared), for meshes that carry no normals.
 ShapeGeometry flat_shaded(const MeshData& mesh);
 

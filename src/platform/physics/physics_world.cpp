@@ -440,10 +440,22 @@ void PhysicsWorld::step() {
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
                            QueryTriggers triggers, const SceneObject* ignore) {
+  if (direction.normalized() == Vec3::zero() || !(max_distance > 0)) return false;
+  impl_->sync();
+  return cast(origin, direction, hit, max_distance, layer_mask, triggers, ignore);
+}
+
+bool PhysicsWorld::raycast_as_stepped(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance,
+                                      int layer_mask, QueryTriggers triggers,
+                                      const SceneObject* ignore) const {
+  return cast(origin, direction, hit, max_distance, layer_mask, triggers, ignore);
+}
+
+bool PhysicsWorld::cast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
+                        QueryTriggers triggers, const SceneObject* ignore) const {
   Impl& im = *impl_;
   const Vec3 dir = direction.normalized();
   if (dir == Vec3::zero() || !(max_distance > 0)) return false;
-  im.sync();
   float length = max_distance;
   if (!std::isfinite(length)) {
     // Unbounded: far enough to leave everything in the world behind.

@@ -48,6 +48,10 @@ class PhysicsWorld {
                const SceneObject* ignore = nullptr);
   bool raycast(Vec3 origin, Vec3 direction, float max_distance = kUnboundedDistance,
                int layer_mask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::Ignore);
+  // The same ray against the world as the last step or query left it: nothing joins, leaves or moves
+  // first, so a viewer that casts between frames changes nothing the simulation does next.
+  bool raycast_as_stepped(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
+                          QueryTriggers triggers, const SceneObject* ignore) const;
 
   // Delivers one trigger event between the two colliders exactly as a step does: `body` to the
   // trigger's components, `trigger` to the body's.
@@ -66,6 +70,9 @@ class PhysicsWorld {
   Impl& impl() { return *impl_; }
 
  private:
+  bool cast(Vec3 origin, Vec3 direction, RaycastHit& hit, float max_distance, int layer_mask,
+            QueryTriggers triggers, const SceneObject* ignore) const;
+
   std::unique_ptr<Impl> impl_;
 };
 

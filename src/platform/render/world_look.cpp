@@ -36,12 +36,17 @@ bool LookMatch::matches(const SceneObject& object, std::optional<bool> collider_
   return !component || has_component(object, component, field);
 }
 
-std::optional<Color> WorldLook::collider_color(const SceneObject& object, bool is_trigger) const {
+const SolidLook* WorldLook::collider_entry(const SceneObject& object, bool is_trigger) const {
   for (const SolidLook& entry : solids)
-    if (entry.match.matches(object, is_trigger)) {
-      if (entry.hidden) return std::nullopt;
-      return entry.color;
-    }
+    if (entry.match.matches(object, is_trigger)) return &entry;
+  return nullptr;
+}
+
+std::optional<Color> WorldLook::collider_color(const SceneObject& object, bool is_trigger) const {
+  if (const SolidLook* entry = collider_entry(object, is_trigger)) {
+    if (entry->hidden) return std::nullopt;
+    return entry->color;
+  }
   if (is_trigger && !unmatched_triggers) return std::nullopt;
   return is_trigger ? trigger : solid;
 }

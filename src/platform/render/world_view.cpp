@@ -117,25 +117,16 @@ SceneLights find_camera_and_light(const Engine& engine, const PartTypes& parts) 
   return found;
 }
 
-float bounding_radius(const Solid& s, const std::vector<MeshData>& meshes) {
-  switch (s.shape) {
-    case Solid::Shape::Box:
-      return s.size.magnitude() / 2;
-    case Solid::Shape::Sphere:
-      return s.size.x;
-    case Solid::Shape::Capsule:
-    case Solid::Shape::Cylinder:
-      return std::sqrt(s.size.x * s.size.x + s.size.y * s.size.y / 4);
-    case Solid::Shape::Mesh:
-      return meshes[static_cast<size_t>(s.mesh)].radius * max3(abs3(s.size));
-  }
-  return 0;
-}
-
 class WorldCollector {
  public:
-  WorldCollector(const WorldLook& look, const PartTypes& parts, const Camera& camera, DrawList& out)
-      : look_(look), parts_(parts), camera_(camera), eye_(camera.transform().position()), out_(out) {}
+  WorldCollector(const WorldLook& look, const PartTypes& parts, const Camera& camera, double now,
+                 DrawList& out)
+      : look_(look),
+        parts_(parts),
+        camera_(camera),
+        eye_(camera.transform().position()),
+        now_(now),
+        out_(out) {}
 
   // `o` is active and `parent` is its parent's world pose.
   void walk(const SceneObject& o, const Pose& parent) {
@@ -163,23 +154,34 @@ class WorldCollector {
 
  private:
   void add_collider(const SceneObject& o, const Pose& t, const Collider& collider) {
-    const std::optional<Color> color = look_.collider_color(o, collider.is_trigger());
-    if (!color) return;
+    const SolidLook* entry = look_.collider_entry(o, collider.is_trigger());
+    Solid solid;
+    if (entry) {
+      if (entry->hidden) return;
+      solid.color = entry->color;
+      solid.pattern = entry->pattern;
+      solid.accent = entry->accent;
+      solid.period = entry->period;
+      solid.share = entry->share;
+    } else {
+      if (collider.is_trigger() && !look_.unmatched_triggers) return;
+      solid.color = collider.is_trigger() ? look_.trigger : look_.solid;
+    }
     const ShapeDesc d = collider.shape();
     const Vec3 lossy = t.lossy_scale;
     const Vec3 s = abs3(lossy);
-    Solid solid;
-    solid.color = *color;
     solid.position = t.point(d.center);
     solid.rotation = t.rotation;
     switch (d.kind) {
       case ShapeDesc::Kind::Box:
         solid.shape = Solid::Shape::Box;
         solid.size = scale(d.size, s);
+        if (entry && entry->figure >= 0) return add_figure(o, solid, solid.size, entry->figure);
         break;
       case ShapeDesc::Kind::Sphere:
         solid.shape = Solid::Shape::Sphere;
         solid.size = Vec3::one() * (d.radius * max3(s));
+        if (entry && entry->figure >= 0) return add_figure(o, solid, solid.size * 2, entry->figure);
         break;
       case ShapeDesc::Kind::Capsule: {
         // Scaled as the physics world scales it.
@@ -187,6 +189,8 @@ class WorldCollector {
         solid.shape = Solid::Shape::Capsule;
         solid.rotation = solid.rotation * up_onto_axis(d.direction);
         solid.size = {scaled.radius, std::max(scaled.height, 2 * scaled.radius), scaled.radius};
+        if (entry && entry->figure >= 0)
+          return add_figure(o, solid, {2 * solid.size.x, solid.size.y, 2 * solid.size.x}, entry->figure);
         break;
       }
       case ShapeDesc::Kind::Mesh: {
@@ -242,28 +246,90 @@ class WorldCollector {
     solid.color = marker.color;
     solid.position = t.point(marker.center);
     solid.rotation = t.rotation;
+    Vec3 extents;
     switch (marker.shape) {
       case Solid::Shape::Box:
         solid.size = scale(marker.size, s);
+        extents = solid.size;
         break;
       case Solid::Shape::Sphere:
         solid.size = Vec3::one() * (marker.size.x * max3(s));
+        extents = solid.size * 2;
         break;
       default: {
         const float radius = marker.size.x * std::max(s.x, s.z);
         solid.size = {radius, marker.size.y * s.y, radius};
+        extents = {2 * radius, solid.size.y, 2 * radius};
         break;
       }
     }
+    if (marker.figure >= 0) return add_figure(o, solid, extents, marker.figure);
     add(solid, o.layer());
+  }
+
+  // The figure's parts in place of `frame` (the collider's or marker's own solid), fitted to `extents`.
+  void add_figure(const SceneObject& o, const Solid& frame, Vec3 extents, int index) {
+    const FigureLook& figure = look_.figures[static_cast<size_t>(index)];
+    auto ratio = [](float have, float reference) { return reference > 0 ? have / reference : 1.0f; };
+    const Vec3 stretch{ratio(extents.x, figure.extents.x), ratio(extents.y, figure.extents.y),
+                       ratio(extents.z, figure.extents.z)};
+    const float least = std::min({stretch.x, stretch.y, stretch.z});
+    // The figure stands within its collider's box, give or take a wheel: it is kept or left out whole.
+    if (!within_reach(frame.position, extents.magnitude(), o.layer())) return;
+    float walking = -1;  // how much of a walk the body shows, found when a part first asks
+    for (const FigurePart& part : figure.parts) {
+      Solid solid;
+      solid.shape = part.shape;
+      solid.color = part.color.a > 0 ? part.color : frame.color;
+      solid.pattern = part.pattern;
+      solid.accent = part.accent;
+      solid.period = part.period;
+      solid.share = part.share;
+      const bool upright = part.rotation == Quat::identity() &&
+                           (part.shape == Solid::Shape::Box || part.shape == Solid::Shape::Cabin);
+      solid.size = upright ? scale(part.size, stretch) : part.size * least;
+      Vec3 at = scale(part.center, stretch);
+      Quat turn = part.rotation;
+      if (part.swing) {
+        const FigureSwing& swing = *part.swing;
+        float amount = 1;
+        if (swing.walk) {
+          if (walking < 0) walking = walk_speed(o);
+          amount = swing.full_speed > 0 ? std::min(walking / swing.full_speed, 1.0f) : 1.0f;
+        }
+        if (amount > 0) {
+          const double turns = static_cast<double>(swing.rate) * now_ + swing.phase;
+          const float angle =
+              swing.degrees * amount * static_cast<float>(std::sin(2 * 3.14159265358979 * turns));
+          const Quat swung = Quat::angle_axis(angle, swing.axis);
+          const Vec3 pivot = scale(swing.pivot, stretch);
+          at = pivot + swung * (at - pivot);
+          turn = swung * turn;
+        }
+      }
+      solid.position = frame.position + frame.rotation * at;
+      solid.rotation = frame.rotation * turn;
+      out_.solids.push_back(solid);
+    }
+  }
+
+  // The speed over the ground of the body the object rides on, m/s; 0 without one.
+  static float walk_speed(const SceneObject& o) {
+    const RigidBody* body = o.get_component_in_parent<RigidBody>();
+    if (!body) return 0;
+    const Vec3 v = body->velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
   }
 
   // Kept when some part of it lies within the camera's draw distance for the layer.
   void add(const Solid& solid, int layer) {
-    const float radius = bounding_radius(solid, out_.meshes);
-    const float away = distance(solid.position, eye_);
-    const Vec3 nearest = away > radius ? solid.position + (eye_ - solid.position) * (radius / away) : eye_;
-    if (camera_.within_draw_distance(nearest, layer)) out_.solids.push_back(solid);
+    if (within_reach(solid.position, bounding_radius(solid, out_.meshes), layer))
+      out_.solids.push_back(solid);
+  }
+  bool within_reach(Vec3 centre, float radius, int layer) const {
+    const float away = distance(centre, eye_);
+    const Vec3 nearest = away > radius ? centre + (eye_ - centre) * (radius / away) : eye_;
+    return camera_.within_draw_distance(nearest, layer);
   }
 
   // The meshes this frame uses so far are out.meshes[0, used_meshes_); the rest are last frame's.
@@ -292,16 +358,18 @@ class WorldCollector {
   const PartTypes& parts_;
   const Camera& camera_;
   Vec3 eye_;
+  double now_;
   DrawList& out_;
   size_t used_meshes_ = 0;
 };
 
 }  // namespace
 
-void collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
+const Camera* collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
   out.solids.clear();
   View3& view = out.view;
   view.sky = look.sky;
+  view.fog = look.fog;
   const PartTypes parts;
   const SceneLights scene = find_camera_and_light(engine, parts);
   const Camera* camera = scene.main ? scene.main : scene.any;
@@ -309,17 +377,25 @@ void collect_world(const Engine& engine, const WorldLook& look, DrawList& out) {
   const QualitySettings* quality = engine.find_service<QualitySettings>();
   const bool low = quality && quality->tier() == QualityTier::Low;
   view.shadows = scene.light && scene.light->shadows != LightShadows::None && !low;
-  if (!camera) return;
+  if (!camera) return nullptr;
   const Transform& eye = camera->transform();
   view.position = eye.position();
   view.rotation = eye.rotation();
   view.field_of_view = camera->field_of_view;
   view.near_clip = camera->near_clip;
   view.far_clip = camera->far_clip;
-  WorldCollector collector(look, parts, *camera, out);
+  WorldCollector collector(look, parts, *camera, engine.time().time, out);
   for (const SceneObject* root : engine.roots())
     if (root->active_self()) collector.walk(*root, Pose{});
   collector.finish();
+  return camera;
+}
+
+void WorldView::collect(const Engine& engine, const WorldLook& look, DrawList& out) {
+  const Camera* camera = collect_world(engine, look, out);
+  chase_.apply(engine, camera, look.chase, out.view);
+  scenery_.refresh(engine, look);
+  if (camera) scenery_.append(out.view.position, out.solids);
 }
 
 }  // namespace stv
