@@ -4,8 +4,10 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/window.hpp"
@@ -192,6 +194,94 @@ TEST_F(Renderer, TheOverlayFillsOutlinesAndWritesInScreenPixelsFromTheBottomLeft
   list.screen = {kWidth / 2.0f, kHeight / 2.0f};
   const Picture stretched = draw(list);
   EXPECT_TRUE(near(stretched.at_screen(70, 70), 0, 255, 0)) << text(stretched.at_screen(70, 70));
+}
+
+// A wall facing the camera across the view, 10 wide at 5 ahead (its local z runs to the right), with the
+// pattern; each pattern shows as itself along the middle row.
+TEST_F(Renderer, PatternsShowOnTheSolidsTheyAreLaidOver) {
+  const auto wall = [](Pattern pattern) {
+    Solid s = solid(Solid::Shape::Box, {0, 0, 5}, {0.2f, 4, 10}, Color::red());
+    s.rotation = Quat::euler(0, 90, 0);  // z along the world's x
+    s.pattern = pattern;
+    s.accent = Color::white();
+    s.period = 2;
+    s.share = 0.5f;
+    return s;
+  };
+  // Each pixel of the middle row, left to right, over the wall's width.
+  const auto row = [](const Picture& image) {
+    std::vector<Rgba> out;
+    for (int x = 20; x < kWidth - 20; ++x) out.push_back(image.at_screen(x, kHeight / 2));
+    return out;
+  };
+  // How often the row goes from one kind of pixel to another.
+  const auto changes = [](const std::vector<Rgba>& pixels, auto kind) {
+    int n = 0;
+    for (size_t i = 1; i < pixels.size(); ++i) n += kind(pixels[i]) != kind(pixels[i - 1]);
+    return n;
+  };
+  const auto white = [](Rgba c) { return c.g > 200; };
+  const auto sky = [](Rgba c) { return c.b > 200 && c.r < 60; };
+
+  DrawList list = scene();
+  list.solids = {wall(Pattern::Plain)};
+  EXPECT_EQ(changes(row(draw(list)), white), 0) << "a plain wall is one colour";
+  list.solids = {wall(Pattern::Stripes)};
+  EXPECT_GE(changes(row(draw(list)), white), 6) << "stripes of red and white, 1 m each";
+  list.solids = {wall(Pattern::Dashes)};
+  const std::vector<Rgba> dashed = row(draw(list));
+  EXPECT_GE(changes(dashed, sky), 6) << "dashes with the sky between them";
+  EXPECT_EQ(changes(dashed, white), 0) << "the gaps are left out, not painted";
+
+  // Grass and asphalt grain vary the colour over the ground, and keep it as the ground's own.
+  for (Pattern grain : {Pattern::Grass, Pattern::Asphalt}) {
+    DrawList ground = scene();
+    ground.view.position = {0, 2, 0};
+    ground.view.rotation = Quat::euler(20, 0, 0);
+    ground.view.light_direction = {0, -1, 0};
+    Solid floor = solid(Solid::Shape::Box, {0, -0.5f, 20}, {60, 1, 60}, {0.4f, 0.6f, 0.3f, 1});
+    floor.pattern = grain;
+    ground.solids = {floor};
+    const Picture image = draw(ground);
+    int darkest = 255, lightest = 0;
+    for (int x = 0; x < kWidth; x += 2) {
+      const Rgba c = image.at_screen(x, kHeight / 4);
+      darkest = std::min<int>(darkest, c.g);
+      lightest = std::max<int>(lightest, c.g);
+      EXPECT_GT(c.g, c.r) << "the grain changed the ground's colour";
+    }
+    EXPECT_GT(lightest - darkest, 20) << "no grain on the ground";
+  }
+}
+
+// With fog, far solids fade into the sky; near ones keep their colour.
+TEST_F(Renderer, FarSolidsFadeIntoTheSkyInFog) {
+  DrawList list = scene();
+  list.view.fog = 100;
+  list.view.far_clip = 1000;
+  list.solids = {solid(Solid::Shape::Box, {-3, 0, 8}, {2, 2, 2}, Color::red()),
+                 solid(Solid::Shape::Box, {60, 0, 150}, {40, 40, 2}, Color::red())};
+  const Picture image = draw(list);
+  const int cx = kWidth / 2, cy = kHeight / 2;
+  EXPECT_TRUE(reddish(image.at_screen(cx - 60, cy))) << text(image.at_screen(cx - 60, cy));
+  const Rgba far = image.at_screen(cx + 60, cy);
+  EXPECT_TRUE(near(far, 0, 0, 255, 12)) << "the far wall shows through the fog: " << text(far);
+}
+
+// A cabin is a box drawn in at its top: from the front, its top edge is narrower than its bottom.
+TEST_F(Renderer, ACabinNarrowsToItsTop) {
+  DrawList list = scene();
+  list.solids = {solid(Solid::Shape::Cabin, {0, 0, 6}, {4, 3, 2}, Color::red())};
+  const Picture image = draw(list);
+  const auto width_at = [&](int y) {
+    int n = 0;
+    for (int x = 0; x < kWidth; ++x) n += reddish(image.at_screen(x, y));
+    return n;
+  };
+  const int low = width_at(kHeight / 2 - 40), high = width_at(kHeight / 2 + 40);
+  EXPECT_GT(low, 0);
+  EXPECT_LT(high, low * 0.95f) << "top " << high << " pixels, bottom " << low;
+  EXPECT_GT(high, 0);
 }
 
 }  // namespace

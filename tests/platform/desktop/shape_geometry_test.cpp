@@ -35,6 +35,10 @@ TEST(ShapeGeometry, ShapesHaveTheirSizeAndFaceOutwards) {
       {"cylinder", unit_cylinder(), {1, 0.5f, 1}},
       {"capsule four radii long", unit_capsule(4), {1, 2, 1}},
       {"capsule shorter than its two ends: a sphere", unit_capsule(1), {1, 1, 1}},
+      {"cabin, its bottom a whole box", unit_cabin(), {0.5f, 0.5f, 0.5f}},
+      {"coarse sphere for far off", unit_sphere(kCoarseSegments), {1, 1, 1}},
+      {"coarse cylinder", unit_cylinder(kCoarseSegments), {1, 0.5f, 1}},
+      {"coarse capsule", unit_capsule(3, kCoarseSegments), {1, 1.5f, 1}},
   };
   for (const auto& c : cases) {
     const ShapeGeometry& g = c.geometry;

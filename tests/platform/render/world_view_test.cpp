@@ -501,4 +501,89 @@ TEST_F(WorldViewTest, AWheelNotYetOnItsBodyHangsBelowItsMount) {
   EXPECT_TRUE(out.solids.empty());
 }
 
+// A collider whose look names a figure is drawn as the figure's parts in the collider's frame: centres and
+// upright boxes stretched by its extents against the figure's, other parts by the least stretch; the body's
+// colour where a part has none; its own shape not at all.
+TEST_F(WorldViewTest, AFigureStandsInForTheColliderFittedToItsExtents) {
+  stv::FigureLook figure;
+  figure.name = "block person";
+  figure.extents = {1, 2, 1};
+  stv::FigurePart body;  // painted as the body
+  body.center = {0, 0.5f, 0};
+  body.size = {1, 1, 0.5f};
+  stv::FigurePart head;
+  head.shape = Solid::Shape::Sphere;
+  head.center = {0, 0.9f, 0.1f};
+  head.size = {0.2f, 0.2f, 0.2f};
+  head.color = Color::red();
+  figure.parts = {body, head};
+  look.figures.push_back(figure);
+  stv::SolidLook entry;
+  entry.match.name = "Walker";
+  entry.color = Color::green();
+  entry.figure = 0;
+  look.solids.push_back(entry);
+
+  stv::SceneObject& o = object("Walker", {0, 0, 10});
+  o.transform().set_rotation(Quat::euler(0, 90, 0));
+  auto& collider = o.add_component<stv::BoxCollider>();
+  collider.set_size({2, 4, 1});  // twice as wide and tall as the figure, as deep
+  collider.set_center({0, 2, 0});
+  collect();
+  ASSERT_EQ(out.solids.size(), 2u);
+  const Solid& b = out.solids[0];
+  EXPECT_EQ(b.shape, Solid::Shape::Box);
+  EXPECT_EQ(b.color, Color::green());
+  expect_near(b.size, {2, 2, 0.5f}, "the body stretches with the collider");
+  expect_near(b.position, {0, 3, 10}, "the body's centre, in the object's frame");
+  const Solid& h = out.solids[1];
+  EXPECT_EQ(h.color, Color::red());
+  EXPECT_NEAR(h.size.x, 0.2f, 1e-4f) << "a round part keeps its shape (the least stretch is 1)";
+  expect_near(h.position, {0.1f, 3.8f, 10}, "the head, forward of the middle where the object faces +x");
+
+  // Out of reach, the figure goes whole.
+  camera->far_clip = 5;
+  collect();
+  EXPECT_TRUE(out.solids.empty());
+}
+
+// A walking swing turns its limb only while the body under the figure moves; a time swing always.
+TEST_F(WorldViewTest, WalkingLimbsSwingOnlyWhileTheBodyMoves) {
+  stv::FigureLook figure;
+  figure.extents = {1, 1, 1};
+  stv::FigurePart leg;
+  leg.center = {0, -0.25f, 0};
+  leg.size = {0.1f, 0.5f, 0.1f};
+  leg.swing = stv::FigureSwing{.pivot = {0, 0, 0}, .degrees = 30, .rate = 1, .phase = 0.25f};
+  stv::FigurePart tail = leg;
+  tail.swing->walk = false;
+  figure.parts = {leg, tail};
+  look.figures.push_back(figure);
+  stv::SolidLook entry;
+  entry.match.name = "Dog";
+  entry.figure = 0;
+  look.solids.push_back(entry);
+  stv::SceneObject& dog = object("Dog", {0, 0.5f, 10});
+  dog.add_component<stv::BoxCollider>();
+  auto& body = dog.add_component<stv::RigidBody>();
+  body.set_use_gravity(false);
+  frames(1, stv::Time::kFixedDeltaTime);
+  collect();
+  ASSERT_EQ(out.solids.size(), 2u);
+  const float t = static_cast<float>(engine.time().time);
+  const float expected_tail = 30 * std::sin(2 * stv::kPi * (t + 0.25f));
+  EXPECT_NEAR(angle(out.solids[0].rotation, Quat::identity()), 0, 0.01f) << "standing still, the leg swung";
+  EXPECT_NEAR(angle(out.solids[1].rotation, Quat::identity()), std::fabs(expected_tail), 0.5f);
+
+  body.set_velocity({0, 0, 3});  // at its full speed
+  frames(1, stv::Time::kFixedDeltaTime);
+  collect();
+  const float now = static_cast<float>(engine.time().time);
+  EXPECT_NEAR(angle(out.solids[0].rotation, Quat::identity()),
+              std::fabs(30 * std::sin(2 * stv::kPi * (now + 0.25f))), 0.5f);
+  // The leg turns about its pivot at the hip: its foot end moves, its top stays.
+  const Vec3 top = out.solids[0].position + out.solids[0].rotation * Vec3{0, 0.25f, 0};
+  expect_near(top, dog.transform().position(), "the hip", 1e-3f);
+}
+
 }  // namespace
