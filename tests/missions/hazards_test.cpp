@@ -163,6 +163,20 @@ TEST_F(Hazards, RegionsReportThePlayerOnFootOrDrivingAndNobodyElse) {
             (std::vector<std::string>{"User_Enter_in_offroad_Area", "User_Exit_From_offroad_Area"}));
 }
 
+TEST_F(Hazards, ARegionLetsAHiddenBodyGoWithoutAnEvent) {
+  // The character, in the city since the start, is hidden as the player gets into a vehicle: its
+  // contacts end, but the player has not left the city.
+  const size_t mark = event_mark();
+  character_object().set_active(false);
+  deliver("Area0", character_object(), stv::TriggerPhase::Exit);
+  EXPECT_EQ(events(mark), std::vector<std::string>{});
+  // Shown again where it stood, it is still inside: no second entry, and walking out is reported.
+  character_object().set_active(true);
+  enter("Area0", character_object());
+  deliver("Area0", character_object(), stv::TriggerPhase::Exit);
+  EXPECT_EQ(events(mark), std::vector<std::string>{"User_Exit_From_City_Area"});
+}
+
 TEST_F(Hazards, SpeedCamerasCaptureAtTheRequiredSpeedAndRestAfterwards) {
   get_in();
   CheckSpeed& camera = *engine.find("SpeedCamera0")->get_component<CheckSpeed>();
