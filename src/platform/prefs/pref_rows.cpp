@@ -103,7 +103,9 @@ class Reader {
 
   bool integrity_ok() {
     Stmt st;
-    if (!prepare("PRAGMA quick_check", st)) return false;
+    // The full check, not the quick one: it also finds a key index that no longer matches the table,
+    // which would let an upsert add a second row for a key.
+    if (!prepare("PRAGMA integrity_check", st)) return false;
     int rc;
     bool first = true;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -204,8 +206,14 @@ class Reader {
     if (!scan_table()) return;
     Stmt st;
     if (!prepare((std::string(kRowColumns) + "WHERE rowid = ?1").c_str(), st)) return;
-    for (const auto& [rowid, key] : index_entries()) {
-      if (rows_.contains(rowid)) continue;
+    std::unordered_set<std::string> read;
+    for (const auto& [rowid, r] : rows_) read.insert(r.ok ? r.entry.key : r.dropped.key);
+    // A table read to its end holds every row; a damaged index could only name rows that never were.
+    std::vector<std::pair<long long, std::string>> named;
+    if (!table_whole_) named = index_entries();
+    for (const auto& [rowid, key] : named) {
+      // A damaged index may name a row the scan read under another rowid.
+      if (rows_.contains(rowid) || read.contains(key)) continue;
       sqlite3_bind_int64(st.get(), 1, rowid);
       if (!unreadable_.contains(rowid) && sqlite3_step(st.get()) == SQLITE_ROW) {
         take_row(st.get());

@@ -98,6 +98,8 @@ std::vector<Damage> damages(const fs::path& file) {
   return {
       {"table leaf", table_leaf, btree, rows_on_it},
       {"index leaf", page_of("sqlite_autoindex_prefs_1", "leaf"), btree, 0},
+      // Keys in the index that no longer match the table's: only the full integrity check sees these.
+      {"index leaf keys", page_of("sqlite_autoindex_prefs_1", "leaf"), {1500, 2500, 3500, 4000}, 0},
       {"index interior", page_of("sqlite_autoindex_prefs_1", "internal"), btree, 0},
       {"table interior", page_of("prefs", "internal"), btree, 0},
       {"free list trunk", trunk, {0, 4, 8, 100, 2000}, 0},
@@ -137,7 +139,7 @@ void expect_recovery(const std::string& bytes, const std::map<std::string, std::
     }
     EXPECT_TRUE(rows[key] == value) << key << " is kept as it was";
   }
-  EXPECT_LE(lost.size(), may_lose);
+  EXPECT_LE(lost.size(), may_lose) << "first lost: " << (lost.empty() ? "" : *lost.begin());
   EXPECT_EQ(log.count("more may be lost where the file could not be read at all"), missing > 0 ? 1 : 0);
   if (log.count("was damaged") == 1) {
     EXPECT_EQ(log.count("so nothing is lost"), lost.empty() && missing == 0 ? 1 : 0);
