@@ -151,7 +151,11 @@ int print_prefs(const Options& o) {
   for (const stv::DroppedPref& d : c.dropped)
     std::cerr << "stuntville: " << where << ": cannot read key \"" << stv::echoed(d.key)
               << "\": " << stv::echoed(d.reason) << "\n";
-  return c.dropped.empty() ? 0 : kBadInput;
+  for (const stv::ClampedPref& k : c.clamped)
+    std::cerr << "stuntville: " << where << ": key \"" << stv::echoed(k.key) << "\" holds " << k.stored
+              << ", beyond what a stored integer holds; it is listed, and kept by the game, as " << k.kept
+              << "\n";
+  return c.dropped.empty() && c.clamped.empty() ? 0 : kBadInput;
 }
 
 // The report, and beside it the failing run and its shrunk form as scripts.

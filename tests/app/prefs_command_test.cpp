@@ -116,6 +116,11 @@ TEST(PrefsCommand, PrintsWhatItCanAndChangesNothing) {
          schema(f, "INSERT INTO prefs VALUES('coins', 0, 5000), ('skin\n', 7, 1); PRAGMA user_version = 1;");
        },
        2, "  coins int 5000\n", "cannot read key \"skin\\n\": unknown type 7"},
+      {"an integer beyond 32 bits",
+       [](const fs::path& f) {
+         schema(f, "INSERT INTO prefs VALUES('coins', 0, 5000000000); PRAGMA user_version = 1;");
+       },
+       2, "  coins int 2147483647\n", "key \"coins\" holds 5000000000, beyond what a stored integer holds"},
       {"newer version",
        [](const fs::path& f) {
          schema(f, "INSERT INTO prefs VALUES('coins', 0, 5000); PRAGMA user_version = 9;");

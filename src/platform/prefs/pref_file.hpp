@@ -25,6 +25,15 @@ struct DroppedPref {
   long long rowid = 0;
 };
 
+// An integer beyond the 32 bits a stored integer holds (another program's or a newer game's write),
+// kept as the nearest one it can hold.
+struct ClampedPref {
+  std::string key;
+  long long stored = 0;
+  int kept = 0;
+  long long rowid = 0;
+};
+
 struct PrefFileContents {
   enum class Status {
     Ok,
@@ -42,6 +51,7 @@ struct PrefFileContents {
   // Rows readable by this version, in file order; for a Foreign file only when its layout is ours.
   std::vector<PrefEntry> entries;
   std::vector<DroppedPref> dropped;
+  std::vector<ClampedPref> clamped;
   // Read past damage where neither the table nor its key index could be read: rows may be missing that
   // no part of the file names.
   bool incomplete = false;

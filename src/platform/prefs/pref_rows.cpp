@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -281,7 +282,7 @@ class Reader {
 
   void lose(long long rowid, std::string key) {
     rows_[rowid] = {
-        false, {}, {std::move(key), "it cannot be read: the file is damaged where it is kept", rowid}};
+        false, {}, {std::move(key), "it cannot be read: the file is damaged where it is kept", rowid}, {}};
   }
 
   // Reads every row from `from` on; the step's result, and the last rowid read when any was.
@@ -385,6 +386,7 @@ class Reader {
     bool ok;
     PrefEntry entry;
     DroppedPref dropped;
+    std::optional<long long> stored;  // an integer kept as the nearest one the type holds
   };
 
   long long take_row(sqlite3_stmt* row) {
@@ -392,7 +394,7 @@ class Reader {
     unreadable_.erase(rowid);
     const int key_storage = sqlite3_column_type(row, 1);
     auto drop = [&](std::string key, std::string reason) {
-      rows_[rowid] = {false, {}, {std::move(key), std::move(reason), rowid}};
+      rows_[rowid] = {false, {}, {std::move(key), std::move(reason), rowid}, {}};
       return rowid;
     };
     if (key_storage != SQLITE_TEXT)
@@ -405,9 +407,12 @@ class Reader {
     const int storage = sqlite3_column_type(row, 3);
     if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
       e.type = PrefType::Int;
-      e.int_value = sqlite3_column_int64(row, 3);
-      if (e.int_value < INT_MIN || e.int_value > INT_MAX)
-        return drop(std::move(e.key), "integer " + std::to_string(e.int_value) + " out of range");
+      const long long stored = sqlite3_column_int64(row, 3);
+      e.int_value = std::clamp<long long>(stored, INT_MIN, INT_MAX);
+      if (e.int_value != stored) {
+        rows_[rowid] = {true, std::move(e), {}, stored};
+        return rowid;
+      }
     } else if (type == static_cast<int>(PrefType::Float) &&
                (storage == SQLITE_FLOAT || storage == SQLITE_NULL)) {
       e.type = PrefType::Float;
@@ -423,7 +428,7 @@ class Reader {
       return drop(std::move(e.key),
                   std::string("type ") + std::to_string(type) + " holding " + storage_name(storage));
     }
-    rows_[rowid] = {true, std::move(e), {}};
+    rows_[rowid] = {true, std::move(e), {}, {}};
     return rowid;
   }
 
@@ -435,6 +440,8 @@ class Reader {
       } else if (!seen.insert(r.entry.key).second) {
         out_.dropped.push_back({std::move(r.entry.key), "a second row for the key", rowid});
       } else {
+        if (r.stored)
+          out_.clamped.push_back({r.entry.key, *r.stored, static_cast<int>(r.entry.int_value), rowid});
         out_.entries.push_back(std::move(r.entry));
       }
     }

@@ -216,9 +216,10 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     return give_up(status, status == Status::Foreign);
   }
   fs::path backup;
-  if (std::string copy_problem; !contents.dropped.empty() && !keep_backup(backup, copy_problem)) {
-    problem = "rows this version cannot read are to be dropped, but no copy of the file could be kept (" +
-              copy_problem + ")";
+  const bool changes = !contents.dropped.empty() || !contents.clamped.empty();
+  if (std::string copy_problem; changes && !keep_backup(backup, copy_problem)) {
+    problem =
+        "rows are to be dropped or mended, but no copy of the file could be kept (" + copy_problem + ")";
     return give_up(Status::Unavailable, true);
   }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -237,7 +238,15 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     for (const DroppedPref& d : contents.dropped)
       log_->error("prefs: dropped key " + key_for_message(d.key) + ": " + one_line(d.reason));
   }
+  log_clamped(contents, backup);
   return status;
+}
+
+void PrefStore::log_clamped(const PrefFileContents& contents, const fs::path& backup) {
+  for (const ClampedPref& c : contents.clamped)
+    log_->error("prefs: key " + key_for_message(c.key) + " held " + std::to_string(c.stored) +
+                ", beyond what a stored integer holds; it is kept as " + std::to_string(c.kept) +
+                " (the file as it was is kept in " + quoted(backup) + ")");
 }
 
 bool PrefStore::keep_backup(fs::path& backup, std::string& problem) {
@@ -318,6 +327,7 @@ bool PrefStore::rebuild(const std::string& damage) {
                 one_line(problem) + ")");
     return false;
   }
+  log_clamped(salvaged, backup);
   const std::string what = "prefs: " + quoted(path_) + " was damaged (" + one_line(damage) + "); ";
   const std::string kept = "; the damaged file is kept in " + quoted(backup);
   if (salvaged.dropped.empty() && !salvaged.incomplete) {
@@ -361,16 +371,28 @@ void PrefStore::remove_partial_copies() {
 }
 
 bool PrefStore::salvage(const PrefFileContents& contents, std::string& problem) {
-  if (contents.dropped.empty()) return true;
+  if (contents.dropped.empty() && contents.clamped.empty()) return true;
   sqlite3* db = db_.get();
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE rowid = ?1", -1, &raw, nullptr);
   Stmt del(raw);
+  raw = nullptr;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?2 WHERE rowid = ?1", -1, &raw, nullptr);
+  Stmt update(raw);
+  auto run = [&](sqlite3_stmt* st) {
+    if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_reset(st);
+  };
   for (size_t i = 0; rc == SQLITE_OK && i < contents.dropped.size(); ++i) {
     rc = sqlite3_bind_int64(del.get(), 1, contents.dropped[i].rowid);
-    if (rc == SQLITE_OK) rc = sqlite3_step(del.get()) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-    sqlite3_reset(del.get());
+    run(del.get());
+  }
+  for (size_t i = 0; rc == SQLITE_OK && i < contents.clamped.size(); ++i) {
+    rc = sqlite3_bind_int64(update.get(), 1, contents.clamped[i].rowid);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(update.get(), 2, contents.clamped[i].kept);
+    run(update.get());
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;

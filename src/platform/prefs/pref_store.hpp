@@ -33,7 +33,8 @@ class PrefStore {
   //   whether anything was lost and names each row that was. A file with no readable store in it is
   //   moved aside to "<file>.corrupt-YYYYMMDD-HHMMSS" (with its -wal/-shm) and the store starts empty.
   // - Rows this version cannot read are dropped one by one and named on the log, after a byte-for-byte
-  //   copy of the file is kept as "<file>.backup-YYYYMMDD-HHMMSS".
+  //   copy of the file is kept as "<file>.backup-YYYYMMDD-HHMMSS"; an integer beyond 32 bits is kept as
+  //   the nearest one a stored integer holds, and named the same way.
   // - A file that cannot be used now (permission, full disk, lock, I/O error) is left untouched: the
   //   store runs in memory and tries the file again at later commits.
   // - A newer game's file, or a database of another layout, is read where possible and never written.
@@ -128,6 +129,7 @@ class PrefStore {
   bool salvage(const PrefFileContents& contents, std::string& problem);
   // A byte-for-byte copy of the file (and its log) as "<file>.backup-…".
   bool keep_backup(std::filesystem::path& backup, std::string& problem);
+  void log_clamped(const PrefFileContents& contents, const std::filesystem::path& backup);
   bool rebuild(const std::string& damage);
   bool finish_rebuild();
   void remove_partial_copies();

@@ -232,15 +232,16 @@ struct BadRow {
 TEST(PrefStoreBadRows, AreDroppedOneByOneAfterTheFileIsCopied) {
   const BadRow bad_rows[] = {
       {"('skin', 7, 1)", "'skin'", "unknown type 7"},
-      {"('huge', 0, 5000000000)", "'huge'", "integer 5000000000 out of range"},
       {"('level', 0, 'three')", "'level'", "type 0 holding text"},
       {"('volume', 1, x'00')", "'volume'", "type 1 holding a blob"},
       {"('untyped', 'zero', 1)", "'untyped'", "no type number"},
-      {"(NULL, 0, 1)", "'<row 9>'", "the key is null"},
-      {"(x'6b6579', 2, 'v')", "'<row 10>'", "the key is a blob"},
+      {"(NULL, 0, 1)", "'<row 10>'", "the key is null"},
+      {"(x'6b6579', 2, 'v')", "'<row 11>'", "the key is a blob"},
   };
-  std::string sql =
-      kGoodTable + "INSERT INTO prefs VALUES('coins', 0, 5000), ('name', 2, 'Ace'), ('vol', 1, 0.5);";
+  std::string sql = kGoodTable +
+                    "INSERT INTO prefs VALUES('coins', 0, 5000), ('name', 2, 'Ace'), ('vol', 1, 0.5), "
+                    "('huge', 0, 5000000000),"
+                    "('debt', 0, -5000000000);";
   for (const BadRow& b : bad_rows) sql += "INSERT INTO prefs(key, type, value) VALUES" + b.insert + ";";
   sql += "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine'); PRAGMA user_version = 1;";
 
@@ -255,9 +256,19 @@ TEST(PrefStoreBadRows, AreDroppedOneByOneAfterTheFileIsCopied) {
     EXPECT_EQ(store.get_int("coins"), 5000);
     EXPECT_EQ(store.get_string("name"), "Ace");
     EXPECT_EQ(store.get_float("vol"), 0.5f);
-    EXPECT_EQ(store.entries().size(), 3u);
-    ASSERT_EQ(log.lines().size(), 1 + std::size(bad_rows));
-    EXPECT_NE(log.lines()[0].text.find("held 7 rows this version cannot read"), std::string::npos)
+    // Integers beyond 32 bits are kept as the nearest ones a stored integer holds.
+    EXPECT_EQ(store.get_int("huge"), INT32_MAX);
+    EXPECT_EQ(store.get_int("debt"), INT32_MIN);
+    EXPECT_EQ(store.entries().size(), 5u);
+    ASSERT_EQ(log.lines().size(), 1 + std::size(bad_rows) + 2);
+    EXPECT_EQ(
+        log.count("key 'huge' held 5000000000, beyond what a stored integer holds; it is kept as 2147483647"),
+        1);
+    EXPECT_EQ(
+        log.count(
+            "key 'debt' held -5000000000, beyond what a stored integer holds; it is kept as -2147483648"),
+        1);
+    EXPECT_NE(log.lines()[0].text.find("held 6 rows this version cannot read"), std::string::npos)
         << log.lines()[0].text;
     for (size_t i = 0; i < std::size(bad_rows); ++i) {
       SCOPED_TRACE(bad_rows[i].insert);
@@ -282,6 +293,7 @@ TEST(PrefStoreBadRows, AreDroppedOneByOneAfterTheFileIsCopied) {
   EXPECT_TRUE(log.lines().empty()) << "the dropped rows are gone from the file: " << log.lines()[0].text;
   EXPECT_EQ(reopened.get_int("coins"), 5100);
   EXPECT_EQ(reopened.get_string("name"), "Ace");
+  EXPECT_EQ(reopened.get_int("huge"), INT32_MAX);
   RawDb raw(file);
   EXPECT_EQ(raw.scalar("SELECT text FROM notes"), "mine") << "another table is left alone";
 }
