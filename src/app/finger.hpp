@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/engine/engine.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -13,7 +15,12 @@ namespace scenario {
 // The screen the points are on: the scripts' default, the layouts' reference screen.
 inline constexpr stv::Vec2 kFingerScreen = stv::kReferenceScreen;
 
-// Where a finger taps the button on `object` now; nothing when no finger can.
-std::optional<stv::Vec2> finger_point(const stv::Engine& engine, const stv::SceneObject& object);
+// Where a finger taps the button on `object` now; nothing when no finger can. A held control (a driving
+// button) takes pointer presses, not clicks: `clicks` false asks only that a finger reaches it.
+std::optional<stv::Vec2> finger_point(const stv::Engine& engine, const stv::SceneObject& object,
+                                      bool clicks = true);
+
+// The script line of a tap there, with the object's name as a comment for the reader.
+std::string tap_at_line(stv::Vec2 point, std::string_view name);
 
 }  // namespace scenario

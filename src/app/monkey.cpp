@@ -162,7 +162,7 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
   DeviceSettings device;
   device.log_sink = options.log_sink;
   Player player(content, options.scenes, device, options.trace);
-  MonkeyHands hands(options.seed, options.scene);
+  MonkeyHands hands(options.seed, options.scene, content);
 
   auto play = [&](const std::string& text) {
     lines.push_back(text);
@@ -186,7 +186,9 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
       }
     }
     actions.push_back(std::move(action));
+    if (going) hands.observe(player.session().engine());
   }
+  result.missions = hands.missions();
   if (const InvariantWatch* watch = player.watch()) {
     result.frames = watch->frames();
     result.scenes = watch->scenes();
@@ -211,11 +213,16 @@ void write_monkey_report(const MonkeyResult& r, const MonkeyOptions& options, st
   out << "monkey seed " << options.seed << ": " << r.frames << " frames, " << r.actions << " actions, ";
   std::string scenes;
   for (const std::string& s : r.scenes) scenes += (scenes.empty() ? "" : ", ") + s;
+  std::string missions;
+  for (size_t k = 0; k < kMissionKinds; ++k)
+    missions += std::string(k ? ", " : "") + std::string(mission_kind_name(static_cast<MissionKind>(k))) +
+                " " + std::to_string(r.missions.started[k]) + "/" + std::to_string(r.missions.won[k]);
+  const std::string played = "scenes played: " + scenes + "\nmissions started/won: " + missions + "\n";
   if (!r.failure) {
-    out << "every invariant held\nscenes played: " << scenes << "\n";
+    out << "every invariant held\n" << played;
     return;
   }
-  out << "FAILED\n" << r.failure->message << "\nscenes played: " << scenes << "\n";
+  out << "FAILED\n" << r.failure->message << "\n" << played;
   if (!r.failure->dump.empty()) out << "\nthe game at the failure:\n" << r.failure->dump;
   out << "\nthe last " << r.last_actions.size() << " lines played, the failing one last:\n";
   for (const std::string& l : r.last_actions) out << "  " << l << "\n";

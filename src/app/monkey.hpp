@@ -12,6 +12,7 @@
 
 #include "app/game_session.hpp"
 #include "app/invariant_watch.hpp"
+#include "app/monkey_driver.hpp"
 #include "scenes/content.hpp"
 
 namespace scenario {
@@ -44,6 +45,7 @@ struct MonkeyResult {
   long frames = 0;
   long actions = 0;
   std::vector<std::string> scenes;  // played in, in the order first reached
+  MissionTally missions;            // the mission kinds started and won
   std::optional<MonkeyFailure> failure;
   std::vector<std::string> last_actions;  // the last 50 lines before the failure, oldest first
   std::string script;                     // the whole run as a script

@@ -9,8 +9,10 @@
 #include "app/finger.hpp"
 #include "app/player_object.hpp"
 #include "app/script_parser.hpp"
-#include "platform/engine/echo.hpp"
+#include "platform/services/clock.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+#include "platform/vehicles/vehicle_manager.hpp"
 
 namespace scenario {
 
@@ -65,6 +67,15 @@ std::vector<std::string> MonkeyHands::drive() {
   return lines;
 }
 
+// The daily calendar and the free-spin timer read the clock: a day on, a week on, or a day back.
+std::vector<std::string> MonkeyHands::move_clock(stv::Engine& engine) {
+  const int pick = std::discrete_distribution<int>({5, 2, 2})(random_);
+  if (pick == 0) return {"clock advance 1d"};
+  if (pick == 1) return {"clock advance 7d"};
+  const stv::DateTime back = engine.service<stv::Clock>().now().plus_seconds(-86400);
+  return {"clock set \"" + back.to_string() + "\""};
+}
+
 std::vector<std::string> MonkeyHands::relaunch() const {
   if (start_scene_.empty()) return {"restart"};
   return {"restart", "load " + start_scene_};
@@ -75,9 +86,22 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
   if (!online && !offline_since_) offline_since_ = now;
   if (offline_since_ && now - *offline_since_ >= kMaxOfflineSeconds) return {"network online"};
 
-  const std::vector<Candidate> taps = buttons(engine);
   const bool driving = player_object(engine) != nullptr;
-  enum Kind { Tap, Wait, Drive, Back, Viewer, Fill, Network, Background, Relaunch, kKinds };
+  // Most of the time in the open world goes to an errand: into a vehicle, to a mission's start point or
+  // a parking spot, on to a finish.
+  if (chance(0.7)) {
+    std::vector<std::string> errand = driver_.next(engine, random_);
+    if (!errand.empty()) {
+      // Inputs a `drive` line set hold until changed: they would fight the buttons.
+      if (driven_ && engine.service<stv::VehicleManager>().active_player()) {
+        errand.insert(errand.begin(), "drive throttle 0 steer 0 brake 0 handbrake 0 nos 0");
+        driven_ = false;
+      }
+      return errand;
+    }
+  }
+  const std::vector<Candidate> taps = buttons(engine);
+  enum Kind { Tap, Wait, Drive, Back, Viewer, Fill, Network, Background, Clock, Relaunch, kKinds };
   std::array<double, kKinds> weights{};
   weights[Tap] = taps.empty() ? 0 : 40;
   weights[Wait] = 12;
@@ -87,6 +111,7 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
   weights[Fill] = 2;
   weights[Network] = online ? 1.5 : 12;
   weights[Background] = 1.5;
+  weights[Clock] = 1.5;
   weights[Relaunch] = 0.4;
   const int kind = std::discrete_distribution<int>(weights.begin(), weights.end())(random_);
 
@@ -95,13 +120,12 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
       std::vector<double> w;
       for (const Candidate& c : taps) w.push_back(c.weight);
       const Candidate& c = taps[std::discrete_distribution<size_t>(w.begin(), w.end())(random_)];
-      char at[64];
-      std::snprintf(at, sizeof at, "tap-at %.0f %.0f", c.point.x, c.point.y);
-      return {std::string(at) + "  # " + stv::echoed(c.name, 60), wait(0, 1.5)};
+      return {tap_at_line(c.point, c.name), wait(0, 1.5)};
     }
     case Wait:
       return {wait(0.1, 3)};
     case Drive:
+      driven_ = true;
       return drive();
     case Back:
       return {"key down back", "key up back"};
@@ -117,6 +141,8 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
       return {online ? "network offline" : "network online"};
     case Background:
       return {"pause", wait(0.2, 5), "resume"};
+    case Clock:
+      return move_clock(engine);
     default:
       return relaunch();
   }

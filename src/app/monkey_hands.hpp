@@ -1,8 +1,9 @@
 // What the monkey does next, chosen at random from what the screen offers: taps on buttons that take a
 // click and that a finger can reach (on the top modal layer, under no advert: a tap by point, as a
 // finger's, so a replay taps whatever lies there then; mostly the buttons a player reaches for), drive inputs
-// held for a while, the back key, the advert viewer and fill, the network, the app in the background, a quit
-// and relaunch. Each action is one or more scenario-script lines.
+// held for a while, the back key, the advert viewer and fill, the network, the app in the background, the
+// clock (a day or a week on, a day back), a quit and relaunch; and, while it drives, errands to the
+// missions (MonkeyDriver). Each action is one or more scenario-script lines.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/monkey_driver.hpp"
 #include "platform/engine/engine.hpp"
+#include "scenes/content.hpp"
 
 namespace scenario {
 
@@ -21,12 +24,16 @@ class MonkeyHands {
   static constexpr double kMaxOfflineSeconds = 15;
 
   // A relaunch comes back to `start_scene` (empty: the Splash scene, as a player launching the game).
-  MonkeyHands(uint32_t seed, std::string start_scene) : random_(seed), start_scene_(std::move(start_scene)) {}
+  MonkeyHands(uint32_t seed, std::string start_scene, const GameContent& content)
+      : random_(seed), start_scene_(std::move(start_scene)), driver_(content) {}
 
   // `now` counts real seconds across restarts.
   std::vector<std::string> next(stv::Engine& engine, bool online, double now);
   // Quit and launch again, back at the start scene.
   std::vector<std::string> relaunch() const;
+  // After each action: what the game shows now, for the tally of missions.
+  void observe(stv::Engine& engine) { driver_.observe(engine); }
+  const MissionTally& missions() const { return driver_.tally(); }
 
  private:
   struct Candidate {
@@ -40,10 +47,13 @@ class MonkeyHands {
   std::string wait(double lo, double hi);
   std::vector<Candidate> buttons(stv::Engine& engine);
   std::vector<std::string> drive();
+  std::vector<std::string> move_clock(stv::Engine& engine);
 
   std::mt19937 random_;
   std::string start_scene_;
   std::optional<double> offline_since_;
+  MonkeyDriver driver_;
+  bool driven_ = false;  // a `drive` line set inputs that hold until changed
 };
 
 }  // namespace scenario

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <sstream>
 
 #include "app/monkey.hpp"
 #include "core/game_prefs.hpp"
@@ -13,6 +15,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "scenes/content_loader.hpp"
 
 namespace {
 
@@ -123,6 +126,9 @@ TEST_F(Monkey, PlaysTheShopCleanOverSeveralSeeds) {
     EXPECT_FALSE(r.failure) << "seed " << seed << ": " << r.failure->message << "\n" << r.script;
     EXPECT_GE(r.frames, 20 * 60 * 60);
     EXPECT_GT(r.actions, 100);
+    // The clock moves: a day or a week on, a day back.
+    EXPECT_NE(r.script.find("clock advance 1d\n"), std::string::npos) << "seed " << seed;
+    EXPECT_NE(r.script.find("clock set \""), std::string::npos) << "seed " << seed;
   }
 }
 
@@ -181,6 +187,29 @@ TEST_F(Monkey, ASoftLockReportShowsWhatHoldsTheGame) {
   std::ostringstream report;
   scenario::write_monkey_report(r, {}, report);
   EXPECT_NE(report.str().find("stuck invariant broken"), std::string::npos) << report.str();
+}
+
+// In the real game the monkey runs errands: into a vehicle, to a start point it knows from content, the
+// offer taken, the level played to its finish; the report counts the kinds started and won.
+TEST(MonkeyErrands, ReachAndWinAMissionAndTheReportSaysSo) {
+  const GameContent game = load_game_content(std::filesystem::path(STV_SOURCE_DIR) / "content");
+  scenario::MonkeyOptions o;
+  o.seed = 2;
+  o.scene = "Gameplay";
+  o.frames = 3 * 60 * 60;
+  o.shrink = false;
+  const scenario::MonkeyResult r = scenario::run_monkey(game, o);
+  ASSERT_FALSE(r.failure) << r.failure->message;
+  const size_t jump = static_cast<size_t>(scenario::MissionKind::Jump);
+  EXPECT_GE(r.missions.started[jump], 1);
+  EXPECT_GE(r.missions.won[jump], 1);
+  EXPECT_NE(r.script.find("# AcceptMissionJumpBtn"), std::string::npos);
+  std::ostringstream report;
+  scenario::write_monkey_report(r, o, report);
+  EXPECT_NE(report.str().find("missions started/won: jump " + std::to_string(r.missions.started[jump]) + "/" +
+                              std::to_string(r.missions.won[jump]) + ", mega ramp "),
+            std::string::npos)
+      << report.str();
 }
 
 // The same seed plays the same game.

@@ -1,0 +1,66 @@
+// The monkey's errands: it drives to a mission's start point or a parking spot that the content names,
+// takes the offer, and plays the mission towards its finish (the ramp, the race's waypoints, the spot),
+// steering with the driving buttons of the HUD as a player's thumbs do: each step holds the buttons it
+// needs for a moment and lets them go. It also keeps the tally of the mission kinds started and won.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "scenes/content.hpp"
+
+namespace scenario {
+
+// The mission kinds, in the order the report lists them.
+enum class MissionKind { Jump, MegaRamp, WoodenRamp, Race, Parking, kCount };
+inline constexpr size_t kMissionKinds = static_cast<size_t>(MissionKind::kCount);
+std::string_view mission_kind_name(MissionKind kind);
+
+struct MissionTally {
+  std::array<int, kMissionKinds> started{}, won{};
+};
+
+class MonkeyDriver {
+ public:
+  explicit MonkeyDriver(const GameContent& content) : content_(content) {}
+
+  // The next step of an errand, or nothing when there is none to run now (walking, a menu, an advert).
+  std::vector<std::string> next(stv::Engine& engine, std::mt19937& random);
+  // Reads what the game shows after each action: offers accepted, missions won, spots completed.
+  void observe(stv::Engine& engine);
+  const MissionTally& tally() const { return tally_; }
+
+ private:
+  struct Level {
+    MissionKind kind;
+    const LevelContent* row;
+  };
+  std::optional<Level> active_level(stv::Engine& engine) const;
+  std::vector<std::string> steer_to(stv::Engine& engine, stv::Vec3 target, bool slow);
+  std::vector<std::string> hold(stv::Engine& engine, const std::vector<std::string>& buttons, double seconds);
+  std::vector<std::string> play_level(stv::Engine& engine, const Level& level);
+  std::vector<std::string> walk_to_a_vehicle(stv::Engine& engine);
+
+  const GameContent& content_;
+  MissionTally tally_;
+  std::optional<MissionKind> errand_;  // where it is driving in free roam
+  size_t parking_spot_ = 0;
+  const LevelContent* route_level_ = nullptr;  // the level the route below belongs to
+  size_t route_step_ = 0;                      // the next point of the level's route
+  int drift_tries_ = 0;
+  double stuck_seconds_ = 0;
+  // The tally's readings.
+  size_t events_seen_ = 0;
+  std::optional<MissionKind> accepted_;  // the kind whose offer was taken last, until it is won
+  bool completion_shown_ = false;
+  bool on_spot_ = false;   // the parking ring shows
+  int errand_steps_ = 0;   // steps of driving on the present errand
+  int arrived_steps_ = 0;  // steps spent at the errand's spot
+};
+
+}  // namespace scenario
