@@ -17,6 +17,10 @@ namespace stv {
 
 namespace {
 
+// A figure's part smaller than this share of its distance from the eye is not drawn: at the player's
+// field of view it would cover two or three pixels of a 720-row window.
+constexpr float kSmallestPartPerMetre = 1.0f / 250;
+
 Vec3 abs3(Vec3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -276,6 +280,8 @@ class WorldCollector {
     const float least = std::min({stretch.x, stretch.y, stretch.z});
     // The figure stands within its collider's box, give or take a wheel: it is kept or left out whole.
     if (!within_reach(frame.position, extents.magnitude(), o.layer())) return;
+    // Parts that would come out a pixel or two across (lamps, ears) are left out far off.
+    const float smallest = distance(frame.position, eye_) * kSmallestPartPerMetre;
     float walking = -1;  // how much of a walk the body shows, found when a part first asks
     for (const FigurePart& part : figure.parts) {
       Solid solid;
@@ -288,6 +294,7 @@ class WorldCollector {
       const bool upright = part.rotation == Quat::identity() &&
                            (part.shape == Solid::Shape::Box || part.shape == Solid::Shape::Cabin);
       solid.size = upright ? scale(part.size, stretch) : part.size * least;
+      if (max3(solid.size) < smallest) continue;
       Vec3 at = scale(part.center, stretch);
       Quat turn = part.rotation;
       if (part.swing) {
