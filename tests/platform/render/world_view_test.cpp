@@ -503,7 +503,7 @@ TEST_F(WorldViewTest, AWheelNotYetOnItsBodyHangsBelowItsMount) {
 
 // A collider whose look names a figure is drawn as the figure's parts in the collider's frame: centres and
 // upright boxes stretched by its extents against the figure's, other parts by the least stretch; the body's
-// colour where a part has none; its own shape not at all.
+// colour where a part has none; its own shape not at all; far off, its small parts not either.
 TEST_F(WorldViewTest, AFigureStandsInForTheColliderFittedToItsExtents) {
   stv::FigureLook figure;
   figure.name = "block person";
@@ -541,7 +541,14 @@ TEST_F(WorldViewTest, AFigureStandsInForTheColliderFittedToItsExtents) {
   EXPECT_NEAR(h.size.x, 0.2f, 1e-4f) << "a round part keeps its shape (the least stretch is 1)";
   expect_near(h.position, {0.1f, 3.8f, 10}, "the head, forward of the middle where the object faces +x");
 
+  // Far off, the head would be a pixel or two across and is left out; the body stays.
+  o.transform().set_position({0, 0, 400});
+  collect();
+  ASSERT_EQ(out.solids.size(), 1u);
+  EXPECT_EQ(out.solids[0].color, Color::green());
+
   // Out of reach, the figure goes whole.
+  o.transform().set_position({0, 0, 10});
   camera->far_clip = 5;
   collect();
   EXPECT_TRUE(out.solids.empty());
