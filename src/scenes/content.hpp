@@ -67,6 +67,8 @@ struct ScenesContent {
     float minAirTimeThreshold = 0;
     bool TimerPaused = false;
     float SpinTimeRemaining = 0;  // first countdown of the gameplay spin offer
+    float SpinRestartTime = 60;   // every later one
+    int SpinContinueAdverts = 2;  // interstitials a continue from the spin offer plays
     float DriftAngleOffset = 30, DriftSpeed = 80, TimeoutThreshold = 3;
     std::vector<float> Cam_Far;  // far-clip distance of each memory tier, least memory first: 4 entries
   } gameplay;

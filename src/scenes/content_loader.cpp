@@ -598,12 +598,15 @@ ScenesContent read_scenes_content(const ContentNode& root, const LevelsContent& 
 
   const ContentNode play = root.at("Gameplay");
   play.allow_only({"PreviousScene", "MainMenu", "minAirTimeThreshold", "TimerPaused", "SpinTimeRemaining",
-                   "DriftAngleOffset", "DriftSpeed", "TimeoutThreshold", "Cam_Far"});
+                   "SpinRestartTime", "SpinContinueAdverts", "DriftAngleOffset", "DriftSpeed",
+                   "TimeoutThreshold", "Cam_Far"});
   s.gameplay.PreviousScene = read_scene_name(play.at("PreviousScene"));
   s.gameplay.MainMenu = read_scene_name(play.at("MainMenu"));
   s.gameplay.minAirTimeThreshold = play.at("minAirTimeThreshold").to_float(0, 10);
   s.gameplay.TimerPaused = play.at("TimerPaused").to_bool();
   s.gameplay.SpinTimeRemaining = play.at("SpinTimeRemaining").to_float(0, 86400);
+  s.gameplay.SpinRestartTime = play.float_or("SpinRestartTime", s.gameplay.SpinRestartTime, 1, 86400);
+  s.gameplay.SpinContinueAdverts = play.int_or("SpinContinueAdverts", s.gameplay.SpinContinueAdverts, 0, 2);
   s.gameplay.DriftAngleOffset = play.at("DriftAngleOffset").to_float(0, 180);
   s.gameplay.DriftSpeed = play.at("DriftSpeed").to_float(0, 1000);
   s.gameplay.TimeoutThreshold = play.at("TimeoutThreshold").to_float(0, 60);

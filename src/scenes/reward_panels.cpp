@@ -204,6 +204,8 @@ void build_gameplay_rewards(stv::Engine& engine, const GameContent& content, stv
   stv::SceneObject& root = b.object("AutoAdWithSpin", &canvas);
   auto& countdown = root.add_component<AutoAdWithSpin>();
   countdown.SpinTimeRemaining = content.scenes.gameplay.SpinTimeRemaining;
+  countdown.RestartTime = content.scenes.gameplay.SpinRestartTime;
+  countdown.ContinueAdverts = content.scenes.gameplay.SpinContinueAdverts;
   countdown.SpinTimeTxt = b.text("SpinTimeTxt", root);
   countdown.AdsLoad = b.object("AdsLoad", &root, false);
   b.text("Notice", *countdown.AdsLoad, "Free spin coming up!");

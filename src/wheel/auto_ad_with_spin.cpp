@@ -66,18 +66,26 @@ void AutoAdWithSpin::DisplayTime(float timeToDisplay) {
 }
 
 void AutoAdWithSpin::ResetspinTimer() {
-  if (AdsPackageHandler* ads = AdsPackageHandler::find())
+  AdsPackageHandler* ads = AdsPackageHandler::find();
+  if (!ads) return;
+  if (ContinueAdverts >= 2)
     ads->ShowInt(stv::weak_callback(*this, &AutoAdWithSpin::Back), false);
+  else
+    Back();
 }
 
 void AutoAdWithSpin::Back() {
-  if (AdsPackageHandler* ads = AdsPackageHandler::find())
+  AdsPackageHandler* ads = AdsPackageHandler::find();
+  if (!ads) return;
+  if (ContinueAdverts >= 1)
     ads->ShowInt(stv::weak_callback(*this, &AutoAdWithSpin::AfterAd), false);
+  else
+    AfterAd();
 }
 
 void AutoAdWithSpin::AfterAd() {
   SpinTimerIsRuning = true;
-  SpinTimeRemaining = kRestart;
+  SpinTimeRemaining = RestartTime;
   hide(offerpanel);
   freeze_.release();
   show(PauseBg);
@@ -90,6 +98,8 @@ void AutoAdWithSpin::describe(stv::TypeBuilder<AutoAdWithSpin>& t) {
       .field("StopNormalGameTime", &AutoAdWithSpin::StopNormalGameTime)
       .field("SpinTimeRemaining", &AutoAdWithSpin::SpinTimeRemaining)
       .field("count", &AutoAdWithSpin::count)
+      .field("RestartTime", &AutoAdWithSpin::RestartTime)
+      .field("ContinueAdverts", &AutoAdWithSpin::ContinueAdverts)
       .op("ResetspinTimer", &AutoAdWithSpin::ResetspinTimer)
       .op("Back", &AutoAdWithSpin::Back)
       .op("AfterAd", &AutoAdWithSpin::AfterAd)

@@ -1,6 +1,8 @@
 // The gameplay scene's spin countdown: each time it runs out the player gets one stored wheel spin, the
 // vehicle freezes and an offer panel opens (the first time, the rating prompt instead, until the player has
-// rated); continuing from the offer goes through interstitials and restarts a 60-second countdown.
+// rated); continuing from the offer goes through interstitials and restarts a 60-second countdown. How
+// long the later countdowns are and how many interstitials a continue plays are scene settings, the
+// rules' values by default.
 #pragma once
 
 #include <vector>
@@ -12,6 +14,7 @@
 class AutoAdWithSpin : public stv::Component {
  public:
   static constexpr float kRestart = 60;
+  static constexpr int kContinueAdverts = 2;  // ResetspinTimer, then Back
 
   struct Statics {
     stv::Ref<AutoAdWithSpin> instance;
@@ -28,6 +31,8 @@ class AutoAdWithSpin : public stv::Component {
   stv::Ref<stv::Text> SpinTimeTxt;
   std::vector<stv::Ref<stv::SceneObject>> MyOfferPanel;
   int count = 0;
+  float RestartTime = kRestart;            // every countdown after the first
+  int ContinueAdverts = kContinueAdverts;  // 2: both continues play theirs; 1: only Back's; 0: none
 
   void start() override;
   void update() override;

@@ -21,9 +21,14 @@
 #include "platform/engine/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/sdk/ad_screen.hpp"
+#include "platform/sdk/primary_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/services/clock.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/ui_rect.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/content_loader.hpp"
 #include "support/temp_folder.hpp"
 
@@ -337,6 +342,101 @@ TEST(PlayInput, TheGameSeesTheMachinesClockUnlessOneIsGiven) {
   }
 }
 
+// A mouse button held down (or let go) at a screen point, through the window system.
+void mouse_at(Vec2 point, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = static_cast<int>(point.x);
+  e.button.y = static_cast<int>(kScreen.y - point.y);
+  ASSERT_GE(SDL_PushEvent(&e), 0) << SDL_GetError();
+}
+
+// With the tilt controls chosen and a jump mission running (its HUD faded out), the mouse held on the
+// on-screen steering button steers the vehicle, and letting go stops steering. The character is put
+// beside the hatchback as in the key test; the jump offer, the mission and the steering are the mouse's.
+TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.lockstep = true;
+  options.scene = "Gameplay";
+  options.frames = 60 * 40;
+  enum class Step { Walk, Enter, Accept, Countdown, Steer, Let, Done } step = Step::Walk;
+  long since = 0;
+  bool entered = false;
+  float held_steer = 0, let_steer = 1, hud_alpha = 1;
+  std::optional<Vec2> at;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    GameController* game = engine.find_object_of_type<GameController>();
+    stv::SceneObject* car = engine.find("players0");
+    ASSERT_TRUE(game && car);
+    const stv::VehicleController* vehicle = car->get_component<stv::VehicleController>();
+    ASSERT_TRUE(vehicle);
+    auto after = [&](long n) { return frames >= since + n; };
+    auto next = [&](Step s) {
+      step = s;
+      since = frames;
+    };
+    if (step != Step::Steer && step != Step::Let && advert_in_the_way(engine)) return;
+    switch (step) {
+      case Step::Walk:
+        if (frames < 30) return;
+        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
+                                                                 stv::Quat::identity()));
+        return next(Step::Enter);
+      case Step::Enter:
+        if (!entered && after(15)) {
+          push_key("enter", SDLK_e, true);
+          push_key("enter", SDLK_e, false);
+          entered = true;
+        }
+        ASSERT_LT(frames, since + 60 * 12) << "the E key did not get the character in";
+        if (!game->inCar) return;
+        game->control_Change(
+            2);  // the tilt set, chosen directly: the pause panel's buttons are the layout test's
+        return next(Step::Accept);
+      case Step::Accept:
+        if (!after(30)) return;
+        if (const auto p = reachable(engine, "AcceptMissionJumpBtn")) {
+          click_at(*p);
+          next(Step::Countdown);
+        }
+        ASSERT_LT(frames, since + 60 * 10) << "the jump offer did not take the click";
+        return;
+      case Step::Countdown:  // the start countdown holds the vehicle for 5 s
+        if (!after(60 * 6)) return;
+        hud_alpha = game->Hud->alpha();
+        at = stv::reach_point(engine, *engine.find("right"), kScreen);
+        ASSERT_TRUE(at) << "the steering button cannot be reached in the mission";
+        mouse_at(*at, true);
+        push_key("throttle", SDLK_UP, true);
+        return next(Step::Steer);
+      case Step::Steer:
+        if (!after(30)) return;
+        held_steer = vehicle->inputs().steer;
+        mouse_at(*at, false);
+        push_key("throttle", SDLK_UP, false);
+        return next(Step::Let);
+      case Step::Let:
+        if (!after(30)) return;
+        let_steer = vehicle->inputs().steer;
+        next(Step::Done);
+        engine.service<stv::Application>().quit();
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  std::ostringstream err;
+  EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the mission did not start";
+  EXPECT_EQ(hud_alpha, 0) << "no mission ran: its HUD was not faded out";
+  EXPECT_GT(held_steer, 0.9f) << "the held steering button did not steer";
+  EXPECT_EQ(let_steer, 0) << "letting go did not stop steering";
+}
+
 // A keys.json the player cannot use is said in the window too (whoever started the game from a menu has
 // no terminal), naming the file; a good one says nothing there.
 TEST(PlayInput, ABrokenKeysFileIsReportedOnScreenAsWellAsInTheTerminal) {
@@ -429,6 +529,89 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
   ASSERT_EQ(step, Step::Done) << "the settings did not open";
   EXPECT_FALSE(wheel_opened) << "a click through the settings panel opened the fortune wheel";
   EXPECT_EQ(chosen, 2) << "a click on Tilt did not pick it";
+}
+
+// The pause menu brings the medium banner with it (and the small ones stay): each banner is drawn at its
+// slot, and no button of the pause menu lies under one, so each takes the pointer and shows in the
+// picture where no banner is.
+TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
+  test_support::TempFolder temp;
+  scenario::PlayOptions options;
+  options.lockstep = true;
+  options.scene = "Gameplay";
+  options.frames = 60 * 30;
+  options.screenshot = temp / "shot.png";
+  enum class Step { Decline, Pause, Paused, Done } step = Step::Decline;
+  long since = 0;
+  std::vector<stv::ScreenRect> banners;
+  std::vector<std::pair<std::string, stv::ScreenRect>> buttons;
+  options.on_frame = [&](GameSession& session, long frames) {
+    stv::Engine& engine = session.engine();
+    auto next = [&](Step s) {
+      step = s;
+      since = frames;
+    };
+    if (step == Step::Done || advert_in_the_way(engine)) return;
+    switch (step) {
+      case Step::Decline:  // the character starts at a jump start point, whose offer comes first
+        if (frames < 60) return;
+        if (const auto at = reachable(engine, "DeclineMissionJumpBtn")) click_at(*at);
+        return next(Step::Pause);
+      case Step::Pause:
+        if (frames < since + 30) return;
+        if (const auto at = reachable(engine, "gamePauseBtn")) {
+          click_at(*at);
+          next(Step::Paused);
+        }
+        return;
+      case Step::Paused: {
+        const stv::SceneObject* menu = engine.find("PauseMenu");
+        if (!menu || frames < since + 60) return;
+        banners.clear();
+        bool medium = false;
+        engine.service<stv::PrimaryAdSdk>().for_each_banner([&](const stv::BannerView& view) {
+          if (!view.visible() || !view.loaded()) return;
+          banners.push_back(stv::banner_rect(view.size(), view.position(), kScreen));
+          medium = medium || view.size() == stv::BannerSize::MediumRectangle;
+        });
+        if (!medium) return;  // the medium banner is still loading
+        for (const stv::SceneObject* o : engine.objects_in_hierarchy_order())
+          if (o->is_descendant_of(*menu) && o->active_in_hierarchy() &&
+              (o->get_component<stv::Button>() || o->get_component<stv::Slider>() ||
+               o->get_component<stv::Scrollbar>()))
+            buttons.emplace_back(o->name(), *stv::screen_rect(*o, kScreen));
+        for (const auto& [name, r] : buttons)
+          EXPECT_EQ(stv::ui_object_at(engine, (r.min + r.max) * 0.5f, kScreen), engine.find(name)) << name;
+        next(Step::Done);
+        engine.service<stv::Application>().quit();
+        return;
+      }
+      case Step::Done:
+        return;
+    }
+  };
+  std::ostringstream err;
+  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(step, Step::Done) << "the pause menu did not open with its medium banner";
+  ASSERT_FALSE(buttons.empty());
+  std::string problem;
+  const std::optional<Picture> image = stv::read_png(temp / "shot.png", problem);
+  ASSERT_TRUE(image) << problem;
+  const Rgba paper{237, 237, 219, 255};  // the banners' colour
+  for (const stv::ScreenRect& b : banners) {
+    const Vec2 mid = (b.min + b.max) * 0.5f;
+    EXPECT_LT(difference(image->at_screen(static_cast<int>(mid.x), static_cast<int>(b.min.y + 4)), paper), 30)
+        << "a banner is not drawn at its slot";
+    for (const auto& [name, r] : buttons) {
+      const bool apart = r.max.x <= b.min.x || b.max.x <= r.min.x || r.max.y <= b.min.y || b.max.y <= r.min.y;
+      EXPECT_TRUE(apart) << name << " lies under a banner";
+    }
+  }
+  for (const auto& [name, r] : buttons) {
+    const Vec2 mid = (r.min + r.max) * 0.5f;
+    EXPECT_GT(difference(image->at_screen(static_cast<int>(mid.x), static_cast<int>(mid.y)), paper), 30)
+        << name << " is covered in the picture";
+  }
 }
 
 }  // namespace
