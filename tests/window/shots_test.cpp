@@ -80,6 +80,13 @@ const std::vector<Shot>& shots() {
        std::string(kGetIn) + "enter Level_Play0 @player\nwait 0.3s\n",
        {"objectivePanel"},
        1000},
+      // Up the jump's ramp, where the view used to fill with the ramp.
+      {"ramp",
+       "Gameplay",
+       std::string(kGetIn) + "enter Level_Play0 @player\ntap AcceptMissionJumpBtn\nwait 5.1s\npress RaceBtn\n"
+                             "wait 4s\n",
+       {"RaceBtn"},
+       1000},
       {"completion",
        "Gameplay",
        std::string(kGetIn) + "enter Level_Play0 @player\ntap AcceptMissionJumpBtn\nwait 5.1s\npress RaceBtn\n"
