@@ -131,12 +131,20 @@ int print_prefs(const Options& o) {
   if (dir.empty()) return kBadInput;
   // Only looks: nothing in the folder is created, moved or changed, whatever state the file is in.
   const fs::path file = dir / GameSession::kStoreFile;
-  const stv::PrefFileContents c = stv::read_pref_file(file);
+  stv::PrefFileContents c = stv::read_pref_file(file);
   using Status = stv::PrefFileContents::Status;
   const std::string where = "'" + stv::echoed(file.string()) + "'";
   if (c.status == Status::Missing) {
     std::cout << "No save data in " << stv::echoed(dir.string(), stv::kLineLimit) << "\n";
     return 0;
+  }
+  // A damaged file: what the game's next start keeps of it, read from a private copy.
+  std::string damage;
+  if (c.status == Status::Corrupt) {
+    if (stv::PrefFileContents readable = stv::read_damaged_pref_file(file); readable.status == Status::Ok) {
+      damage = c.problem;
+      c = std::move(readable);
+    }
   }
   if (c.status == Status::Unavailable || c.status == Status::Corrupt ||
       (c.status == Status::Foreign && !c.newer)) {
@@ -144,8 +152,15 @@ int print_prefs(const Options& o) {
               << "): " << stv::echoed(c.problem) << "\n";
     return kBadInput;
   }
-  std::cout << "Save data in " << stv::echoed(file.string(), stv::kLineLimit) << ":\n";
+  std::cout << "Save data in " << stv::echoed(file.string(), stv::kLineLimit)
+            << (damage.empty() ? ":\n" : " (damaged; what can still be read):\n");
   scenario::list_prefs(c.entries, std::cout, "  ");
+  if (!damage.empty())
+    std::cerr << "stuntville: " << where << " is damaged (" << stv::echoed(damage)
+              << "); the game's next start writes what can still be read into a fresh file and keeps a copy "
+                 "of this one\n";
+  if (c.incomplete)
+    std::cerr << "stuntville: " << where << ": more rows may be lost where the file cannot be read at all\n";
   if (c.status == Status::Foreign)
     std::cerr << "stuntville: " << where << ": " << stv::echoed(c.problem) << "\n";
   for (const stv::DroppedPref& d : c.dropped)
@@ -155,7 +170,7 @@ int print_prefs(const Options& o) {
     std::cerr << "stuntville: " << where << ": key \"" << stv::echoed(k.key) << "\" holds " << k.stored
               << ", beyond what a stored integer holds; it is listed, and kept by the game, as " << k.kept
               << "\n";
-  return c.dropped.empty() && c.clamped.empty() ? 0 : kBadInput;
+  return c.dropped.empty() && c.clamped.empty() && damage.empty() ? 0 : kBadInput;
 }
 
 // The report, and beside it the failing run and its shrunk form as scripts.

@@ -91,8 +91,9 @@ struct Case {
   const char* name;
   std::function<void(const fs::path&)> make;
   int code;
-  std::string out;  // all of standard output; the folder's path is added in front
-  const char* err;  // part of standard error
+  std::string out;           // all of standard output; the folder's path is added in front
+  const char* err;           // part of standard error
+  const char* heading = "";  // after the folder's path in the first line of standard output
 };
 
 TEST(PrefsCommand, PrintsWhatItCanAndChangesNothing) {
@@ -108,6 +109,16 @@ TEST(PrefsCommand, PrintsWhatItCanAndChangesNothing) {
          write_bytes(fs::path(f.string() + "-wal"), std::string(4096, '\x5a'));
        },
        0, valid, ""},
+      {"damaged key index",
+       [](const fs::path& f) {
+         saved_game(f);
+         std::string bytes = read_bytes(f);
+         const int index = std::stoi(
+             RawDb(f).scalar("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
+         for (size_t i = 0; i < 4; ++i) bytes[static_cast<size_t>(index - 1) * 4096 + i] ^= 0x5a;
+         write_bytes(f, bytes);
+       },
+       2, valid, "is damaged (", "(damaged; what can still be read)"},
       {"garbage", [](const fs::path& f) { write_bytes(f, std::string(4096, '\x5a')); }, 2, "",
        "(corrupt): file is not a database"},
       {"empty file", [](const fs::path& f) { write_bytes(f, ""); }, 0, "  (nothing stored)\n", ""},
@@ -137,7 +148,9 @@ TEST(PrefsCommand, PrintsWhatItCanAndChangesNothing) {
     const auto before = snapshot(dir.path());
     const Outcome o = prefs_command(dir.path());
     EXPECT_EQ(o.code, c.code) << o.err;
-    const std::string heading = c.out.empty() ? "" : "Save data in " + file.string() + ":\n";
+    const std::string heading = c.out.empty() ? ""
+                                              : "Save data in " + file.string() +
+                                                    (*c.heading ? " " + std::string(c.heading) : "") + ":\n";
     EXPECT_EQ(o.out, heading + c.out);
     EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
     if (c.code != 0) {

@@ -344,20 +344,21 @@ class Reader {
       if (rc == SQLITE_DONE) return true;
       if (status_of_failure(rc) != PrefFileContents::Status::Corrupt) return failed(rc);
       table_whole_ = false;
+      // A damaged tree may give its rows out of order: every pass must start further on, or stop.
+      if (last && (*last < from || *last == std::numeric_limits<long long>::max())) return true;
       const long long start = last ? *last + 1 : from;
-      if (last && *last == std::numeric_limits<long long>::max()) return true;
       long long rowid = 0;
       const int found = first_rowid(start, rowid);
       if (found == SQLITE_DONE) return true;
       if (found == SQLITE_ROW) {
+        if (rowid < start || rowid == std::numeric_limits<long long>::max()) return true;
         // The table leads to the row, but the row itself cannot be read.
         unreadable_.insert(rowid);
-        if (rowid == std::numeric_limits<long long>::max()) return true;
         from = rowid + 1;
         continue;
       }
       const std::optional<long long> next = first_reachable_start(start);
-      if (!next) return true;
+      if (!next || *next <= from) return true;
       from = *next;
     }
   }
