@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "scenes/caption_text.hpp"
 #include "scenes/content_loader.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     const stv::ContentNode root = stv::parse_content(text, "fuzz.json");
-    switch (data[0] % 10) {
+    switch (data[0] % 11) {
       case 0:
         read_app_content(root);
         break;
@@ -61,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const char* path :
              {"Canvas/Panel/Btn12/Caption", "RewardsCanvas/WheelPanel/WheelPart3", "Canvas"})
           match_ui_placement(layout, "Gameplay", path);
+        break;
+      }
+      case 10: {
+        const CaptionsContent captions = read_captions_content(root);
+        with_amount(captions.earned, 400);
         break;
       }
     }
