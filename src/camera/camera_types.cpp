@@ -32,4 +32,6 @@ void register_camera_types() {
   r.add<Speedometer>("Speedometer");
   r.add<ShowroomVehicleName>("ShowroomVehicleName");
   r.add<FailureMessage>("FailureMessage");
+  r.add<RecentEarnings>("RecentEarnings");
+  r.add<EarnedText>("EarnedText");
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/play_mode.hpp"
+#include "core/save_data.hpp"
 #include "menus/player_selection.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
@@ -41,4 +42,35 @@ void FailureMessage::Capture() {
 
 void FailureMessage::describe(stv::TypeBuilder<FailureMessage>& t) {
   t.op("Capture", &FailureMessage::Capture);
+}
+
+void RecentEarnings::on_enable() {
+  balance_ = SaveData::Instance().Coins();
+  subscription_ = SaveData::Instance().allCashUpdate.subscribe(*this, &RecentEarnings::changed);
+  subscribed_ = true;
+}
+
+void RecentEarnings::on_disable() {
+  if (subscribed_) SaveData::Instance().allCashUpdate.unsubscribe(subscription_);
+  subscribed_ = false;
+}
+
+void RecentEarnings::changed() {
+  const int now = SaveData::Instance().Coins();
+  if (now > balance_) gains_.push_back({engine().time().time, now - balance_});
+  balance_ = now;
+}
+
+long long RecentEarnings::earned() {
+  const double since = engine().time().time - window;
+  std::erase_if(gains_, [since](const Gain& g) { return g.at < since; });
+  long long sum = 0;
+  for (const Gain& g : gains_) sum += g.coins;
+  return sum;
+}
+
+void EarnedText::on_enable() {
+  stv::Text* t = text.get();
+  RecentEarnings* source = earnings.get();
+  if (t && source) t->text = before + std::to_string(source->earned()) + after;
 }

@@ -1,10 +1,11 @@
 // Texts that say what is going on where the game's own components keep no text: the driving speed, the
-// name of the vehicle the showroom shows, and why the last level failed.
+// name of the vehicle the showroom shows, why the last level failed and what the last finish paid.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/multicast.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/text.hpp"
 
@@ -40,4 +41,39 @@ class FailureMessage : public stv::Component {
   void Capture();
 
   static void describe(stv::TypeBuilder<FailureMessage>& t);
+};
+
+// The coins gained within the last `window` seconds of game time. Every finish pays shortly before its
+// panel shows (after its delays and an interstitial), whatever it paid and for what, so the panel asks
+// this what was just earned.
+class RecentEarnings : public stv::Component {
+ public:
+  double window = 8;
+
+  void on_enable() override;
+  void on_disable() override;
+
+  long long earned();
+
+ private:
+  void changed();
+
+  struct Gain {
+    double at;
+    int coins;
+  };
+  std::vector<Gain> gains_;
+  int balance_ = 0;
+  Multicast::Token subscription_ = 0;
+  bool subscribed_ = false;
+};
+
+// A text that says, each time it is shown, what was just earned: `before`, the coins, `after`.
+class EarnedText : public stv::Component {
+ public:
+  stv::Ref<stv::Text> text;
+  stv::Ref<RecentEarnings> earnings;
+  std::string before, after;
+
+  void on_enable() override;
 };

@@ -4,9 +4,6 @@
 #include "core/load_scene.hpp"
 #include "core/play_mode.hpp"
 #include "menus/cash_update.hpp"
-#include "missions/parking_complete.hpp"
-#include "missions/race_finish.hpp"
-#include "missions/ramp_finish.hpp"
 #include "missions/score_manager.hpp"
 #include "platform/ui/image.hpp"
 #include "scenes/caption_text.hpp"
@@ -97,10 +94,6 @@ void build_driving_hud(GameplayBuild& b, stv::SceneObject& canvas) {
   gc.Cashparticle = b.object("Cashparticle", &driving).add_component<stv::UiParticles>();
 }
 
-// Every finish that shows the completion panel pays the same.
-static_assert(ParkingComplete::kReward == RampComplete::kReward &&
-              RampComplete::kReward == RaceLevelComp::kReward);
-
 void build_failure_dialogue(GameplayBuild& b, stv::SceneObject& failed) {
   const CaptionsContent& captions = b.content.captions;
   b.text("Title", failed, captions.failed);
@@ -140,7 +133,15 @@ void build_results(GameplayBuild& b, stv::SceneObject& canvas) {
   stv::SceneObject& park = b.object("ParkComple", &canvas, false);
   b.gc.ParkComple = park;
   b.text("Title", park, captions.missionCompleted);
-  b.text("Earned", park, with_amount(captions.earned, ParkingComplete::kReward));
+  // Whatever the finish paid, just before the panel shows.
+  auto& earnings = b.object("RecentEarnings").add_component<RecentEarnings>();
+  stv::Text& earned = b.text("Earned", park);
+  auto& says = earned.object().add_component<EarnedText>();
+  says.text = earned;
+  says.earnings = earnings;
+  const size_t at = captions.earned.find('#');  // the loader checked there is one
+  says.before = captions.earned.substr(0, at);
+  says.after = captions.earned.substr(at + 1);
   stv::Button& twice = b.button("doubleRewardParkBtn", park, {"doubleRewardPark"});
   b.text("Caption", twice.object(), with_amount(captions.doubleOffer, b.content.world.parkingDoubleReward));
 

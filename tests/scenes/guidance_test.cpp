@@ -1,16 +1,20 @@
 // What guides the player in the Gameplay scene: the map's markers (start points in free roam, the running
 // level's finish during a mission, the player on foot and at the wheel, places beyond the map on its
-// edge), the offers' texts and the failure dialog's message for the mission that failed.
+// edge), the offers' texts, the failure dialog's message for the mission that failed and the finish
+// panel's coins.
 #include <gtest/gtest.h>
 
 #include "camera/minimap.hpp"
 #include "core/game_controller.hpp"
 #include "core/play_mode.hpp"
+#include "core/save_data.hpp"
+#include "missions/parking_complete.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "scenes/caption_text.hpp"
 #include "scenes/shipped_scene.hpp"
 
 namespace {
@@ -144,6 +148,19 @@ TEST(MissionTexts, EachOfferSaysItsMissionAndTheFailureDialogSaysWhichMissionFai
     ASSERT_TRUE(game.engine.find("LevelFailed"));
     EXPECT_EQ(game.engine.find("MessageText")->get_component<stv::Text>()->text, f.message);
   }
+}
+
+// The panel after a finish says what that finish paid, not what was earned before it.
+TEST(MissionTexts, TheFinishPanelSaysWhatTheFinishJustPaid) {
+  SceneGame game("Gameplay");
+  SaveData::Instance().add_coins(100);  // a pickup long before
+  game.run(20);
+  // The spot's own completion, as a full ring calls it; parking by driving is the parking tests' part.
+  game.engine.find_all("ParkingSpot0").at(0)->get_component<ParkingComplete>()->Com();
+  game.run(6);  // its delay and the interstitial
+  ASSERT_TRUE(game.engine.find("ParkComple"));
+  EXPECT_EQ(game.engine.find("Earned")->get_component<stv::Text>()->text,
+            with_amount(shipped_content().captions.earned, ParkingComplete::kReward));
 }
 
 }  // namespace
