@@ -239,5 +239,5 @@ std::string KeyBindings::panel_help() const {
     const int i = static_cast<int>(a.action);
     out += joined(keys_[i]) + (pad_[i].empty() ? "" : " (" + joined(pad_[i]) + ")") + ": " + a.does + "\n";
   }
-  return out + "Left stick: steer; triggers: drive and brake; F1: debug overlay";
+  return out + "Pad: the left stick steers, the triggers drive and brake\nF1: the debug overlay";
 }
