@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/detail/world_impl.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/physics/world_impl.hpp"
 
 namespace bench {
 

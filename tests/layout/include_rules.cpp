@@ -31,7 +31,7 @@ const std::vector<Library>& libraries() {
       {"SDL2", {"SDL.h", "SDL_", "SDL2/"}, "platform/desktop"},
       {"OpenGL", {"epoxy/", "GL/", "GLES", "KHR/"}, "platform/desktop"},
       {"libpng", {"png.h", "pngconf.h"}, "platform/desktop"},
-      {"Dear ImGui", {"imgui"}, "platform/desktop"},
+      {"Dear ImGui", {"imgui", "backends/imgui"}, "platform/desktop"},
   };
   return all;
 }
@@ -55,6 +55,11 @@ std::string folder_of(const std::string& path) {
 
 bool in_platform(const std::string& folder) {
   return folder == "platform" || folder.starts_with("platform/");
+}
+
+// "platform/physics/detail/world_impl.hpp": a header its folder keeps to itself.
+bool in_detail(const std::string& path) {
+  return path.starts_with("detail/") || path.find("/detail/") != std::string::npos;
 }
 
 std::string where(const Include& inc) {
@@ -169,8 +174,10 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
     if (const Library* lib = library_of(inc)) {
       if (lib->only_in) {
         if (from != lib->only_in)
-          problems.push_back(where(inc) + ": only " + lib->only_in + "/ uses " + lib->name + "; " + from +
-                             "/ reaches it through " + lib->only_in + "/'s own headers");
+          problems.push_back(where(inc) + ": only " + lib->only_in + "/ uses " + lib->name + "; " +
+                             (from == "app"
+                                  ? "app/ reaches it through " + std::string(lib->only_in) + "/'s own headers"
+                                  : from + "/ runs without a window"));
         continue;
       }
       if (in_platform(from)) continue;
@@ -181,6 +188,16 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
     }
     const std::optional<std::string> to = target_folder(inc);
     if (!to || *to == from) continue;
+    if (in_detail(inc.target)) {
+      problems.push_back(where(inc) + ": a detail/ header is private to " + *to + "/; " + from + "/ uses " +
+                         *to + "/'s other headers");
+      continue;
+    }
+    if (*to == "platform/desktop" && from != "app") {
+      problems.push_back(where(inc) + ": only the desktop player in app/ includes platform/desktop/; " +
+                         from + "/ runs without a window");
+      continue;
+    }
     if (in_platform(from) && !in_platform(*to)) {
       problems.push_back(where(inc) + ": platform/ includes nothing from the game");
       continue;

@@ -2,6 +2,10 @@
 // - platform/ is the engine layer and includes nothing from the game;
 // - the game folders reach third-party libraries only through platform/ (the executable in app/ may use
 //   the command-line library, nothing else);
+// - only platform/desktop uses the window, graphics, text, picture and debug-interface libraries, and only
+//   the desktop player in app/ includes platform/desktop;
+// - a header under a detail/ folder is included only from its own folder (platform/physics/detail/ from
+//   platform/physics): the layer's internals, such as the Bullet objects behind a physics world;
 // - no two folders include each other, directly or around a longer loop.
 // A folder is a top folder of src/, or a subfolder of platform/ (platform/engine, platform/physics, ...).
 #pragma once

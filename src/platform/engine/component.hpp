@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/detail/pool.hpp"
 #include "platform/engine/handle.hpp"
-#include "platform/engine/pool.hpp"
 #include "platform/engine/registry.hpp"
 #include "platform/engine/routine.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/engine/pool.hpp"
+#include "platform/engine/detail/pool.hpp"
 
 #include <new>
 #include <vector>

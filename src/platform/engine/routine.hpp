@@ -13,7 +13,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/engine/pool.hpp"
+#include "platform/engine/detail/pool.hpp"
 
 namespace stv {
 

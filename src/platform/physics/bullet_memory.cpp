@@ -1,4 +1,4 @@
-#include "platform/physics/bullet_memory.hpp"
+#include "platform/physics/detail/bullet_memory.hpp"
 
 #include <LinearMath/btAlignedAllocator.h>
 

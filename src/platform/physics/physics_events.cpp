@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/physics/world_impl.hpp"
+#include "platform/physics/detail/world_impl.hpp"
 
 namespace stv {
 

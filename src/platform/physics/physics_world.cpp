@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/bullet_memory.hpp"
-#include "platform/physics/ray_query.hpp"
-#include "platform/physics/trigger_overlap.hpp"
-#include "platform/physics/world_impl.hpp"
+#include "platform/physics/detail/bullet_memory.hpp"
+#include "platform/physics/detail/ray_query.hpp"
+#include "platform/physics/detail/trigger_overlap.hpp"
+#include "platform/physics/detail/world_impl.hpp"
 
 namespace stv {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/ray_query.hpp"
+#include "platform/physics/detail/ray_query.hpp"
 
 namespace stv {
 

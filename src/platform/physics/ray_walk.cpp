@@ -1,4 +1,4 @@
-#include "platform/physics/ray_walk.hpp"
+#include "platform/physics/detail/ray_walk.hpp"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/world_impl.hpp"
+#include "platform/physics/detail/world_impl.hpp"
 
 namespace stv {
 

@@ -1,4 +1,4 @@
-#include "platform/physics/trigger_overlap.hpp"
+#include "platform/physics/detail/trigger_overlap.hpp"
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>

@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/physics/bullet_native.hpp"
+#include "platform/physics/detail/bullet_native.hpp"
 
 namespace stv {
 

@@ -1,8 +1,8 @@
 // Private to the physics layer: the nearest-hit ray query with layer, trigger and self filters.
 #pragma once
 
-#include "platform/physics/ray_walk.hpp"
-#include "platform/physics/world_impl.hpp"
+#include "platform/physics/detail/ray_walk.hpp"
+#include "platform/physics/detail/world_impl.hpp"
 
 namespace stv {
 
