@@ -10,6 +10,7 @@
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/text.hpp"
 #include "scenes/content_loader.hpp"
+#include "support/shipped_content.hpp"
 
 namespace {
 
@@ -83,9 +84,7 @@ TEST_F(AdObjects, ButtonsReachTheirOperations) {
 }
 
 TEST(AdObjectSettingsFromContent, TheBundledContentFillsBothIdSets) {
-  const char* source = std::getenv("STV_SOURCE_DIR");
-  if (!source) GTEST_SKIP() << "STV_SOURCE_DIR names the source tree";
-  const GameContent content = load_game_content(std::filesystem::path(source) / "content");
+  const GameContent content = load_game_content(test_support::shipped_content_dir());
   const AdObjectSettings s = ad_object_settings(content);
   EXPECT_EQ(s.TestAds, content.ads.TestAds);
   EXPECT_EQ(s.release.ids.IAD_ID, content.ads.release.IAD_ID);

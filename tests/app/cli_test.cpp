@@ -10,6 +10,7 @@
 
 #include "app/cli.hpp"
 #include "app/script_file.hpp"
+#include "support/shipped_content.hpp"
 #include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string content_dir() {
-  const char* root = std::getenv("STV_SOURCE_DIR");
-  return (fs::path(root ? root : ".") / "content").string();
+  return test_support::shipped_content_dir().string();
 }
 
 struct Outcome {

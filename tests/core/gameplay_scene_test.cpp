@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include "core/game_controller.hpp"
@@ -17,13 +15,13 @@
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/game_types.hpp"
+#include "support/shipped_content.hpp"
 #include "vehicle/player_stats.hpp"
 
 namespace {
 
 GameContent shipped_content() {
-  const char* root = std::getenv("STV_SOURCE_DIR");
-  return load_game_content(std::filesystem::path(root ? root : ".") / "content");
+  return load_game_content(test_support::shipped_content_dir());
 }
 
 struct GameplayScene : ::testing::Test, GameState {

@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/gameplay_scene.hpp"
+#include "support/shipped_content.hpp"
 #include "vehicle/char_stats.hpp"
 #include "vehicle/player_stats.hpp"
 
@@ -73,10 +72,7 @@ struct ShippedGameplay : GameState {
   RewardedAds* ads = nullptr;  // its rewarded adverts pay only when a test watches them
 
  private:
-  static GameContent load_content() {
-    const char* root = std::getenv("STV_SOURCE_DIR");
-    return load_game_content(std::filesystem::path(root ? root : ".") / "content");
-  }
+  static GameContent load_content() { return load_game_content(test_support::shipped_content_dir()); }
   void add_facade(stv::Engine& e) {
     stv::SceneObject& o = e.create_object("Ads");
     ads = &o.add_component<RewardedAds>();

@@ -2,8 +2,6 @@
 // splash leaves behind: the music singleton and an advert facade whose rewarded adverts the test watches.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/fake_ads.hpp"
@@ -17,10 +15,10 @@
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
 #include "scenes/sound_manager_object.hpp"
+#include "support/shipped_content.hpp"
 
 inline GameContent shipped_content() {
-  const char* root = std::getenv("STV_SOURCE_DIR");
-  return load_game_content(std::filesystem::path(root ? root : ".") / "content");
+  return load_game_content(test_support::shipped_content_dir());
 }
 
 struct MenuScenes : GameState {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "scenes/content_loader.hpp"
+#include "support/shipped_content.hpp"
 #include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path shipped_content() {
-  const char* root = std::getenv("STV_SOURCE_DIR");
-  return fs::path(root ? root : ".") / "content";
+  return test_support::shipped_content_dir();
 }
 
 std::string read_text(const fs::path& p) {

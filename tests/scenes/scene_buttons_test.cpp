@@ -3,8 +3,6 @@
 // does something, and a click reaches its operations without a skipped call or an error line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,12 +14,12 @@
 #include "platform/ui/button.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
+#include "support/shipped_content.hpp"
 
 namespace {
 
 GameContent shipped_content() {
-  const char* root = std::getenv("STV_SOURCE_DIR");
-  return load_game_content(std::filesystem::path(root ? root : ".") / "content");
+  return load_game_content(test_support::shipped_content_dir());
 }
 
 // What is wrong with the calls of one button; empty when nothing is.

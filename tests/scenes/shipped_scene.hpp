@@ -2,20 +2,16 @@
 // live on are there too.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "core/game_state.hpp"
 #include "core/save_keys.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
+#include "support/shipped_content.hpp"
 
 inline const GameContent& shipped_content() {
-  static const GameContent content = [] {
-    const char* root = std::getenv("STV_SOURCE_DIR");
-    return load_game_content(std::filesystem::path(root ? root : ".") / "content");
-  }();
+  static const GameContent content = [] { return load_game_content(test_support::shipped_content_dir()); }();
   return content;
 }
 
