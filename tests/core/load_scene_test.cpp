@@ -252,7 +252,7 @@ TEST(LoadSceneTargets, UnknownSceneIsReportedAndTheGameStays) {
   l.request("Nowhere");
   EXPECT_EQ(l.run(0.25f), 0);  // 600 frames, 150 s
   EXPECT_EQ(l.engine.active_scene_name(), "From");
-  EXPECT_EQ(l.engine.log().count("Scene 'Nowhere' couldn't be loaded"), 1);
+  EXPECT_EQ(l.engine.log().count("Scene 'Nowhere' cannot be loaded: it is not a registered scene"), 1);
   EXPECT_EQ(l.error_lines(), 1);
 }
 

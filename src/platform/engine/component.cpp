@@ -43,9 +43,9 @@ void Component::invoke_op(const OpInfo* op, double delay, double period) {
   if (op)
     engine().invoke(*this, *op, delay, period);
   else
-    engine().log().error("Trying to Invoke a method of " +
+    engine().log().error("invoke: a member function of " +
                          (type_ ? type_->name : std::string("(unregistered)")) +
-                         " that is not a registered operation; it couldn't be called.");
+                         " that is not a registered operation; nothing is called.");
 }
 void Component::cancel_op(const OpInfo* op) {
   if (op) engine().cancel_invoke(*this, *op);

@@ -506,8 +506,9 @@ void Engine::frame(float dt_real) {
 void Engine::invoke(Component& c, std::string_view op_name, double delay, double period) {
   const OpInfo* op = c.type_ ? c.type_->find_op(op_name) : nullptr;
   if (!op || op->arg != ValueKind::None) {
-    log_.error("Trying to Invoke method: " + (c.type_ ? c.type_->name : std::string("(unregistered)")) + "." +
-               std::string(op_name) + " couldn't be called.");
+    log_.error("invoke: " + (c.type_ ? c.type_->name : std::string("(unregistered)")) +
+               " has no registered operation " + std::string(op_name) +
+               " without an argument; nothing is called.");
     return;
   }
   invoke(c, *op, delay, period);
@@ -515,7 +516,7 @@ void Engine::invoke(Component& c, std::string_view op_name, double delay, double
 
 void Engine::invoke(Component& c, const OpInfo& op, double delay, double period) {
   if (period >= 0 && period <= 1e-5) {
-    log_.error("InvokeRepeating: repeat rate must be greater than zero, for " + op.name + ".");
+    log_.error("invoke_repeating: the period of " + op.name + " must be above zero; nothing is scheduled.");
     return;
   }
   invocations_.schedule(c.id_, op, time_.time + std::max(0.0, delay), period);
@@ -561,8 +562,7 @@ void Engine::run_invocations() {
 RoutineId Engine::start_routine(Component& c, Routine routine) {
   if (!routine) return {};
   if (!c.object().active_in_hierarchy_ || !resolve_component(c.id_)) {
-    log_.error("Coroutine couldn't be started because the game object '" + c.object().name() +
-               "' is inactive!");
+    log_.error("A routine cannot start on '" + c.object().path() + "': the scene object is inactive.");
     return {};
   }
   return routines_.start(c.id_, std::move(routine));
@@ -634,8 +634,7 @@ int Engine::active_scene_build_index() const {
 bool Engine::load_scene(std::string_view name) {
   const SceneDef* def = scene_def(name);
   if (!def) {
-    log_.error("Scene '" + std::string(name) +
-               "' couldn't be loaded because it has not been added to the build settings.");
+    log_.error("Scene '" + std::string(name) + "' cannot be loaded: it is not a registered scene.");
     return false;
   }
   if (in_frame_) {
@@ -650,7 +649,7 @@ bool Engine::load_scene(int build_index) {
   const SceneDef* def = scene_def(build_index);
   if (!def) {
     log_.error("Scene with build index " + std::to_string(build_index) +
-               " couldn't be loaded because it has not been added to the build settings.");
+               " cannot be loaded: no registered scene has that index.");
     return false;
   }
   return load_scene(def->name);
@@ -660,8 +659,7 @@ std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
   auto op = std::make_shared<SceneLoad>();
   op->name_ = std::string(name);
   if (!scene_def(name)) {
-    log_.error("Scene '" + std::string(name) +
-               "' couldn't be loaded because it has not been added to the build settings.");
+    log_.error("Scene '" + std::string(name) + "' cannot be loaded: it is not a registered scene.");
     op->failed_ = true;
     return op;
   }
@@ -689,7 +687,7 @@ void Engine::advance_scene_loads(float dt_real) {
   if (const SceneDef* def = scene_def(name))
     switch_scene(*def);
   else
-    log_.error("Scene '" + name + "' couldn't be loaded because it is no longer in the build settings.");
+    log_.error("Scene '" + name + "' cannot be loaded: it is no longer a registered scene.");
 }
 
 void Engine::switch_scene(const SceneDef& def) {

@@ -128,9 +128,19 @@ TEST_F(Timing, UnknownOperationIsLoggedNotScheduled) {
   r.invoke(&Recorder::Tock, 0.1);
   r.invoke_repeating(&Recorder::Tock, 0.1, 0.1);
   EXPECT_FALSE(r.is_invoking());
-  EXPECT_EQ(engine.log().count("a method of Recorder that is not a registered operation"), 2);
+  EXPECT_EQ(engine.log().count("a member function of Recorder that is not a registered operation"), 2);
   r.cancel_invoke(&Recorder::Tock);  // nothing to cancel, nothing logged
   EXPECT_EQ(engine.log().lines().size(), 3u);
+}
+
+// A repeat with no period would come due again within the same walk, without end.
+TEST_F(Timing, RepeatWithoutAPeriodIsLoggedNotScheduled) {
+  Recorder& r = recorder(engine.create_object("a"));
+  r.invoke_repeating(&Recorder::Tick, 0.1, 0.0);
+  EXPECT_FALSE(r.is_invoking());
+  EXPECT_EQ(engine.log().count("the period of Tick must be above zero"), 1);
+  run_real(0.5);
+  EXPECT_EQ(r.ticks, 0);
 }
 
 TEST_F(Timing, InvocationsRunInDueThenSchedulingOrder) {
