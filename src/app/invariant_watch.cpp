@@ -197,8 +197,12 @@ bool InvariantWatch::player_can_act() {
     if (player->can_control && player->object().active_in_hierarchy() && (!body || !body->is_kinematic()))
       return true;
   }
+  constexpr double kLookEvery = 0.25;  // real seconds
+  if (buttons_looked_at_ >= 0 && real_time_ - buttons_looked_at_ < kLookEvery) return button_reachable_;
+  buttons_looked_at_ = real_time_;
+  button_reachable_ = false;
   for (stv::Button* b : e.find_objects_of_type<stv::Button>())
-    if (can_take_click(e, b->object())) return true;
+    if (can_take_click(e, b->object())) return button_reachable_ = true;
   return false;
 }
 

@@ -77,6 +77,10 @@ class InvariantWatch {
   std::optional<double> blocked_real_;  // real and game seconds spent unable to act, while counted
   double blocked_game_ = 0;
   size_t clicks_at_block_ = 0;  // the pointer's clicks when the player could no longer act
+  // Whether a finger could tap a button, as last looked: finding where a finger reaches every button
+  // is a hit test per button, too dear for every frame, and a stuck player is judged over seconds.
+  bool button_reachable_ = false;
+  double buttons_looked_at_ = -1;  // real time of that look
   std::vector<Balance> balances_;
   size_t causes_seen_ = 0;  // causes already used to explain a change
   long long last_coin_change_ = 0;
