@@ -57,12 +57,12 @@ bench::Setup gameplay(Play p) {
 // The same world, copied into bare Bullet after the same play, with the drive every vehicle got in the
 // minute of play that followed (replayed in a loop); one item is one 60 fps frame's worth of physics
 // steps (the same accumulator as the engine's fixed steps).
-bench::Setup raw(Play p) {
-  return [p] {
+bench::Setup raw(Play p, bench::Algorithms algorithms) {
+  return [p, algorithms] {
     std::shared_ptr<bench::RawMirror> mirror;
     {
       std::shared_ptr<bench::Game> game = play(p);
-      mirror = std::make_shared<bench::RawMirror>(game->engine());
+      mirror = std::make_shared<bench::RawMirror>(game->engine(), algorithms);
       for (int i = 0; i < kRecordedFrames; ++i) {
         game->frames(1);
         mirror->record_frame(game->engine());
@@ -79,10 +79,15 @@ bench::Setup raw(Play p) {
   };
 }
 
-void register_play(Play p, double at_least, double ratio_target) {
+// Against the raw world twice: with Bullet's stock ray test and box-box detector, and with the engine's
+// slab rays and trigger overlap test (the fair one: the same algorithms on both sides).
+void register_play(Play p, double at_least, double stock_target, double fair_target) {
   const std::string name = std::string("Gameplay ") + name_of(p);
   bench::real_time(name + " at 60 fps", gameplay(p), kFrameBudgetNs, at_least);
-  bench::ratio(name + " vs the same Bullet world stepped raw", gameplay(p), raw(p), ratio_target);
+  bench::ratio(name + " vs the same Bullet world stepped raw", gameplay(p), raw(p, bench::Algorithms::Stock),
+               stock_target);
+  bench::ratio(name + " vs the same Bullet world stepped raw with the engine's algorithms", gameplay(p),
+               raw(p, bench::Algorithms::Engine), fair_target);
 }
 
 // Heap allocations over 600 steady frames.
@@ -102,9 +107,9 @@ std::string allocations(Play p, bool& ok) {
 }
 
 const bool registered = [] {
-  register_play(Play::Idle, 0, 0);
-  register_play(Play::Driving, 4000, 0);
-  register_play(Play::Race, 1500, 1.3);
+  register_play(Play::Idle, 0, 0, 0);
+  register_play(Play::Driving, 4000, 0, 0);
+  register_play(Play::Race, 1500, 1.3, 1.3);
   for (Play p : {Play::Idle, Play::Driving, Play::Race})
     bench::checks().push_back({std::string("Gameplay ") + name_of(p) + " steady-state heap allocations",
                                [p](bool& ok) { return allocations(p, ok); }});

@@ -93,12 +93,12 @@ bench::Setup engine_step() {
 }
 
 // The copy is taken after the same warm-up; both then run on side by side for a while and must agree.
-bench::Setup raw_step() {
-  return [] {
+bench::Setup raw_step(bench::Algorithms algorithms) {
+  return [algorithms] {
     std::shared_ptr<bench::RawMirror> raw;
     {
       EngineWorld w;
-      raw = std::make_shared<bench::RawMirror>(w.engine);
+      raw = std::make_shared<bench::RawMirror>(w.engine, algorithms);
       w.steps(kWarmUp);
       for (int i = 0; i < kWarmUp; ++i) raw->step(kStep);
       bench::require(raw->vehicles() == 5 && raw->wheels_in_contact() == 20 && w.wheels_in_contact() == 20,
@@ -115,8 +115,12 @@ bench::Setup raw_step() {
   };
 }
 
-STV_BENCH_REGISTER(bench::ratio("physics step vs the same bodies in raw Bullet", engine_step(), raw_step(),
-                                1.2))
+STV_BENCH_REGISTER(bench::ratio("physics step vs the same bodies in raw Bullet", engine_step(),
+                                raw_step(bench::Algorithms::Stock), 1.2))
+// The same, with the raw side given the engine's slab rays and trigger overlap test: what the engine
+// costs around the same algorithms.
+STV_BENCH_REGISTER(bench::ratio("physics step vs the same bodies in raw Bullet with the engine's algorithms",
+                                engine_step(), raw_step(bench::Algorithms::Engine), 1.2))
 // Simulated seconds per wall second: one step's 20 ms of game time over the time a step takes.
 STV_BENCH_REGISTER(bench::real_time("physics world simulated seconds per wall second", engine_step(),
                                     kStep * 1e9, 0))

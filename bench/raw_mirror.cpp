@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/physics/detail/ray_walk.hpp"
+#include "platform/physics/detail/trigger_overlap.hpp"
 #include "platform/physics/detail/world_impl.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -21,30 +23,70 @@ btVector3 bt(stv::Vec3 v) {
 }
 
 // Closest hit that is neither the chassis nor a trigger.
+struct WheelQuery : btCollisionWorld::ClosestRayResultCallback {
+  WheelQuery(const btVector3& a, const btVector3& b, const btCollisionObject& self)
+      : ClosestRayResultCallback(a, b), self_(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != &self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  const btCollisionObject& self_;
+};
+
 class WheelRays : public btVehicleRaycaster {
  public:
-  WheelRays(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+  WheelRays(btDynamicsWorld& world, const btCollisionObject& chassis, Algorithms algorithms)
+      : world_(world), chassis_(chassis), algorithms_(algorithms) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-    struct Query : btCollisionWorld::ClosestRayResultCallback {
-      Query(const btVector3& a, const btVector3& b, const btCollisionObject& self)
-          : ClosestRayResultCallback(a, b), self_(self) {}
-      bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != &self_ && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-      }
-      const btCollisionObject& self_;
-    } query(from, to, chassis_);
-    world_.rayTest(from, to, query);
+    WheelQuery query(from, to, chassis_);
+    if (algorithms_ == Algorithms::Stock)
+      world_.rayTest(from, to, query);
+    else
+      engine_ray(from, to, query);
     if (!query.hasHit()) return nullptr;
     result.m_hitPointInWorld = query.m_hitPointWorld;
     result.m_hitNormalInWorld = query.m_hitNormalWorld.normalized();
     result.m_distFraction = query.m_closestHitFraction;
     return const_cast<btCollisionObject*>(query.m_collisionObject);
   }
+  btRaycastVehicle* vehicle = nullptr;
 
  private:
+  // As the engine's wheel caster: the first wheel's cast gathers the candidates of every wheel's reach,
+  // and each wheel's ray is cut against those with the slab test.
+  void engine_ray(const btVector3& from, const btVector3& to, WheelQuery& query) {
+    if (vehicle->getNumWheels() > 0 && vehicle->getWheelInfo(0).m_raycastInfo.m_hardPointWS == from) {
+      lo_ = from;
+      hi_ = from;
+      lo_.setMin(to);
+      hi_.setMax(to);
+      for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle->getWheelInfo(i);
+        const btVector3& source = w.m_raycastInfo.m_hardPointWS;
+        const btVector3 target =
+            source + w.m_raycastInfo.m_wheelDirectionWS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+        lo_.setMin(source);
+        lo_.setMin(target);
+        hi_.setMax(source);
+        hi_.setMax(target);
+      }
+      stv::gather_candidates(*world_.getBroadphase(), lo_, hi_, query, candidates_);
+    }
+    auto within = [this](const btVector3& p) {
+      return p.x() >= lo_.x() && p.y() >= lo_.y() && p.z() >= lo_.z() && p.x() <= hi_.x() &&
+             p.y() <= hi_.y() && p.z() <= hi_.z();
+    };
+    if (within(from) && within(to))
+      stv::ray_test(candidates_, from, to, query);
+    else
+      stv::ray_test(world_, from, to, query);
+  }
+
   btDynamicsWorld& world_;
   const btCollisionObject& chassis_;
+  Algorithms algorithms_;
+  std::vector<btCollisionObject*> candidates_;
+  btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
 };
 
 struct Mesh {
@@ -137,10 +179,13 @@ struct RawMirror::World {
   }
 };
 
-RawMirror::RawMirror(stv::Engine& engine) : world_(std::make_unique<World>()) {
+RawMirror::RawMirror(stv::Engine& engine, Algorithms algorithms) : world_(std::make_unique<World>()) {
   stv::PhysicsWorld::Impl& source = engine.service<stv::PhysicsWorld>().impl();
   source.sync();  // what the next step would see
   World& w = *world_;
+  if (algorithms == Algorithms::Engine)
+    w.dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &stv::box_pair_algorithms());
   w.world.setGravity(source.world.getGravity());
   w.world.setForceUpdateAllAabbs(false);
   const btCollisionObjectArray& objects = source.world.getCollisionObjectArray();
@@ -175,9 +220,10 @@ RawMirror::RawMirror(stv::Engine& engine) : world_(std::make_unique<World>()) {
       copy->drag = owner->drag;
       copy->angular_drag = owner->angular_drag;
       if (owner->wheel_count() > 0) {
-        copy->rays = std::make_unique<WheelRays>(w.world, r);
+        copy->rays = std::make_unique<WheelRays>(w.world, r, algorithms);
         copy->vehicle =
             std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), &r, copy->rays.get());
+        copy->rays->vehicle = copy->vehicle.get();
         copy->vehicle->setCoordinateSystem(0, 1, 2);
         for (int k = 0; k < owner->wheel_count(); ++k) {
           const stv::WheelSetup s = owner->wheel_setup(k);

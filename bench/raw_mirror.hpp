@@ -2,6 +2,11 @@
 // object of an engine's physics world as it stands (shapes, poses, masses, filters, velocities, raycast
 // vehicles with their wheels and current drive), stepped with nothing of the engine around it. Its wheel
 // rays find the nearest hit that is neither the car itself nor a trigger, as the engine's do.
+//
+// With Algorithms::Stock the mirror uses Bullet's own ray test and box-box detector throughout; with
+// Algorithms::Engine it uses the two the engine replaced them with (boxes cut by their slabs, wheel
+// candidates gathered once per vehicle, and the separating-axis test for trigger pairs), so a ratio
+// against it shows only what the engine costs around the same algorithms.
 #pragma once
 
 #include <memory>
@@ -12,10 +17,12 @@ class Engine;
 
 namespace bench {
 
+enum class Algorithms { Stock, Engine };
+
 class RawMirror {
  public:
   // Copies the engine's physics world; the engine is not needed afterwards.
-  explicit RawMirror(stv::Engine& engine);
+  RawMirror(stv::Engine& engine, Algorithms algorithms);
   ~RawMirror();
   RawMirror(const RawMirror&) = delete;
   RawMirror& operator=(const RawMirror&) = delete;
