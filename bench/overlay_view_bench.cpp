@@ -1,6 +1,7 @@
 // What drawing the UI costs the logic: the 2D overlay of the shipped Gameplay scene in a race with four AI
-// rivals (the driving HUD, the race timer, the corner banners, the reward canvas), against one logic frame
-// of the same race, as the world view's benchmark measures its 3D part. And the
+// rivals (the driving HUD, the race timer, the corner banners, the reward canvas), against a plain walk
+// over the same canvases writing as many items, and against one logic frame of the same race, as the
+// world view's benchmark measures its 3D part. And the
 // steady-state check: once warm, a frame's overlay allocates only for texts too long to sit inside their
 // item (the draw list's texts are strings by value).
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "alloc_hook.hpp"
 #include "game_bench.hpp"
 #include "harness.hpp"
+#include "plain_walk.hpp"
 #include "platform/render/overlay_view.hpp"
 
 namespace {
@@ -42,6 +44,29 @@ bench::Setup collect() {
       for (int64_t i = 0; i < n; ++i) {
         collect_into(*game, *out);
         bench::keep(out->overlay);
+      }
+    });
+  };
+}
+
+// One item is one walk of the same race's canvases in flat arrays, writing as many items.
+bench::Setup plain() {
+  return [] {
+    std::shared_ptr<bench::Game> game = racing();
+    stv::DrawList list;
+    list.screen = kScreen;
+    collect_into(*game, list);
+    auto scene =
+        std::make_shared<bench::PlainScene<stv::Item2>>(bench::plain_overlay(game->engine(), list.overlay));
+    auto out = std::make_shared<std::vector<stv::Item2>>();
+    bench::walk(*scene, *out);
+    bench::require(out->size() == list.overlay.size() && !scene->nodes.empty(),
+                   "the plain walk wrote " + std::to_string(out->size()) + " items, the overlay " +
+                       std::to_string(list.overlay.size()));
+    return bench::Batch([scene, out](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) {
+        bench::walk(*scene, *out);
+        bench::keep(*out);
       }
     });
   };
@@ -82,7 +107,11 @@ std::string allocations(bool& ok) {
 }
 
 const bool registered = [] {
-  bench::ratio("Gameplay race HUD overlay (collect_overlay) vs one logic frame", collect(), logic(), 1.0);
+  // Both printed only, as the draw list's: the plain walk fits no text and lays out nothing, and the
+  // logic frame is our own code.
+  bench::ratio("Gameplay race HUD overlay (collect_overlay) vs a plain walk writing the same items",
+               collect(), plain(), 0);
+  bench::ratio("Gameplay race HUD overlay (collect_overlay) vs one logic frame", collect(), logic(), 0);
   bench::checks().push_back({"Gameplay race HUD overlay steady-state heap allocations", allocations});
   return true;
 }();

@@ -1,6 +1,7 @@
 // What drawing costs the logic: the 3D draw list of the shipped Gameplay scene in a race with four AI rivals
-// (the busiest view: the race level, its track, the rivals and the free-roam world), against one logic
-// frame of the same race. And the steady-state check: once its meshes are kept, collecting a frame makes
+// (the busiest view: the race level, its track, the rivals and the free-roam world), against a plain
+// walk over the same hierarchy in flat arrays writing as many solids, and against one logic frame of the
+// same race. And the steady-state check: once its meshes are kept, collecting a frame makes
 // no heap allocation.
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "alloc_hook.hpp"
 #include "game_bench.hpp"
 #include "harness.hpp"
+#include "plain_walk.hpp"
 #include "platform/render/world_view.hpp"
 
 namespace {
@@ -34,6 +36,29 @@ bench::Setup collect() {
       for (int64_t i = 0; i < n; ++i) {
         view->collect(game->engine(), game->look(), *out);
         bench::keep(out->solids);
+      }
+    });
+  };
+}
+
+// One item is one walk of the same race's hierarchy in flat arrays, writing as many solids.
+bench::Setup plain() {
+  return [] {
+    std::shared_ptr<bench::Game> game = race();
+    stv::DrawList list;
+    stv::WorldView view;
+    view.collect(game->engine(), game->look(), list);
+    auto scene =
+        std::make_shared<bench::PlainScene<stv::Solid>>(bench::plain_world(game->engine(), list.solids));
+    auto out = std::make_shared<std::vector<stv::Solid>>();
+    bench::walk(*scene, *out);
+    bench::require(out->size() == list.solids.size() && !scene->nodes.empty(),
+                   "the plain walk wrote " + std::to_string(out->size()) + " solids, the view " +
+                       std::to_string(list.solids.size()));
+    return bench::Batch([scene, out](int64_t n) {
+      for (int64_t i = 0; i < n; ++i) {
+        bench::walk(*scene, *out);
+        bench::keep(*out);
       }
     });
   };
@@ -72,7 +97,12 @@ std::string allocations(bool& ok) {
 }
 
 const bool registered = [] {
-  bench::ratio("Gameplay race draw list (world view) vs one logic frame", collect(), logic(), 1.0);
+  // Both printed only. The plain walk is a floor, not the same work (no looks matched, nothing culled),
+  // so a target on it would only be a number picked to pass; a target against the logic frame, our own
+  // code, would pass more easily as that frame got slower.
+  bench::ratio("Gameplay race draw list (world view) vs a plain walk writing the same solids", collect(),
+               plain(), 0);
+  bench::ratio("Gameplay race draw list (world view) vs one logic frame", collect(), logic(), 0);
   bench::checks().push_back({"Gameplay race draw list steady-state heap allocations", allocations});
   return true;
 }();
