@@ -47,6 +47,10 @@ struct Check {
 };
 std::vector<Check>& checks();
 
+// Runs `f` inside a batch without counting its time toward the batch's items (a cache sweep between
+// frames). Batches are still sized by their whole time, so a long untimed part makes them hold fewer items.
+void untimed(const std::function<void()>& f);
+
 // Fails the benchmark with a message when a condition of its setup does not hold.
 void require(bool condition, const std::string& what);
 

@@ -33,6 +33,16 @@ void real_time(std::string name, Setup a, double budget_ns, double at_least) {
   figures().push_back({std::move(name), std::move(a), nullptr, at_least, Goal::AtLeast, budget_ns});
 }
 
+namespace {
+double untimed_ns = 0;  // of the batch being timed
+}  // namespace
+
+void untimed(const std::function<void()>& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  untimed_ns += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+}
+
 void require(bool condition, const std::string& what) {
   if (!condition) throw std::runtime_error(what);
 }
@@ -44,17 +54,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kBatchNs = 20e6;  // each timed batch runs at least this long
 
-double time_batch(const bench::Batch& run, int64_t n) {
+// A batch's whole time, and the part of it its items took (the whole less what it ran untimed).
+struct BatchTime {
+  double whole_ns;
+  double items_ns;
+};
+
+BatchTime time_batch(const bench::Batch& run, int64_t n) {
+  bench::untimed_ns = 0;
   const auto start = Clock::now();
   run(n);
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  const double whole = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+  return {whole, whole - bench::untimed_ns};
 }
 
 // Items per batch so that one batch lasts about kBatchNs.
 int64_t calibrate(const bench::Batch& run) {
   int64_t n = 1;
   while (true) {
-    const double ns = time_batch(run, n);
+    const double ns = time_batch(run, n).whole_ns;
     if (ns >= kBatchNs || n >= (int64_t{1} << 40)) return n;
     n = ns <= 0 ? n * 16
                 : std::max(n + 1, static_cast<int64_t>(static_cast<double>(n) * kBatchNs * 1.2 / ns));
@@ -93,10 +111,10 @@ bool measure(const bench::Figure& f, int pairs) {
     const int64_t na = calibrate(a);
     const int64_t nb = b ? calibrate(b) : 0;
     for (int i = 0; i < pairs; ++i) {
-      const double ta = time_batch(a, na) / static_cast<double>(na);
+      const double ta = time_batch(a, na).items_ns / static_cast<double>(na);
       a_ns.push_back(ta);
       if (b) {
-        const double tb = time_batch(b, nb) / static_cast<double>(nb);
+        const double tb = time_batch(b, nb).items_ns / static_cast<double>(nb);
         b_ns.push_back(tb);
         values.push_back(ta / tb);
       } else {
