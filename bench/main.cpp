@@ -1,6 +1,7 @@
 // Runs every figure, then every check, printing one line each:
 //   NAME: ratio R target <= T ok|over   [median of P interleaved pairs, spread LO..HI; per item A / B]
-//   NAME: X times real time target >= T ok|under   [...]
+//   NAME: X times real time target >= T ok|under   [...] [load L]  (an absolute figure: L is the
+//   machine's load average as it was measured)
 // and exits 1 when any is over (or under) its target or failed its setup.
 // Options: --filter TEXT (figures and checks whose name contains TEXT), --pairs N (default 9).
 #include <algorithm>
@@ -85,6 +86,16 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// The machine's one-minute load average, to read an absolute figure by.
+double load_average() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
 std::string per_item(double ns) {
   char out[32];
   if (ns >= 1e6)
@@ -138,8 +149,8 @@ bool measure(const bench::Figure& f, int pairs) {
     std::printf("%s: ratio %.3f target <= %.2f %s   %s\n", f.name.c_str(), value, f.target, verdict.c_str(),
                 detail);
   else
-    std::printf("%s: %.0f times real time target >= %.0f %s   %s\n", f.name.c_str(), value, f.target,
-                verdict.c_str(), detail);
+    std::printf("%s: %.0f times real time target >= %.0f %s   %s [load %.1f]\n", f.name.c_str(), value,
+                f.target, verdict.c_str(), detail, load_average());
   std::fflush(stdout);
   return ok;
 }
