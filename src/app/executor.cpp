@@ -141,7 +141,7 @@ void Executor::exec(const WaitUntil& c) {
 }
 
 void Executor::exec(const PauseApp& c) {
-  engine().service<stv::Application>().set_paused(c.paused);
+  engine().service<stv::Application>().set_in_background(c.paused);
 }
 
 void Executor::exec(const Say& c) {

@@ -119,6 +119,13 @@ void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2 screen) {
       return pointer(event, screen);
     case Kind::Scroll:
       return send(ScrollInput{in_hundredths(event.value)});
+    case Kind::WindowHidden:
+    case Kind::WindowShown: {
+      // A window is shown when it opens, and restored only after it was minimised: changes only.
+      const bool hidden = event.kind == Kind::WindowHidden;
+      if (std::exchange(in_background_, hidden) != hidden) send(BackgroundInput{hidden});
+      return;
+    }
   }
 }
 

@@ -55,6 +55,7 @@ class PlayerControls {
   KeyBindings bindings_;
   SessionRecorder* recorder_;
   std::set<std::string> held_;  // "key:W", "pad:A": what is down now
+  bool in_background_ = false;  // the window is minimised or hidden
   // Which sources hold each action down (a drive key is released when the last lets go).
   std::array<std::set<std::string>, kPlayerActionCount> holders_;
   bool back_key_ = false;  // the back key is held for want of a back button

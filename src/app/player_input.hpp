@@ -49,6 +49,10 @@ struct AxisInput {
 struct NetworkInput {
   bool online;
 };
+// The game goes to the background (the window minimised or hidden) or comes back.
+struct BackgroundInput {
+  bool in_background;
+};
 struct ClockInput {
   stv::DateTime at;
 };
@@ -72,7 +76,7 @@ struct PlaceInput {
 };
 
 using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, ScrollInput, AxisInput, NetworkInput,
-                                 ClockInput, FieldInput, ActiveInput, PlaceInput>;
+                                 BackgroundInput, ClockInput, FieldInput, ActiveInput, PlaceInput>;
 
 // Queues or applies the input in the engine, as the scenario language's matching line does.
 void apply_input(stv::Engine& engine, const PlayerInput& input);

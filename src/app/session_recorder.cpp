@@ -106,6 +106,7 @@ struct InputLine {
   std::string operator()(const NetworkInput& n) const {
     return std::string("network ") + (n.online ? "online" : "offline");
   }
+  std::string operator()(const BackgroundInput& b) const { return b.in_background ? "pause" : "resume"; }
   std::string operator()(const ClockInput& c) const { return "clock set \"" + c.at.to_string() + "\""; }
   std::string operator()(const FieldInput& f) const {
     const stv::Component* c = f.component.get();

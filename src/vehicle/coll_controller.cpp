@@ -259,7 +259,7 @@ void DoubleRewardButton::on_enable() {
 
 void DoubleRewardButton::update() {
   stv::Image* fill = Fill.get();
-  if (!fill || !OneTime || paused_) return;
+  if (!fill || !OneTime) return;
   fill->set_fill_amount(fill->fill_amount() - kDrainPerSecond * engine().time().delta_time);
   if (fill->fill_amount() <= 0) {
     OneTime = false;

@@ -114,13 +114,7 @@ class DoubleRewardButton : public stv::Component {
   void on_enable() override;
   void update() override;
   void on_disable() override;
-  void on_application_pause(bool paused) override { paused_ = paused; }
   void Reset() {}
 
   static void describe(stv::TypeBuilder<DoubleRewardButton>& t);
-
- private:
-  // The game is in the background (an advert covers it): the countdown waits, as on a phone, so an
-  // advert taken from the button ends while the button still shows.
-  bool paused_ = false;
 };

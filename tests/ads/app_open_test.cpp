@@ -12,9 +12,9 @@ class AppOpenTest : public AdsTest {
   AppOpenAdController* controller() { return AppOpenAdController::Instance.get(); }
   void background_and_back() {
     auto& app = engine.service<stv::Application>();
-    app.set_paused(true);
+    app.set_in_background(true);
     frames(1);
-    app.set_paused(false);
+    app.set_in_background(false);
   }
   int app_open_loads() {
     int n = 0;
@@ -89,7 +89,7 @@ TEST_F(AppOpenTest, NotAfterFourHours) {
 
 TEST_F(AppOpenTest, PauseAloneDoesNothing) {
   boot();
-  engine.service<stv::Application>().set_paused(true);
+  engine.service<stv::Application>().set_in_background(true);
   frames(1);
   EXPECT_EQ(shown(ShownFormat::AppOpen), 0);
 }

@@ -7,6 +7,9 @@ using stv::ShownFormat;
 
 class FacadeTest : public AdsTest {
  protected:
+  // Real seconds a shown advert stays in front of the game, which waits behind it meanwhile.
+  static constexpr double kWatch = 5;
+
   // Runs frames of 0.05 s until `done` or `seconds` of real time; the game time it happened at.
   double game_time_when(const bool& done, double seconds) {
     const double end = engine.time().unscaled_time + seconds;
@@ -54,7 +57,8 @@ TEST_P(ShowIntTiming, CallbackAfterOnePointEightSeconds) {
   const double called = engine.time().time;
   brain->ShowInt([&] { done = true; }, false);
   EXPECT_TRUE(brain->Loading->active_self());
-  ASSERT_GT(game_time_when(done, 3), 0);
+  // On game time, which stands still while the advert is in front.
+  ASSERT_GT(game_time_when(done, 3 + kWatch), 0);
   EXPECT_GE(engine.time().time, called + 1.8 - 1e-6);
   EXPECT_LT(engine.time().time, called + 1.8 + 0.1 + 1e-6);
   EXPECT_EQ(shown(ShownFormat::Interstitial), fill ? 1 : 0);
@@ -86,7 +90,7 @@ TEST_P(ShowIntJoining, EveryWaitingRequestRunsItsOwnCallbackOnce) {
     brain->ShowInt([&] { ran.push_back("second"); }, false);
   else
     brain->ShowInt(nullptr, false);
-  run(3.0);
+  run(3.0 + kWatch);
   EXPECT_EQ(ran, c.second_has_callback ? (std::vector<std::string>{"first", "second"})
                                        : (std::vector<std::string>{"first"}));
   EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
@@ -119,12 +123,12 @@ TEST_F(FacadeTest, AShowIntFromTheCallbackPlaysASecondInterstitialAndRunsItsOwnC
   boot();
   int second = 0;
   brain->ShowInt([&] { brain->ShowInt([&] { ++second; }, false); }, false);
-  run(2.0);
+  run(2.0 + kWatch);
   EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
   EXPECT_TRUE(brain->Loading->active_self()) << "the screen stays up for the second one";
-  run(2.0);
-  // The first advert is still on screen, so the second request falls through to the secondary SDK.
-  EXPECT_EQ(shown(ShownFormat::Interstitial) + shown(ShownFormat::SecondaryInterstitial), 2);
+  run(2.0 + kWatch);
+  // The game waited behind the first advert, which has closed and loaded again meanwhile.
+  EXPECT_EQ(shown(ShownFormat::Interstitial), 2);
   EXPECT_EQ(second, 1);
   run(1.0);
   EXPECT_FALSE(brain->Loading->active_self());
@@ -135,12 +139,12 @@ TEST_F(FacadeTest, AScreenPutAwayBeforeItClosesRunsAFullSequenceWhenShownAgain) 
   bool first = false;
   int second = 0;
   brain->ShowInt([&] { first = true; }, false);
-  ASSERT_GT(game_time_when(first, 3), 0);
+  ASSERT_GT(game_time_when(first, 3 + kWatch), 0);
   brain->Loading->set_active(false);  // put away inside the 0.1 s before its own close
   brain->ShowInt([&] { ++second; }, false);
   run(1.0);
   EXPECT_TRUE(brain->Loading->active_self()) << "the earlier close cut the new sequence short";
-  run(2.0);
+  run(2.0 + kWatch);
   EXPECT_EQ(second, 1);
   EXPECT_FALSE(brain->Loading->active_self());
 }
@@ -169,7 +173,7 @@ TEST_F(FacadeTest, StoppedClockHoldsTheScreenUntilItRunsAgain) {
   EXPECT_TRUE(brain->Loading->active_self());
   EXPECT_EQ(shown(ShownFormat::Interstitial), 0);
   engine.set_time_scale(1);
-  EXPECT_GT(game_time_when(done, 2), 0);
+  EXPECT_GT(game_time_when(done, 2 + kWatch), 0);
   EXPECT_EQ(shown(ShownFormat::Interstitial), 1);
   run(0.3);
   EXPECT_FALSE(brain->Loading->active_self());

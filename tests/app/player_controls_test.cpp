@@ -49,6 +49,9 @@ class Controls : public testing::Test {
     }
   }
   void seconds(double s) { frames(static_cast<int>(s * 60)); }
+  // An interstitial's sequence: 1.8 s of game time, and the advert's 5 s in front of the game, which
+  // waits behind it.
+  void through_interstitial() { seconds(7.5); }
   void start(const char* scene, KeyBindings bindings = {}) {
     session.load(scene);
     controls.emplace(engine(), std::move(bindings));
@@ -72,7 +75,7 @@ class Controls : public testing::Test {
     seconds(0.3);
     ASSERT_TRUE(active("EnterBtn"));
     key("E");
-    seconds(2.5);
+    through_interstitial();
     ASSERT_TRUE(GameController::instance->inCar);
   }
 
@@ -136,7 +139,7 @@ TEST_F(Controls, ActionKeysPressTheButtonsTheSceneShows) {
   // Esc pauses (behind the interstitial), and again resumes; P does the same.
   for (const char* pause : {"Escape", "P"}) {
     key(pause);
-    seconds(2.5);
+    through_interstitial();
     EXPECT_TRUE(active("PauseMenu")) << pause;
     key(pause);
     frames(1);
@@ -192,7 +195,7 @@ TEST_F(Controls, RemappedKeysAndPadButtonsPlayTheirActions) {
   frames(1);
   EXPECT_FALSE(input().get_key(stv::Key::Up));
   EXPECT_EQ(clicked(), std::vector<std::string>{"gamePauseBtn"});
-  seconds(2.5);
+  through_interstitial();
   event(Kind::PadButtonDown, "A");
   frames(1);
   event(Kind::PadButtonUp, "A");

@@ -30,7 +30,7 @@ const RampLevel kModes[] = {
 std::string script(const RampLevel& m, int level, const std::string& kind) {
   std::string s =
       "seed 1\nload Gameplay\nwait 1s\nteleport CharPlayer -6.5 0 6\nwait 0.2s\ntap EnterBtn\n"
-      "wait-until GameController.inCar == true max 3s\nwait-until inactive AdsBrain/Loading max 1s\n";
+      "wait-until GameController.inCar == true max 10s\nwait-until inactive AdsBrain/Loading max 1s\n";
   s += "call GameController." + std::string(m.activate) + " " + std::to_string(level) + "\n";
   if (*m.start) s += "teleport @player " + std::string(m.start) + "\n";
   s += "wait 0.5s\npress RaceBtn\n";

@@ -18,6 +18,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/ads_policy.hpp"
+#include "platform/services/application.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -51,8 +52,12 @@ class Recording : public testing::Test {
     }
   }
   void seconds(double s) { frames(static_cast<int>(s * 60)); }
+  // Runs until the scene shows, closing the adverts the loading asks for on the way (the game waits
+  // behind them).
   void until_scene(const char* scene) {
-    for (int i = 0; i < 1200 && engine().active_scene_name() != scene; ++i) frames(1);
+    for (int i = 0; i < 1200 && engine().active_scene_name() != scene; ++i) {
+      if (!close_shown_advert()) frames(1);
+    }
     ASSERT_EQ(engine().active_scene_name(), scene);
     frames(2);
   }
@@ -76,14 +81,17 @@ class Recording : public testing::Test {
   void close_adverts() {
     auto& ads = engine().service<stv::AdScreen>();
     for (int i = 0; i < 1200 && !ads.showing().empty(); ++i) {
-      if (ads.showing().back().close) {
-        const stv::ScreenRect close = stv::AdScreen::close_button(kScreen);
-        click_at((close.min + close.max) * 0.5f);
-      } else {
-        frames(1);
-      }
+      if (!close_shown_advert()) frames(1);
     }
     ASSERT_TRUE(ads.showing().empty());
+  }
+  // Clicks the close button of the advert on top when it shows one.
+  bool close_shown_advert() {
+    auto& ads = engine().service<stv::AdScreen>();
+    if (ads.showing().empty() || !ads.showing().back().close) return false;
+    const stv::ScreenRect close = stv::AdScreen::close_button(kScreen);
+    click_at((close.min + close.max) * 0.5f);
+    return true;
   }
   // A mouse click on the middle of the shown object of that name, once no advert covers the screen.
   void click(const char* name) {
@@ -147,7 +155,9 @@ TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState)
   ASSERT_NO_FATAL_FAILURE(until_scene("MainMenu"));
   ASSERT_NO_FATAL_FAILURE(click("ClaimBtns0"));  // the first day's reward: 500 coins
   key("Escape");                                 // back closes the calendar
-  seconds(2.5);
+  seconds(2);                                    // behind an interstitial, which the game waits for
+  ASSERT_NO_FATAL_FAILURE(close_adverts());
+  seconds(0.5);
   ASSERT_NO_FATAL_FAILURE(click("PlayBtn"));
   ASSERT_NO_FATAL_FAILURE(until_scene("PlayerSelection"));
   ASSERT_NO_FATAL_FAILURE(close_adverts());
@@ -170,8 +180,9 @@ TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState)
   // Walk up to the hatchback and get in (behind the interstitial).
   ASSERT_NO_FATAL_FAILURE(walk_up_to("players0"));
   key("E");
-  ASSERT_NO_FATAL_FAILURE(close_adverts());
-  for (int i = 0; i < 300 && !GameController::instance->inCar; ++i) frames(1);
+  for (int i = 0; i < 1200 && !GameController::instance->inCar; ++i) {
+    if (!close_shown_advert()) frames(1);
+  }
   ASSERT_TRUE(GameController::instance->inCar);
 
   // Throttle with a steer and a jump on the way.
@@ -254,6 +265,37 @@ TEST_F(Recording, TheFileIsTheOwnersWhateverTheUmask) {
 
 // Edits made in the debug overlay are recorded as `set`, `activate`/`deactivate` and `teleport` lines, so
 // the replay makes them too; a value the language cannot write is left as a comment for the reader.
+// Minimising the window sends the game to the background until the window shows again: no game frame
+// runs meanwhile, and the recording says so with the script's own lines, once per change.
+TEST_F(Recording, AMinimisedWindowIsTheGameInTheBackgroundAndRecordsAsPauseAndResume) {
+  recorder.emplace(session, file, "MainMenu");
+  session.load("MainMenu");
+  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  const stv::Application& app = engine().service<stv::Application>();
+  event(Kind::WindowShown, "");  // as the window opens
+  frames(3);
+  const long frame = engine().time().frame_count;
+  event(Kind::WindowHidden, "");  // minimised, then hidden: one change
+  event(Kind::WindowHidden, "");
+  EXPECT_TRUE(app.in_background());
+  EXPECT_TRUE(app.paused());
+  frames(30);
+  EXPECT_EQ(engine().time().frame_count, frame) << "a game frame ran in the background";
+  event(Kind::WindowShown, "");
+  frames(1);
+  EXPECT_FALSE(app.in_background());
+  EXPECT_EQ(engine().time().frame_count, frame + 1);
+  recorder->finish();
+
+  const std::string text = recorded();
+  const size_t pause = text.find(" pause\n"), resume = text.find(" resume\n");
+  ASSERT_NE(pause, std::string::npos) << text;
+  ASSERT_NE(resume, std::string::npos) << text;
+  EXPECT_LT(pause, resume);
+  EXPECT_EQ(text.find(" pause\n", pause + 1), std::string::npos) << "one line per change\n" << text;
+  EXPECT_EQ(text.find(" resume\n", resume + 1), std::string::npos) << "one line per change\n" << text;
+}
+
 TEST_F(Recording, EditsFromTheOverlayReplayAsScriptLines) {
   recorder.emplace(session, file, "MainMenu");
   session.load("MainMenu");

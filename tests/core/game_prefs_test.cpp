@@ -46,7 +46,7 @@ TEST_F(GamePrefs, LogIsFoldedBackAfterASceneLoadAndWhenTheGameGoesToTheBackgroun
 
   play(30);
   EXPECT_GT(store.wal_pages(), 0);
-  engine.service<stv::Application>().set_paused(true);
+  engine.service<stv::Application>().set_in_background(true);
   engine.frame(1.0f / 60);
   EXPECT_EQ(store.wal_pages(), 0);
   // Still paused: no checkpoint again each frame.

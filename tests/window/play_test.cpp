@@ -279,6 +279,8 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
         }
         return;
       case Step::Next:
+        // The loading asks for an interstitial half way and waits behind it.
+        advert_in_the_way(engine);
         if (engine.active_scene_name() == "PlayerSelection") next(Step::Done);
         return;
       case Step::Done:

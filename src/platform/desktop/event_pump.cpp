@@ -131,6 +131,19 @@ std::optional<DeviceEvent> device_event_of(const SDL_Event& event, float drawabl
       out.kind = Kind::PointerMove;
       out.point = point(event.motion.x, event.motion.y);
       return out;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          out.kind = Kind::WindowHidden;
+          return out;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          out.kind = Kind::WindowShown;
+          return out;
+        default:
+          return std::nullopt;
+      }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       auto name = pad_button_name(event.cbutton.button);

@@ -136,6 +136,7 @@ class Component {
   bool started_ = false;
   bool start_pending_ = false;
   bool destroy_pending_ = false;
+  bool owes_resume_ = false;  // heard the application's pause and not yet its resume
   uint8_t hooks_ = 0;
 };
 

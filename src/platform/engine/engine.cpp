@@ -156,6 +156,11 @@ void Engine::refresh(Component& c) {
     }
     set_runnable(c, c.started_);
     c.on_enable();
+    // Disabled when the resume came: it hears it now, so nothing stays paused for good.
+    if (c.owes_resume_ && !application_paused_ && c.live_) {
+      c.owes_resume_ = false;
+      c.on_application_pause(false);
+    }
   } else if (!desired && c.live_) {
     c.live_ = false;
     set_runnable(c, false);
@@ -451,24 +456,35 @@ void Engine::frame(float dt_real) {
   in_frame_ = true;
   dt_real = std::clamp(dt_real, 0.0f, Time::kMaxFrameTime);
   Time& t = time_;
-  ++t.frame_count;
-  log_.set_frame(t.frame_count);
   t.unscaled_delta_time = dt_real;
-  t.delta_time = dt_real * t.effective_time_scale();
   t.unscaled_time += dt_real;
-  t.time += t.delta_time;
-  t.smooth_delta_time =
-      t.frame_count == 1 ? t.delta_time : t.smooth_delta_time + (t.delta_time - t.smooth_delta_time) * 0.2f;
-  const float frame_delta = t.delta_time;
+  t.delta_time = 0;
   // A frame cut short by an exception still leaves the engine between frames.
   AtExit end_of_frame{[&] {
     in_frame_ = false;
     t.in_fixed_step = false;
-    t.delta_time = frame_delta;
   }};
+  run_systems(Phase::Outside);
+  flush_destroyed();
+  if (!game_waiting_) game_frame(dt_real);
+  run_systems(Phase::FrameEnd);
+}
 
+void Engine::game_frame(float dt_real) {
+  Time& t = time_;
+  ++t.frame_count;
+  log_.set_frame(t.frame_count);
+  const float frame_delta = dt_real * t.effective_time_scale();
+  t.delta_time = frame_delta;
+  AtExit restore_delta{[&] { t.delta_time = game_waiting_ ? 0.0f : frame_delta; }};
   run_systems(Phase::FrameStart);
   flush_destroyed();
+  // An advert came in front of the game as the frame began: no game time passes in it.
+  if (game_waiting_) return;
+  t.time += frame_delta;
+  t.smooth_delta_time =
+      t.frame_count == 1 ? frame_delta : t.smooth_delta_time + (frame_delta - t.smooth_delta_time) * 0.2f;
+
   run_starts();
 
   accumulator_ += t.delta_time;
@@ -498,7 +514,6 @@ void Engine::frame(float dt_real) {
   run_list<2>();
   advance_scene_loads(dt_real);
   flush_destroyed();
-  run_systems(Phase::FrameEnd);
 }
 
 // ---------------------------------------------------------------- invocations
@@ -720,7 +735,11 @@ void Engine::deliver_to_live(const std::function<void(Component&)>& fn) {
 }
 
 void Engine::application_pause(bool paused) {
-  deliver_to_live([paused](Component& c) { c.on_application_pause(paused); });
+  application_paused_ = paused;
+  deliver_to_live([paused](Component& c) {
+    c.owes_resume_ = paused;
+    c.on_application_pause(paused);
+  });
 }
 
 void Engine::application_quit() {

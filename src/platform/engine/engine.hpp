@@ -12,9 +12,18 @@
 //               (children before parents)
 // Objects and components created during a phase join the per-frame lists from the next phase on.
 //
-// Frame: time; pending starts; fixed steps (fixed_update, FixedStep systems, fixed-step routines);
-// Input systems; update; routines; invocations; late_update; scene loads; FrameEnd systems.
-// Deferred destructions take effect after every phase.
+// Frame: the real clock and Outside systems; then, unless the game waits: FrameStart systems; game time;
+// pending starts; fixed steps (fixed_update, FixedStep systems, fixed-step routines); Input systems;
+// update; routines; invocations; late_update; scene loads; and always FrameEnd systems. Deferred
+// destructions take effect after every phase.
+//
+// The game waits while it is not in front (in the background, or behind a full-screen advert): then a
+// frame only advances the real clock and runs the Outside and FrameEnd systems, as a phone runs no game
+// frame then. Game time stands still; what falls due on the real clock meanwhile runs in the first frame
+// back. A wait that begins in the FrameStart systems ends that frame there, before its game time.
+//
+// Pause and resume: a component that heard the pause and is disabled when the resume comes hears the
+// resume right after its next on_enable (unless the application has paused again by then).
 //
 // An exception escaping a hook, an operation or a routine leaves frame() to its caller, and the engine
 // is ready for the next frame. One escaping a timed invocation or a routine is first logged with the
@@ -41,7 +50,9 @@
 
 namespace stv {
 
-enum class Phase { FrameStart, FixedStep, Input, FrameEnd };
+// Outside systems model the world outside the game (an advert on screen) and run in every frame, also
+// while the game waits.
+enum class Phase { Outside, FrameStart, FixedStep, Input, FrameEnd };
 
 // Scene index of the objects that survive scene loads.
 constexpr int kPersistentScene = -1;
@@ -185,6 +196,9 @@ class Engine {
   // ---- application events, delivered to every enabled and active component
   void application_pause(bool paused);
   void application_quit();
+  // Set by the application while the game is not in front: no game frame runs (see the top).
+  void set_game_waiting(bool waiting) { game_waiting_ = waiting; }
+  bool game_waiting() const { return game_waiting_; }
 
   size_t pending_invocations() const { return invocations_.size(); }
   size_t running_routines() const { return routines_.size(); }
@@ -251,12 +265,15 @@ class Engine {
   void advance_scene_loads(float dt_real);
   void switch_scene(const SceneDef& def);
   void deliver_to_live(const std::function<void(Component&)>& fn);
+  void game_frame(float dt_real);
 
   Time time_;
   Log log_;
   Random random_;
   double accumulator_ = 0;
   bool in_frame_ = false;
+  bool game_waiting_ = false;
+  bool application_paused_ = false;
 
   std::vector<Slot<SceneObject>> object_slots_;
   std::vector<uint32_t> free_object_slots_;

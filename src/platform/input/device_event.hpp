@@ -18,7 +18,10 @@ struct DeviceEvent {
     Scroll,
     PadButtonDown,
     PadButtonUp,
-    PadAxis
+    PadAxis,
+    // The window was minimised or hidden (the game goes to the background), or shown again.
+    WindowHidden,
+    WindowShown
   };
   Kind kind = Kind::KeyDown;
   // Keys: "A".."Z", "0".."9", "Left", "Right", "Up", "Down", "Space", "LeftShift", "RightShift", "Escape",

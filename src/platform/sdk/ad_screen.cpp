@@ -4,42 +4,72 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/sdk/ads_policy.hpp"
+#include "platform/services/application.hpp"
 
 namespace stv {
 
-AdScreen::AdScreen(Engine& engine) : engine_(engine) {
+AdScreen::AdScreen(Engine& engine)
+    : engine_(engine), system_(engine.add_system(Phase::Outside, [this] { watch(); })) {
   engine.service<ScreenLayers>().add(*this);
 }
 
 AdScreen::~AdScreen() {
+  engine_.remove_system(system_);
   if (ScreenLayers* layers = engine_.find_service<ScreenLayers>()) layers->remove(*this);
 }
 
-int AdScreen::open(const ShownAd& ad, double watch_seconds) {
-  showing_.push_back({next_id_, ad, engine_.time().unscaled_time, watch_seconds, nullptr});
+int AdScreen::open(const ShownAd& ad, double watch_seconds, std::function<void()> on_closed) {
+  showing_.push_back(
+      {next_id_, ad, engine_.time().unscaled_time, watch_seconds, false, false, std::move(on_closed)});
   return next_id_++;
 }
 
-void AdScreen::watched(int id, std::function<void()> close) {
-  auto it = std::find_if(showing_.begin(), showing_.end(), [id](const Showing& s) { return s.id == id; });
-  if (it == showing_.end()) return;
-  if (engine_.service<AdsPolicy>().viewer_closes()) {
-    it->close = std::move(close);
-    return;
+void AdScreen::in_front(int id) {
+  for (Showing& s : showing_)
+    if (s.id == id) s.in_front = true;
+  refresh_cover();
+}
+
+void AdScreen::watch() {
+  const double now = engine_.time().unscaled_time + 1e-9;
+  const bool viewer_closes = engine_.service<AdsPolicy>().viewer_closes();
+  // One at a time: a close may open or close others.
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto it = showing_.begin(); it != showing_.end(); ++it) {
+      if (it->close || now < it->opened_at + it->watch_seconds) continue;
+      if (viewer_closes) {
+        it->close = true;
+        continue;
+      }
+      close(it);
+      changed = true;
+      break;
+    }
   }
+}
+
+void AdScreen::close(std::vector<Showing>::iterator it) {
+  std::function<void()> on_closed = std::move(it->on_closed);
   showing_.erase(it);
-  close();
+  refresh_cover();
+  if (on_closed) on_closed();
 }
 
 bool AdScreen::close_top() {
   for (auto it = showing_.rbegin(); it != showing_.rend(); ++it) {
     if (!it->close) continue;
-    std::function<void()> close = std::move(it->close);
-    showing_.erase(std::next(it).base());
-    close();
+    close(std::next(it).base());
     return true;
   }
   return false;
+}
+
+void AdScreen::refresh_cover() {
+  const bool covered =
+      std::any_of(showing_.begin(), showing_.end(), [](const Showing& s) { return s.in_front; });
+  Application& app = engine_.service<Application>();
+  if (app.covered_by_advert() != covered) app.set_covered_by_advert(covered);
 }
 
 ScreenRect AdScreen::close_button(Vec2 screen) {

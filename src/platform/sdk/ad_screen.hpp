@@ -1,7 +1,9 @@
 // What a full-screen advert of the simulated SDKs covers the screen with: from its show until it closes,
-// a layer over every canvas that takes every tap. Once its watch length is over the advert closes by
-// itself, or, when the policy leaves the close to the viewer (the desktop player does), shows its close
-// button and closes on a tap there, through the same close the SDK would run by itself.
+// a layer over every canvas that takes every tap. From the moment its SDK says it is open, the game is
+// covered by it (the application's cover, so no game frame runs). Its watch length runs on the real
+// clock, also while the game waits: then the advert closes by itself, or, when the policy leaves the
+// close to the viewer (the desktop player does), shows its close button and closes on a tap there. Its
+// cover lifts before the SDK's close runs, so what that close tells the game arrives in the game's frames.
 #pragma once
 
 #include <functional>
@@ -21,9 +23,11 @@ class AdScreen : public ScreenLayer {
   struct Showing {
     int id;
     ShownAd ad;
-    double opened_at;             // unscaled engine time of the show
-    double watch_seconds;         // until the close button shows
-    std::function<void()> close;  // set once the watch length is over and the close waits for the viewer
+    double opened_at;                 // unscaled engine time of the show
+    double watch_seconds;             // until it closes, or its close button shows
+    bool in_front = false;            // its SDK has reported it open: it covers the game
+    bool close = false;               // the watch length is over and its close button waits for the viewer
+    std::function<void()> on_closed;  // the SDK's close
   };
 
   explicit AdScreen(Engine& engine);
@@ -31,11 +35,10 @@ class AdScreen : public ScreenLayer {
   AdScreen(const AdScreen&) = delete;
   AdScreen& operator=(const AdScreen&) = delete;
 
-  // An advert begins to cover the screen.
-  int open(const ShownAd& ad, double watch_seconds);
-  // Its watch length is over: it closes now with `close`, or waits for the viewer's tap on its close
-  // button when the policy says so.
-  void watched(int id, std::function<void()> close);
+  // An advert begins to show; `on_closed` runs when it has closed.
+  int open(const ShownAd& ad, double watch_seconds, std::function<void()> on_closed);
+  // Its SDK reports it open: from now until it closes the game is covered.
+  void in_front(int id);
   // Closes the topmost advert that shows its close button, as a tap there does; false if none does.
   bool close_top();
 
@@ -47,7 +50,12 @@ class AdScreen : public ScreenLayer {
   void tap_at(Vec2 point, Vec2 screen) override;
 
  private:
+  void watch();
+  void close(std::vector<Showing>::iterator it);
+  void refresh_cover();
+
   Engine& engine_;
+  int system_ = 0;
   std::vector<Showing> showing_;
   int next_id_ = 1;
 };

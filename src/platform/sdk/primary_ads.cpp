@@ -3,7 +3,6 @@
 #include "platform/engine/engine.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/ads_policy.hpp"
-#include "platform/sdk/app_focus.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
 
@@ -122,27 +121,26 @@ void PrimaryAdSdk::present(std::shared_ptr<FullScreenAd> ad, std::function<void(
   ad->used_ = true;
   const ShownAd shown{shown_format(ad->format()), ad->unit_id(), engine_.time().frame_count};
   engine_.service<ShownAds>().record(shown);
-  const int on_screen = engine_.service<AdScreen>().open(shown, policy.watch_seconds());
+  const bool rewarded = on_reward && policy.viewer() == ViewerAction::Complete;
+  const int reports = rewarded ? policy.reward_reports() : 0;
+  const Reward reward = policy.reward();
+  // The close lifts the cover first; the reward and the close event reach the game at its next frame start.
+  const int on_screen = engine_.service<AdScreen>().open(
+      shown, policy.watch_seconds(), [this, ad, on_reward = std::move(on_reward), reports, reward, live] {
+        queue_.post(0, [ad, on_reward, reports, reward, live] {
+          for (int i = 0; i < reports && live(ad); ++i) on_reward(reward);
+          if (live(ad) && ad->on_full_screen_closed) ad->on_full_screen_closed();
+        });
+      });
   const AdValue paid = policy.paid();
   const bool clicks = policy.viewer_clicks();
-  queue_.post(0, [this, ad, paid, clicks, live] {
+  queue_.post(0, [this, ad, paid, clicks, live, on_screen] {
     if (live(ad) && ad->on_full_screen_opened) ad->on_full_screen_opened();
-    set_covered_by_advert(engine_, true);
+    engine_.service<AdScreen>().in_front(on_screen);
     if (live(ad) && ad->on_impression_recorded) ad->on_impression_recorded();
     if (live(ad) && ad->on_paid) ad->on_paid(paid);
     if (clicks && live(ad) && ad->on_clicked) ad->on_clicked();
   });
-  const bool rewarded = on_reward && policy.viewer() == ViewerAction::Complete;
-  const int reports = rewarded ? policy.reward_reports() : 0;
-  const Reward reward = policy.reward();
-  queue_.post(policy.watch_seconds(),
-              [this, ad, on_reward = std::move(on_reward), reports, reward, live, on_screen] {
-                engine_.service<AdScreen>().watched(on_screen, [this, ad, on_reward, reports, reward, live] {
-                  for (int i = 0; i < reports && live(ad); ++i) on_reward(reward);
-                  if (live(ad) && ad->on_full_screen_closed) ad->on_full_screen_closed();
-                  set_covered_by_advert(engine_, false);
-                });
-              });
 }
 
 }  // namespace stv

@@ -2,7 +2,6 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/sdk/ad_screen.hpp"
-#include "platform/sdk/app_focus.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
 
@@ -140,22 +139,21 @@ void SecondaryAdSdk::show(const std::string& placement, SecondaryListener listen
       *kind == PlacementKind::Rewarded ? ShownFormat::SecondaryRewarded : ShownFormat::SecondaryInterstitial;
   const ShownAd shown{format, placement, engine_.time().frame_count};
   engine_.service<ShownAds>().record(shown);
-  const int on_screen = engine_.service<AdScreen>().open(shown, policy.watch_seconds());
   const bool clicks = policy.viewer_clicks();
   const ShowCompletion completion =
       policy.viewer() == ViewerAction::Complete ? ShowCompletion::Completed : ShowCompletion::Skipped;
-  queue_.post(0, [this, placement, clicks, listener] {
+  // The close lifts the cover first; the completion reaches the game at its next frame start.
+  const int on_screen = engine_.service<AdScreen>().open(
+      shown, policy.watch_seconds(), [this, placement, completion, listener] {
+        queue_.post(0, [placement, completion, listener] {
+          if (listener.on_show_complete) listener.on_show_complete(placement, completion);
+        });
+      });
+  queue_.post(0, [this, placement, clicks, listener = std::move(listener), on_screen] {
     if (listener.on_show_start) listener.on_show_start(placement);
-    set_covered_by_advert(engine_, true);
+    engine_.service<AdScreen>().in_front(on_screen);
     if (clicks && listener.on_show_click) listener.on_show_click(placement);
   });
-  queue_.post(policy.watch_seconds(),
-              [this, placement, completion, listener = std::move(listener), on_screen] {
-                engine_.service<AdScreen>().watched(on_screen, [this, placement, completion, listener] {
-                  if (listener.on_show_complete) listener.on_show_complete(placement, completion);
-                  set_covered_by_advert(engine_, false);
-                });
-              });
 }
 
 }  // namespace stv

@@ -81,7 +81,19 @@ void Application::quit() {
   engine_.application_quit();
 }
 
-void Application::set_paused(bool paused) {
+void Application::set_in_background(bool in_background) {
+  in_background_ = in_background;
+  refresh();
+}
+
+void Application::set_covered_by_advert(bool covered) {
+  covered_ = covered;
+  refresh();
+}
+
+void Application::refresh() {
+  engine_.set_game_waiting(in_background_ || covered_);
+  const bool paused = in_background_ || (covered_ && is_android());
   if (paused == paused_) return;
   paused_ = paused;
   engine_.application_pause(paused);

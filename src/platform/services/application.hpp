@@ -21,7 +21,10 @@ class Application {
   const std::string& version() const { return version_; }
   void set_version(std::string v) { version_ = std::move(v); }
   Platform platform() const { return platform_; }
-  void set_platform(Platform p) { platform_ = p; }
+  void set_platform(Platform p) {
+    platform_ = p;
+    refresh();
+  }
   bool is_android() const { return platform_ == Platform::Android; }
 
   // Only http, https and market addresses without blanks or control characters are opened; others are
@@ -38,21 +41,32 @@ class Application {
   // Sets the flag and delivers the quit event to every enabled component, once.
   void quit();
   bool quit_requested() const { return quit_requested_; }
-  // The application goes to the background (true) or comes back (false): every enabled component hears
-  // it, on a change only.
-  void set_paused(bool paused);
+  // Two separate states keep the game from running. In the background: the player left the game (a
+  // phone's home button, the desktop window minimised). Covered by an advert: a full-screen advert is in
+  // front of the game. While either holds, the engine runs no game frame. What the hooks hear as the
+  // application's pause is the background, and on android the advert's cover too (there the advert is
+  // another screen of the phone); each state coming back lifts only its own part.
+  void set_in_background(bool in_background);
+  bool in_background() const { return in_background_; }
+  void set_covered_by_advert(bool covered);
+  bool covered_by_advert() const { return covered_; }
+  // The pause the hooks heard last: every enabled component hears it, on a change only.
   bool paused() const { return paused_; }
 
   int sleep_timeout() const { return sleep_timeout_; }
   void set_sleep_timeout(int t) { sleep_timeout_ = t; }
 
  private:
+  void refresh();
+
   Engine& engine_;
   std::string version_ = "1.0";
   Platform platform_ = Platform::Android;
   std::vector<std::string> opened_urls_;
   std::function<void(const std::string&)> launcher_;
   bool quit_requested_ = false;
+  bool in_background_ = false;
+  bool covered_ = false;
   bool paused_ = false;
   int sleep_timeout_ = 0;
 };

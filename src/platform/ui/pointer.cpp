@@ -53,15 +53,6 @@ Pointer::Pending Pointer::pending(SceneObject& o, Kind kind) {
   return p;
 }
 
-Pointer::Pending Pointer::layer_tap(ScreenLayer& layer, Vec2 point, Vec2 screen) {
-  Pending p;
-  p.kind = Kind::LayerTap;
-  p.layer = &layer;
-  p.point = point;
-  p.screen = screen;
-  return p;
-}
-
 void Pointer::tap(SceneObject& object) {
   queue_.push_back(pending(object, Kind::Tap));
 }
@@ -82,7 +73,7 @@ void Pointer::queue_at(SceneObject& o, Kind kind, Vec2 point, Vec2 screen) {
 
 SceneObject* Pointer::tap_at(Vec2 point, Vec2 screen) {
   if (ScreenLayer* layer = engine_.service<ScreenLayers>().at(point, screen)) {
-    queue_.push_back(layer_tap(*layer, point, screen));
+    layer->tap_at(point, screen);
     return nullptr;
   }
   SceneObject* o = ui_object_at(engine_, point, screen);
@@ -128,8 +119,7 @@ SceneObject* Pointer::release_at(Vec2 point, Vec2 screen, int finger) {
   SceneObject* o = held ? held->object.get() : nullptr;
   if (held && held->scene) engine_.service<Input>().move_mouse(to_reference(point, screen));
   if (!o) {
-    if (ScreenLayer* layer = engine_.service<ScreenLayers>().at(point, screen))
-      queue_.push_back(layer_tap(*layer, point, screen));
+    if (ScreenLayer* layer = engine_.service<ScreenLayers>().at(point, screen)) layer->tap_at(point, screen);
     return nullptr;
   }
   queue_at(*o, ui_object_at(engine_, point, screen) == o ? Kind::ReleaseClick : Kind::Release, point, screen);
@@ -185,10 +175,6 @@ void Pointer::deliver() {
   queue_.clear();
   const PointerEvent ev;
   for (const Pending& p : batch) {
-    if (p.kind == Kind::LayerTap) {
-      p.layer->tap_at(p.point, p.screen);
-      continue;
-    }
     SceneObject* o = p.target.get();
     if (!o) {
       if (p.kind == Kind::Tap || p.kind == Kind::ReleaseClick)
@@ -213,7 +199,6 @@ void Pointer::deliver() {
         deliver_click(*o, p.path);
         break;
       case Kind::Move:
-      case Kind::LayerTap:
         break;
     }
   }

@@ -3,9 +3,10 @@
 // listeners of its Button when the button takes the click.
 // The screen-point forms find their object with ui_object_at at the moment they are called, so a mouse,
 // a touch and a script all hit the same rectangles; a screen layer over the point (a full-screen advert)
-// takes the tap instead. What the mouse does where no UI object takes it and no modal panel is up (a drag
-// across the scene, a tap on a vehicle) reaches the input model's mouse, at the point in reference pixels
-// (those of the cameras' screen), so the game's own readers of the mouse see it.
+// takes the tap instead, at once: it is no part of the game and answers while the game waits behind it.
+// What the mouse does where no UI object takes it and no modal panel is up (a drag across the scene, a
+// tap on a vehicle) reaches the input model's mouse, at the point in reference pixels (those of the
+// cameras' screen), so the game's own readers of the mouse see it.
 #pragma once
 
 #include <optional>
@@ -68,15 +69,12 @@ class Pointer {
   size_t pending() const { return queue_.size(); }
 
  private:
-  enum class Kind { Tap, Press, Release, ReleaseClick, Move, LayerTap };
+  enum class Kind { Tap, Press, Release, ReleaseClick, Move };
   struct Pending {
     Ref<SceneObject> target;
     std::string path;
     Kind kind = Kind::Tap;
     float slide = -1;  // where along a slider or scrollbar the point lies, 0..1; below 0 for none
-    ScreenLayer* layer = nullptr;
-    Vec2 point;
-    Vec2 screen;
   };
   struct Held {
     int finger;  // -1 for the object forms
@@ -85,7 +83,6 @@ class Pointer {
   };
 
   static Pending pending(SceneObject& o, Kind kind);
-  static Pending layer_tap(ScreenLayer& layer, Vec2 point, Vec2 screen);
   void queue_at(SceneObject& o, Kind kind, Vec2 point, Vec2 screen);
   void deliver();
   void deliver_click(SceneObject& o, const std::string& path);

@@ -46,6 +46,12 @@ SDL_Event pad_button(Uint32 type, Uint8 button) {
   e.cbutton.button = button;
   return e;
 }
+SDL_Event window(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
 SDL_Event pad_axis(Uint8 axis, Sint16 value) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERAXISMOTION;
@@ -96,6 +102,11 @@ TEST(EventPump, EventsBecomeDeviceEventsByName) {
        "TriggerRight",
        {},
        0.5f},
+      // The window minimised or hidden is the game in the background; restored or shown, in front.
+      {"the window minimised", window(SDL_WINDOWEVENT_MINIMIZED), Kind::WindowHidden, "", {}, 0},
+      {"the window hidden", window(SDL_WINDOWEVENT_HIDDEN), Kind::WindowHidden, "", {}, 0},
+      {"the window restored", window(SDL_WINDOWEVENT_RESTORED), Kind::WindowShown, "", {}, 0},
+      {"the window shown", window(SDL_WINDOWEVENT_SHOWN), Kind::WindowShown, "", {}, 0},
   };
   for (const auto& c : cases) {
     const std::optional<DeviceEvent> e = device_event_of(c.event, 1440, {2, 2});
@@ -117,13 +128,7 @@ TEST(EventPump, WhatThePlayerDoesNotUseIsLeftOut) {
       {"the right mouse button", mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)},
       {"a pad's guide button", pad_button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_GUIDE)},
       {"the wheel turned sideways only", wheel(0)},
-      {"a window resized",
-       [] {
-         SDL_Event e{};
-         e.type = SDL_WINDOWEVENT;
-         e.window.event = SDL_WINDOWEVENT_RESIZED;
-         return e;
-       }()},
+      {"a window resized", window(SDL_WINDOWEVENT_RESIZED)},
   };
   for (const auto& c : cases) EXPECT_FALSE(device_event_of(c.event, 720, {1, 1})) << c.what;
 }

@@ -28,6 +28,7 @@ class Recorder : public stv::Component {
   void late_update() override { note("late"); }
   void on_disable() override { note("disable"); }
   void on_destroy() override { note("destroy"); }
+  void on_application_pause(bool paused) override { note(paused ? "pause" : "resume"); }
   void Tick() {
     ++ticks;
     note("Tick");

@@ -116,12 +116,15 @@ TEST_F(PrimaryAdsTest, WatchedRewardedAdvertOpensRewardsAndCloses) {
   ASSERT_EQ(engine.service<stv::ShownAds>().count(stv::ShownFormat::Rewarded), 1);
   frames(1);
   EXPECT_EQ(events, (std::vector<std::string>{"opened", "impression (paused)", "paid 1500 USD (paused)"}));
+  EXPECT_TRUE(engine.game_waiting()) << "the advert covers the game";
   run(1.8);
   EXPECT_TRUE(rewards.empty());
   run(0.3);
   EXPECT_EQ(rewards, (std::vector<std::string>{"1 Reward"}));
-  EXPECT_EQ(events.back(), "closed (paused)");
-  EXPECT_FALSE(engine.service<stv::Application>().paused());  // back once the advert has closed
+  // The cover lifts first: the reward and the close reach the game in its first frame back.
+  EXPECT_EQ(events.back(), "closed");
+  EXPECT_FALSE(engine.game_waiting());
+  EXPECT_FALSE(engine.service<stv::Application>().paused());
 }
 
 TEST_F(PrimaryAdsTest, ViewerChoices) {

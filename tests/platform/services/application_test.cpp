@@ -82,15 +82,68 @@ TEST_F(ApplicationTest, DesktopOpenerRefusesUnsafeAddressesBeforeStartingAnythin
 }
 
 TEST_F(ApplicationTest, PauseEventsOnlyOnAChangeAndQuitOnce) {
-  app.set_paused(false);
-  app.set_paused(true);
-  app.set_paused(true);
+  app.set_in_background(false);
+  app.set_in_background(true);
+  app.set_in_background(true);
   EXPECT_TRUE(app.paused());
-  app.set_paused(false);
+  app.set_in_background(false);
   app.quit();
   app.quit();
   EXPECT_TRUE(app.quit_requested());
   EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+// The background and an advert's cover are two states: each coming back lifts only its own part. The
+// game waits while either holds; the hooks hear the cover as a pause on android only.
+TEST_F(ApplicationTest, BackgroundAndAdvertCoverAreSeparateStates) {
+  enum Step { ToBackground, ToFront, Covered, Uncovered };
+  struct Case {
+    const char* name;
+    stv::Platform platform;
+    std::vector<Step> steps;
+    std::vector<std::string> heard;
+    std::vector<bool> waits;  // after each step
+  } cases[] = {
+      {"a resume under an advert keeps the game covered",
+       stv::Platform::Android,
+       {Covered, ToBackground, ToFront, Uncovered},
+       {"pause", "resume"},
+       {true, true, true, false}},
+      {"the advert closing in the background keeps the game paused",
+       stv::Platform::Android,
+       {Covered, ToBackground, Uncovered, ToFront},
+       {"pause", "resume"},
+       {true, true, true, false}},
+      {"an advert alone on android is a pause",
+       stv::Platform::Android,
+       {Covered, Uncovered},
+       {"pause", "resume"},
+       {true, false}},
+      {"an advert on the desktop holds the game without a pause",
+       stv::Platform::Desktop,
+       {Covered, Uncovered},
+       {},
+       {true, false}},
+      {"the desktop's background under an advert",
+       stv::Platform::Desktop,
+       {Covered, ToBackground, Uncovered, ToFront},
+       {"pause", "resume"},
+       {true, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    app.set_platform(c.platform);
+    std::vector<bool> waits;
+    for (Step step : c.steps) {
+      if (step == ToBackground || step == ToFront) app.set_in_background(step == ToBackground);
+      if (step == Covered || step == Uncovered) app.set_covered_by_advert(step == Covered);
+      waits.push_back(engine.game_waiting());
+    }
+    EXPECT_EQ(seen, c.heard);
+    EXPECT_EQ(waits, c.waits);
+    EXPECT_FALSE(app.paused());
+  }
 }
 
 }  // namespace
