@@ -43,10 +43,10 @@ size_t colours(const stv::Picture& image) {
 }
 
 // Getting in, as the scenarios do: the character is placed at the hatchback's door (its walk is not what
-// the shots show), and the interstitial on the way is watched to its end before anything else happens.
+// the shots show), and the interstitial on the way is watched to its end (the game waits behind it).
 constexpr const char* kGetIn =
     "ads close auto\nwait 2s\nteleport CharPlayer -6.5 0 6\nwait 0.2s\ntap EnterBtn\n"
-    "wait-until GameController.inCar == true max 3s\nwait-until inactive AdsBrain/Loading max 3s\nwait 6s\n";
+    "wait-until GameController.inCar == true max 10s\nwait-until inactive AdsBrain/Loading max 3s\nwait 6s\n";
 
 struct Shot {
   const char* name;
