@@ -217,9 +217,11 @@ void InvariantWatch::check_stuck() {
     blocked_real_ = 0;
     clicks_at_block_ = e.service<stv::Pointer>().clicks().size();
   }
-  // Offline or in the background, the outside world holds the game, not the game itself: those spans
-  // do not count.
-  if (!e.service<stv::Network>().reachable() || e.service<stv::Application>().paused()) return;
+  // Offline or in the background, the outside world holds the game, not the game itself; while a scene
+  // loads (a button led on to it), the game goes on by itself: those spans do not count.
+  if (!e.service<stv::Network>().reachable() || e.service<stv::Application>().paused() ||
+      e.pending_scene_loads() > 0)
+    return;
   *blocked_real_ += session_.frame_time();
   blocked_game_ += e.time().delta_time;
   if (*blocked_real_ < kStuckSeconds && blocked_game_ < kStuckSeconds) return;

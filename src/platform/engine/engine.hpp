@@ -201,6 +201,7 @@ class Engine {
   bool game_waiting() const { return game_waiting_; }
 
   size_t pending_invocations() const { return invocations_.size(); }
+  size_t pending_scene_loads() const { return scene_loads_.size(); }
   size_t running_routines() const { return routines_.size(); }
 
   SceneObject* resolve_object(SlotId id) const {
