@@ -157,7 +157,7 @@ TEST(MissionTexts, TheFinishPanelSaysWhatTheFinishJustPaid) {
   game.run(20);
   // The spot's own completion, as a full ring calls it; parking by driving is the parking tests' part.
   game.engine.find_all("ParkingSpot0").at(0)->get_component<ParkingComplete>()->Com();
-  game.run(6);  // its delay and the interstitial
+  game.run(11);  // its delay and the interstitial, whose advert the game waits behind
   ASSERT_TRUE(game.engine.find("ParkComple"));
   EXPECT_EQ(game.engine.find("Earned")->get_component<stv::Text>()->text,
             with_amount(shipped_content().captions.earned, ParkingComplete::kReward));
