@@ -153,7 +153,8 @@ std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Lev
     route_step_ = 0;
     drift_tries_ = 0;
   }
-  std::vector<stv::Vec3> route = level.row->waypoints;
+  // A race is decided by who reaches the finish first, not by the way there: the short way round.
+  std::vector<stv::Vec3> route;
   if (level.row->ramp) {
     // Lined up on the ramp from a little way before it, then over it into the finish.
     const stv::Vec3 ramp = level.row->ramp->position;
