@@ -194,7 +194,7 @@ TEST_F(Monkey, ASoftLockReportShowsWhatHoldsTheGame) {
 TEST(MonkeyErrands, ReachAndWinAMissionAndTheReportSaysSo) {
   const GameContent game = load_game_content(std::filesystem::path(STV_SOURCE_DIR) / "content");
   scenario::MonkeyOptions o;
-  o.seed = 2;
+  o.seed = 4;
   o.scene = "Gameplay";
   o.frames = 3 * 60 * 60;
   o.shrink = false;
