@@ -90,7 +90,7 @@ void GameController::GameTimer() {
 }
 
 void GameController::ResetLevel() {
-  stop_level_timer();
+  give_up();
   current_mode().hide_levels();
   if (stv::SceneObject* anchor = TelePortToJum.get()) transport_player_vehicle(anchor->transform());
   if (stv::CanvasGroup* hud = Hud.get()) hud->set_alpha(1.0f);
@@ -101,11 +101,12 @@ void GameController::ResetLevel() {
   hide(StartPoint);
   show(Game_Elements.doubleRewardBtn);
   store_play_mode(PlayMode::FreeRoam);
+  activation_ = Activation::FreeRoam;
+  playing_ = PlayMode::FreeRoam;
 }
 
 void GameController::gamePause() {
-  if (AdsPackageHandler* h = HANDLER.get())
-    h->ShowInt(stv::weak_callback(*this, &GameController::pause), true);
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &GameController::pause), true);
 }
 
 void GameController::pause() {

@@ -134,6 +134,9 @@ class GameController : public stv::Component {
   Multicast mega_ramp_declined;
   Multicast race_declined;
   Multicast wood_ramp_declined;
+  // Raised when the outcome of a mission is decided, and when a mission is given up or put away: every
+  // finish and hazard drops what it still has pending for it, unless it decided the outcome itself.
+  Multicast mission_decided;
 
   void awake() override;
   void start() override;
@@ -194,6 +197,8 @@ class GameController : public stv::Component {
   void doubleTheReward();
   void doubleRewardPark();
   void doubleTheRewardPark();
+  // The completion panel's continue: the panel closes, nothing is paid.
+  void close_completion_panel();
 
   // Mission offers.
   void AcceptMissionJump();
@@ -214,6 +219,21 @@ class GameController : public stv::Component {
   void PlayNowRace();
   void RaceCarControleEnable();
 
+  // One outcome per mission: whatever comes first decides it. A finish claims the win when the vehicle
+  // reaches it, a failure source claims the loss when the failure is certain; a claim after the outcome
+  // is decided is refused. Deciding stops the level timer and the start countdown.
+  bool claim_win(const stv::Component& by);
+  bool claim_loss(const stv::Component& by);
+  bool decided_by(const stv::Component& c) const;
+  // The win is paid by the mode of the mission being played (its row and its progress), once; false
+  // when the outcome was decided otherwise or was paid already.
+  bool pay_win();
+  // Between an accept and the reset that ends the mission.
+  bool mission_in_play() const { return activation_ != Activation::FreeRoam; }
+  // Whether the start points, pickups and speed cameras belong in the world now: the jump and race
+  // missions put them away until they end.
+  bool free_roam_world_shown();
+
   static void describe(stv::TypeBuilder<GameController>& t);
 
  private:
@@ -223,7 +243,21 @@ class GameController : public stv::Component {
   stv::Routine failed_dialogue_routine();
   stv::Routine complete_dialogue_routine();
 
-  // The mode whose table the results read.
+  enum class Activation { FreeRoam, Running, Won, Lost, Over };
+  Activation activation_ = Activation::FreeRoam;
+  // The kind of the mission being played; free roam pays and resets by the jump table.
+  PlayMode playing_ = PlayMode::FreeRoam;
+  stv::Ref<stv::Component> claimant_;
+  bool claim(Activation outcome, const stv::Component* by);
+  // The claimed outcome (or, undecided, this one) is reported now; false when it is not this one's.
+  bool report(Activation outcome);
+  void settle();
+  // A new mission of this kind begins; one still undecided is given up.
+  void begin_activation(PlayMode mode);
+  // Whatever is pending for the mission is dropped: restart, main menu, next level, reset, a new accept.
+  void give_up();
+
+  // The mode of the mission being played, by whose table the results and the reset go.
   MissionMode& current_mode();
   MissionMode& mode_of(PlayMode mode);
   // The content loader keeps indexes inside their tables; one that is outside anyway gets an error line

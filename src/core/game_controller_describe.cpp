@@ -67,6 +67,7 @@ void GameController::describe(stv::TypeBuilder<GameController>& t) {
       .op("doubleTheReward", &GameController::doubleTheReward)
       .op("doubleRewardPark", &GameController::doubleRewardPark)
       .op("doubleTheRewardPark", &GameController::doubleTheRewardPark)
+      .op("close_completion_panel", &GameController::close_completion_panel)
       .op("AcceptMissionJump", &GameController::AcceptMissionJump)
       .op("AcceptMissionMegaRamp", &GameController::AcceptMissionMegaRamp)
       .op("AcceptMissionRace", &GameController::AcceptMissionRace)

@@ -71,5 +71,5 @@ MissionMode& GameController::mode_of(PlayMode mode) {
 }
 
 MissionMode& GameController::current_mode() {
-  return mode_of(stored_play_mode());
+  return mode_of(playing_);
 }

@@ -7,10 +7,7 @@
 #include "core/shown.hpp"
 
 void GameController::levelCompleted() {
-  // A won mission cannot run out of time while its banner shows.
-  stop_level_timer();
-  checkLevelReward();
-  current_mode().advance_progress();
+  if (!pay_win()) return;
   show(Game_Elements.levelCompleteText);
   LevelCompleteEvent.invoke();
   completeDialogue();
@@ -34,6 +31,7 @@ void GameController::checkLevelReward() {
 }
 
 void GameController::waterfail() {
+  if (!report(Activation::Lost)) return;
   show(Game_Elements.levelFailedText);
   LevelFailedEvent.invoke();
   failedDialogue();
@@ -64,6 +62,7 @@ stv::Routine GameController::complete_dialogue_routine() {
 
 void GameController::NextBtn() {
   click_sound();
+  give_up();
   SaveData& save = SaveData::Instance();
   if (save.CurrentLevel < playableLevels - 1 && save.Level() < playableLevels) {
     ++save.CurrentLevel;
@@ -75,12 +74,14 @@ void GameController::NextBtn() {
 
 void GameController::restart() {
   click_sound();
+  give_up();
   engine().set_time_scale(1.0f);
   load_through_loading_screen(engine().active_scene_name());
 }
 
 void GameController::mainMenu() {
   click_sound();
+  give_up();
   load_through_loading_screen(scene_name(MainMenu));
 }
 
@@ -112,6 +113,10 @@ void GameController::doubleRewardPark() {
 
 void GameController::doubleTheRewardPark() {
   SaveData::Instance().Coins(SaveData::Instance().Coins() + parking_double_reward);
+  close_completion_panel();
+}
+
+void GameController::close_completion_panel() {
   hide(ParkComple);
   show(Game_Elements.doubleRewardBtn);
 }

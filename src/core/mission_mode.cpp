@@ -14,6 +14,7 @@ constexpr double kStartCountdown = 5.0;
 }  // namespace
 
 void MissionMode::accept() {
+  gc_.begin_activation(kind_.mode);
   before_accept();
   const int level = draw_level();
   activate(level);

@@ -51,6 +51,8 @@ class MissionMode {
   // A win moves the kind's progress on by one when it was won at the furthest level reached.
   void advance_progress();
   void hide_levels();
+  // Whether its missions leave the start points, pickups and speed cameras in the world.
+  virtual bool keeps_free_roam_world() const { return false; }
 
  protected:
   virtual void before_accept() {}

@@ -36,6 +36,7 @@ class TargetRampMode : public MissionMode {
  public:
   using MissionMode::MissionMode;
   void activate(int level) override;
+  bool keeps_free_roam_world() const override { return true; }
 };
 
 // Mega ramps: drift levels; only the traffic goes away, and the ramp start shows.

@@ -26,6 +26,16 @@ int DriftLevelCom::target() const {
   return 0;
 }
 
+void DriftLevelCom::start() {
+  if (GameController* gc = GameController::instance.get())
+    gc->mission_decided.subscribe(*this, &DriftLevelCom::drop_pending);
+}
+
+void DriftLevelCom::drop_pending() {
+  const GameController* gc = GameController::instance.get();
+  if (!gc || !gc->decided_by(*this)) stop_all_routines();
+}
+
 void DriftLevelCom::on_trigger_enter(stv::Collider& other) {
   if (!other.object().compare_tag("Player") || CallOnce || missed_) return;
   const int goal = target();
@@ -35,6 +45,7 @@ void DriftLevelCom::on_trigger_enter(stv::Collider& other) {
   const bool reached = scores && (scores->ScoreCounter >= goal || scores->TotalScoreCounter >= goal);
   GameController* gc = GameController::instance.get();
   if (reached) {
+    if (gc && !gc->claim_win(*this)) return;
     CallOnce = true;
     next_camera_view(engine());
     AddDragToPlayerCar();

@@ -18,6 +18,7 @@ class DriftLevelCom : public stv::Component {
 
   // The target of the level whose flag is set; 0 when none is.
   int target() const;
+  void start() override;
   void on_trigger_enter(stv::Collider& other) override;
   // A new activation of the level, or the level put away: a miss is judged afresh.
   void on_enable() override { missed_ = false; }
@@ -28,5 +29,7 @@ class DriftLevelCom : public stv::Component {
   static void describe(stv::TypeBuilder<DriftLevelCom>& t);
 
  private:
+  // Another outcome, or giving up, ended the mission: the pending completion is dropped.
+  void drop_pending();
   bool missed_ = false;  // a miss is being failed: further arrivals wait for the level to be reset
 };

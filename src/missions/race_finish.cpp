@@ -2,7 +2,6 @@
 
 #include "ads/ads_package_handler.hpp"
 #include "core/game_controller.hpp"
-#include "core/save_data.hpp"
 #include "core/shown.hpp"
 #include "platform/engine/weak_callback.hpp"
 #include "platform/physics/collider.hpp"
@@ -22,8 +21,10 @@ void RaceLevelComp::start() {
   for (const auto& rival : rivals)
     if (const stv::VehicleController* v = rival.get())
       grid_.push_back({v->transform().position(), v->transform().rotation()});
-  if (GameController* gc = GameController::instance.get())
+  if (GameController* gc = GameController::instance.get()) {
     gc->race_level_activated.subscribe(*this, &RaceLevelComp::Rearm);
+    gc->mission_decided.subscribe(*this, &RaceLevelComp::drop_pending);
+  }
 }
 
 void RaceLevelComp::on_trigger_enter(stv::Collider& other) {
@@ -46,14 +47,16 @@ void RaceLevelComp::on_trigger_enter(stv::Collider& other) {
 
 void RaceLevelComp::LevelWin() {
   levelEnded = true;
+  if (GameController* gc = GameController::instance.get(); gc && !gc->claim_win(*this)) return;
   engine().log().plain("Level won!");
-  if (GameController* gc = GameController::instance.get()) gc->stop_level_timer();
   invoke(&RaceLevelComp::Com, kResultDelay);
 }
 
 void RaceLevelComp::Com() {
-  if (GameController* gc = GameController::instance.get()) hide(gc->Game_Elements.levelCompleteText);
-  SaveData::Instance().Coins(SaveData::Instance().Coins() + kReward);
+  if (GameController* gc = GameController::instance.get()) {
+    hide(gc->Game_Elements.levelCompleteText);
+    gc->pay_win();
+  }
   invoke(&RaceLevelComp::CompletePanel, kPanelDelay);
 }
 
@@ -62,6 +65,7 @@ void RaceLevelComp::CompletePanel() {
 }
 
 void RaceLevelComp::AfterAd() {
+  if (!decided_here()) return;
   hide(RacingTrack);
   if (GameController* gc = GameController::instance.get()) {
     hide(gc->Game_Elements.levelCompleteText);
@@ -72,8 +76,8 @@ void RaceLevelComp::AfterAd() {
 
 void RaceLevelComp::LevelFail() {
   levelEnded = true;
+  if (GameController* gc = GameController::instance.get(); gc && !gc->claim_loss(*this)) return;
   engine().log().plain("Level failed!");
-  if (GameController* gc = GameController::instance.get()) gc->stop_level_timer();
   invoke(&RaceLevelComp::Failed, kResultDelay);
 }
 
@@ -82,10 +86,24 @@ void RaceLevelComp::Failed() {
 }
 
 void RaceLevelComp::AfetrAdFailed() {
+  if (!decided_here()) return;
   if (GameController* gc = GameController::instance.get()) {
     gc->waterfail();
     gc->ResetLevel();
   }
+}
+
+bool RaceLevelComp::decided_here() const {
+  const GameController* gc = GameController::instance.get();
+  return !gc || gc->decided_by(*this);
+}
+
+void RaceLevelComp::drop_pending() {
+  if (decided_here()) return;
+  levelEnded = true;
+  cancel_invoke(&RaceLevelComp::Com);
+  cancel_invoke(&RaceLevelComp::CompletePanel);
+  cancel_invoke(&RaceLevelComp::Failed);
 }
 
 void RaceLevelComp::Rearm() {

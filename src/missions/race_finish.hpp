@@ -1,6 +1,7 @@
-// The finish of a race level: whoever reaches it first, the player or an AI rival, decides the race. A win
-// pays a fixed reward and shows the completion panel after an interstitial; a loss shows the failure
-// dialogue after one. Either way the world goes back to free roaming.
+// The finish of a race level: whoever reaches it first, the player or an AI rival, decides the race, unless
+// the mission was decided before (the level timer). A win has the race row paid and shows the completion
+// panel after an interstitial; a loss shows the failure dialogue after one. Either way the world goes back
+// to free roaming.
 #pragma once
 
 #include <vector>
@@ -14,8 +15,6 @@ class VehicleController;
 
 class RaceLevelComp : public stv::Component {
  public:
-  static constexpr int kReward = 400;
-
   bool playerEntered = false;
   bool aiEntered = false;
   bool levelEnded = false;
@@ -39,6 +38,9 @@ class RaceLevelComp : public stv::Component {
   static void describe(stv::TypeBuilder<RaceLevelComp>& t);
 
  private:
+  // The mission was decided elsewhere or given up: nothing of this race is pending any more.
+  void drop_pending();
+  bool decided_here() const;
   struct GridPlace {
     stv::Vec3 position;
     stv::Quat rotation;

@@ -2,7 +2,6 @@
 
 #include "ads/ads_package_handler.hpp"
 #include "core/game_controller.hpp"
-#include "core/save_data.hpp"
 #include "core/shown.hpp"
 #include "platform/engine/weak_callback.hpp"
 #include "platform/physics/collider.hpp"
@@ -17,8 +16,14 @@ bool is_player(const stv::Collider& other) {
 
 }  // namespace
 
+void DelayedLevelFinish::start() {
+  if (GameController* gc = GameController::instance.get())
+    gc->mission_decided.subscribe(*this, &DelayedLevelFinish::drop_pending);
+}
+
 void DelayedLevelFinish::on_trigger_enter(stv::Collider& other) {
   if (!is_player(other) || counted_) return;
+  if (GameController* gc = GameController::instance.get(); gc && !gc->claim_win(*this)) return;
   counted_ = true;
   invoke(&DelayedLevelFinish::Comp, delay());
 }
@@ -33,9 +38,19 @@ void DelayedLevelFinish::on_disable() {
   counted_ = false;
 }
 
+void DelayedLevelFinish::drop_pending() {
+  const GameController* gc = GameController::instance.get();
+  if (!gc || !gc->decided_by(*this)) cancel_invoke(&DelayedLevelFinish::Comp);
+}
+
 void RampCheck::describe(stv::TypeBuilder<RampCheck>& t) {
   describe_finish(t);
   t.field("TimeToComplete", &RampCheck::TimeToComplete);
+}
+
+void RampComplete::start() {
+  if (GameController* gc = GameController::instance.get())
+    gc->mission_decided.subscribe(*this, &RampComplete::drop_pending);
 }
 
 void RampComplete::on_trigger_enter(stv::Collider& other) {
@@ -43,6 +58,7 @@ void RampComplete::on_trigger_enter(stv::Collider& other) {
   // The body that entered is the one to stop, whatever vehicle the character walked up to last.
   if (stv::RigidBody* body = other.attached_rigidbody()) Car = body;
   if (OneTime) return;
+  if (GameController* gc = GameController::instance.get(); gc && !gc->claim_win(*this)) return;
   engine().log().plain("Com");
   OneTime = true;
   if (stv::RigidBody* car = Car.get()) car->hold_freeze(kHold);
@@ -50,8 +66,10 @@ void RampComplete::on_trigger_enter(stv::Collider& other) {
 }
 
 void RampComplete::Com() {
-  if (GameController* gc = GameController::instance.get()) hide(gc->Game_Elements.levelCompleteText);
-  SaveData::Instance().Coins(SaveData::Instance().Coins() + kReward);
+  if (GameController* gc = GameController::instance.get()) {
+    hide(gc->Game_Elements.levelCompleteText);
+    gc->pay_win();
+  }
   invoke(&RampComplete::CompletePanel, 1.0);
 }
 
@@ -60,10 +78,19 @@ void RampComplete::CompletePanel() {
 }
 
 void RampComplete::AfterAd() {
-  if (GameController* gc = GameController::instance.get()) {
-    hide(gc->Game_Elements.levelCompleteText);
-    show(gc->ParkComple);
-  }
+  if (stv::RigidBody* car = Car.get()) car->release_freeze(kHold);
+  GameController* gc = GameController::instance.get();
+  if (!gc || !gc->decided_by(*this)) return;
+  hide(gc->Game_Elements.levelCompleteText);
+  show(gc->ParkComple);
+  gc->ResetLevel();
+}
+
+void RampComplete::drop_pending() {
+  const GameController* gc = GameController::instance.get();
+  if (!OneTime || (gc && gc->decided_by(*this))) return;
+  cancel_invoke(&RampComplete::Com);
+  cancel_invoke(&RampComplete::CompletePanel);
   if (stv::RigidBody* car = Car.get()) car->release_freeze(kHold);
 }
 

@@ -10,6 +10,24 @@
 
 void waterFail::start() {
   AdsHandler = AdsPackageHandler::find();
+  if (GameController* gc = GameController::instance.get())
+    gc->mission_decided.subscribe(*this, &waterFail::drop_pending);
+}
+
+void waterFail::drop_pending() {
+  const GameController* gc = GameController::instance.get();
+  if (gc && gc->decided_by(*this)) return;
+  cancel_invoke(&waterFail::AD);
+  cancel_invoke(&waterFail::FailWat);
+  if (Onetime) let_go();
+}
+
+void waterFail::let_go() {
+  if (GameController* gc = GameController::instance.get()) hide(gc->Game_Elements.levelFailedText);
+  hide(Revive_Panel);
+  hold_.release();
+  character_.reset();
+  Onetime = false;
 }
 
 AdsPackageHandler* waterFail::ads() {
@@ -64,6 +82,8 @@ void waterFail::AD() {
 }
 
 void waterFail::AfterAd() {
+  // A revive that arrives after the mission ended otherwise has nothing to revive.
+  if (!Onetime) return;
   hide(Revive_Panel);
   hold_.release();
   if (stv::RigidBody* body = character_.get()) {
@@ -80,6 +100,10 @@ void waterFail::AfterAd() {
 
 void waterFail::waterfail() {
   cancel_invoke(&waterFail::AD);
+  if (GameController* gc = GameController::instance.get(); gc && !gc->claim_loss(*this)) {
+    let_go();
+    return;
+  }
   if (AdsPackageHandler* handler = ads())
     handler->ShowInt(stv::weak_callback(*this, &waterFail::Fail), true);
   else
@@ -87,6 +111,7 @@ void waterFail::waterfail() {
 }
 
 void waterFail::Fail() {
+  if (const GameController* gc = GameController::instance.get(); gc && !gc->decided_by(*this)) return;
   hide(Revive_Panel);
   Onetime = false;
   character_.reset();

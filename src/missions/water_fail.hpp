@@ -33,6 +33,10 @@ class waterFail : public stv::Component {
   static void describe(stv::TypeBuilder<waterFail>& t);
 
  private:
+  // Another outcome, or giving up, ended the mission: a pending revive or failure is dropped and the
+  // caught body let go.
+  void drop_pending();
+  void let_go();
   void catch_vehicle(stv::Collider& other);
   void catch_character(stv::Collider& other);
   AdsPackageHandler* ads();

@@ -144,6 +144,8 @@ void build_results(GameplayBuild& b, stv::SceneObject& canvas) {
   says.after = captions.earned.substr(at + 1);
   stv::Button& twice = b.button("doubleRewardParkBtn", park, {"doubleRewardPark"});
   b.text("Caption", twice.object(), with_amount(captions.doubleOffer, b.content.world.parkingDoubleReward));
+  // The way on without an advert.
+  b.button("ParkCompleCloseBtn", park, {"close_completion_panel"});
 
   // The dialogs bring the medium banner with them.
   b.gc.LevelCompleteEvent.add_persistent(b.gc, "sHOWMED");

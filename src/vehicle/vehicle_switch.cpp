@@ -71,12 +71,11 @@ PlayerStats* VehicleSwitch::vehicle_at_character(std::string_view step) {
 }
 
 void VehicleSwitch::EnterCar() {
-  AdsPackageHandler* ads = gc().HANDLER.get();
-  if (!ads) return;
-  // The switch comes about 1.8 s later: it acts on the vehicle the player pressed for, if it is still there.
+  // The switch comes after the interstitial (at once without an ad facade): it acts on the vehicle the
+  // player pressed for, if it is still there.
   CharStats* character = CharStats::instance().get();
   stv::Ref<PlayerStats> pressed_for = character ? character->OutPos : stv::Ref<PlayerStats>();
-  ads->ShowInt(
+  AdsPackageHandler::show_interstitial_then(
       [self = stv::Ref<VehicleSwitch>(this), pressed_for] {
         VehicleSwitch* sw = self.get();
         if (!sw) return;
@@ -151,6 +150,7 @@ void VehicleSwitch::DeActiveChar() {
 }
 
 void VehicleSwitch::ExitCar() {
+  if (!gc().inCar) return;  // on foot there is nothing to get out of
   stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player();
   if (vehicle && vehicle->speed() > kMaxExitSpeed) {
     stv::SceneObject* message = gc().CarSpeedExit.get();
@@ -160,8 +160,7 @@ void VehicleSwitch::ExitCar() {
     }
     return;
   }
-  if (AdsPackageHandler* ads = gc().HANDLER.get())
-    ads->ShowInt(stv::weak_callback(*this, &VehicleSwitch::ExitAfterAd), false);
+  AdsPackageHandler::show_interstitial_then(stv::weak_callback(*this, &VehicleSwitch::ExitAfterAd), false);
 }
 
 void VehicleSwitch::ExitAfterAd() {
@@ -222,8 +221,10 @@ void VehicleSwitch::iNTRtRUE() {
 
 void VehicleSwitch::show_world_objects(bool shown) {
   set_shown(gc().Retry_Cam, shown);
-  set_shown(gc().StarterTriggers, shown);
-  set_shown(gc().Collectable, shown);
-  set_shown(gc().SpeedCheck, shown);
+  // Getting back in during a mission that put the free-roam objects away leaves them away.
+  const bool free_roam = shown && gc().free_roam_world_shown();
+  set_shown(gc().StarterTriggers, free_roam);
+  set_shown(gc().Collectable, free_roam);
+  set_shown(gc().SpeedCheck, free_roam);
   set_shown(gc().ParkingPoint, shown);
 }

@@ -254,3 +254,22 @@ TEST_F(Missions, SettingsReachTheVehiclePackage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Giving up during the start countdown (the pause menu's retry) ends the mission there: the vehicle is
+// let go at once, and the release never comes to start the level's clock.
+TEST_F(Missions, GivingUpDuringTheCountdownLetsTheVehicleGoAndStartsNoClock) {
+  gc->levels[1].isTimeBased = true;
+  gc->levels[1].Seconds = 30;
+  gc->AcceptMissionJump();
+  seconds(2);
+  ASSERT_TRUE(frozen());
+  gc->restart();
+  EXPECT_FALSE(frozen());
+  EXPECT_FALSE(shown(gc->StartTimer));
+  seconds(10);
+  EXPECT_FLOAT_EQ(gc->LevelTime, 30.0f);
+}
+
+}  // namespace

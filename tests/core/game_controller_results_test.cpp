@@ -71,26 +71,51 @@ TEST_F(GameplayHubTest, ProgressCounterMovesOnlyFromTheCurrentLevelWithinThePlay
                         Case{2, &SaveKeys::LevelDrift, 1, 2}, Case{2, &SaveKeys::LevelDrift, 3, 3},
                         // 4 is the index + 1, but above the 3 playable wooden-ramp levels.
                         Case{3, &SaveKeys::LevelWood, 4, 4}, Case{0, &SaveKeys::Level, 1, 1}}) {
-    SaveKeys::Mode.set(c.mode);
+    accept(c.mode);
     c.key->set(c.stored_before);
     gc->levelCompleted();
     EXPECT_EQ(c.key->get(), c.stored_after) << "mode " << c.mode << " from " << c.stored_before;
   }
 }
 
-TEST_F(GameplayHubTest, RaceCompletionStoresTwoThenNoChange) {
-  SaveKeys::Mode.set(1);
+TEST_F(Results, RaceCompletionStoresTwoThenNoChange) {
+  accept(1);
   gc->levelCompleted();
   EXPECT_EQ(SaveKeys::LevelRace.get(), 2);
-  SaveKeys::Mode.set(1);
+  accept(1);
   gc->levelCompleted();
   EXPECT_EQ(SaveKeys::LevelRace.get(), 2);
+}
+
+// What the level grid stored, or a race quit half-way left, is only the grid's choice of table: the
+// mission being played pays and counts.
+TEST_F(Results, TheMissionBeingPlayedPaysWhateverModeIsStored) {
+  SaveData::Instance().CurrentLevel = 1;
+  gc->levels[1].isRewardBase = true;
+  gc->levels[1].coinReward = 100;
+  gc->Race_Levels[0].isRewardBase = true;
+  gc->Race_Levels[0].coinReward = 400;
+  SaveKeys::LevelRace.set(1);
+  SaveKeys::Mode.set(1);
+  accept(0);
+  const int before = SaveData::Instance().Coins();
+  gc->levelCompleted();
+  EXPECT_EQ(SaveData::Instance().Coins(), before + 100);
+  EXPECT_EQ(SaveKeys::LevelRace.get(), 1);
+  seconds(3.1);
+  EXPECT_TRUE(shown_levels(gc->levels).empty()) << "the jump level was left standing";
+  EXPECT_EQ(SaveKeys::Mode.get(), 0);
+
+  // Free roam again: the next finish outside a mission goes by the jump table too.
+  SaveKeys::Mode.set(2);
+  gc->levelCompleted();
+  EXPECT_EQ(SaveData::Instance().Coins(), before + 200);
 }
 
 TEST_F(Results, CompletionDialogFollowsAfterThreeSecondsAndResetsTheMission) {
   int completions = 0;
   gc->LevelCompleteEvent.add_listener([&](const stv::Value&) { ++completions; });
-  SaveKeys::Mode.set(3);
+  accept(3);
   gc->levelCompleted();
   EXPECT_EQ(completions, 1);
   seconds(2.9);

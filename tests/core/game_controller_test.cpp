@@ -115,12 +115,8 @@ TEST_F(GameplayHubTest, ControlChangeShowsOneLayoutAndStoresItsId) {
   }
 }
 
-TEST_F(GameplayHubTest, PauseWithoutFacadeDoesNothingAndResumeUnfreezes) {
+TEST_F(GameplayHubTest, PauseWithoutFacadePausesAtOnceAndResumeUnfreezes) {
   gc->gamePause();
-  EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f);
-  EXPECT_FALSE(shown(hud().PauseMenu));
-
-  gc->pause();
   EXPECT_FLOAT_EQ(engine.time().time_scale, 0.0f);
   EXPECT_TRUE(shown(hud().PauseMenu));
   gc->resume();
@@ -129,7 +125,7 @@ TEST_F(GameplayHubTest, PauseWithoutFacadeDoesNothingAndResumeUnfreezes) {
 }
 
 TEST_F(GameplayHubTest, ResetLevelHidesEveryLevelOfTheModeAndReturnsToFreeRoam) {
-  SaveKeys::Mode.set(2);
+  gc->AcceptMissionMegaRamp();
   for (Level_Data& l : gc->MegaRams_Levels) show(l.LevelObject);
   show(gc->levels[0].LevelObject);
   hide(gc->StarterTriggers);

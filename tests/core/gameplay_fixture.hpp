@@ -53,6 +53,19 @@ struct GameplayHub : GameState {
   }
 
   Game_Dialogues& hud() { return gc->Game_Elements; }
+  // Accepts a mission of the kind that "Mode" names with this value (0: a jump mission).
+  void accept(int mode) {
+    switch (mode) {
+      case 1:
+        return gc->AcceptMissionRace();
+      case 2:
+        return gc->AcceptMissionMegaRamp();
+      case 3:
+        return gc->AcceptMissionWoodRamp();
+      default:
+        return gc->AcceptMissionJump();
+    }
+  }
   int events(const char* name) const { return analytics().count(name); }
   const stv::AnalyticsClient& analytics() const {
     return const_cast<stv::Engine&>(engine).service<stv::AnalyticsClient>();

@@ -248,17 +248,12 @@ class VehicleEntryWithoutAds : public ::testing::Test, public ShippedGameplay {
   VehicleEntryWithoutAds() : ShippedGameplay(false) {}
 };
 
-TEST_F(VehicleEntryWithoutAds, TheButtonsDoNothingAndTheDirectCallersStillSwitch) {
+TEST_F(VehicleEntryWithoutAds, TheButtonsSwitchAtOnceWithNoAdvertToWaitFor) {
   walk_up();
   gc->EnterCar();
-  seconds(3);
-  EXPECT_FALSE(gc->inCar);
-  gc->EnterAfterAd();
   EXPECT_TRUE(gc->inCar);
+  EXPECT_EQ(active_vehicle(), &vehicle());
   gc->ExitCar();
-  seconds(3);
-  EXPECT_TRUE(gc->inCar);
-  gc->ExitAfterAd();
   EXPECT_FALSE(gc->inCar);
   EXPECT_EQ(error_lines(), 0);
 }

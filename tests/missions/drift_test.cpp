@@ -215,8 +215,8 @@ TEST_F(DriftFinish, AMissFailsOnceAndALaterRunIsJudgedAgainstItsOwnScores) {
   arrive();  // bouncing in again while the failure runs starts no second one
   EXPECT_EQ(engine.log().count("Fail"), 1);
 
-  level->set_active(false);  // the level is reset and drawn again
-  level->set_active(true);
+  gc->AcceptMissionMegaRamp();  // the level is drawn again for the next mission
+  gc->ActiveLevelMegaRam(0);
   scores(0, 400);
   arrive();
   EXPECT_TRUE(finish->CallOnce) << "the new run's total reached the target";

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kRowReward = 400;
+
 struct RaceFinish : GameplayHubTest {
   RaceFinish() {
     gc->ParkComple = engine.create_object("ParkComple");
@@ -35,8 +37,11 @@ struct RaceFinish : GameplayHubTest {
     rival = stv::build_vehicle(engine, blueprint, level).get_component<stv::VehicleController>();
     finish->rivals.push_back(rival);
     engine.end_build();
-    level->set_active(true);
-    gc->Racing_Track->set_active(true);
+    // The race is the mission being played, on level 0, whose row pays 400.
+    gc->Race_Levels[0].isRewardBase = true;
+    gc->Race_Levels[0].coinReward = kRowReward;
+    gc->AcceptMissionRace();
+    gc->ActiveLevelRace(0);
     frames(1);
     player = &body("car", "Player");
     ai = rival->get_component<stv::Collider>();
@@ -87,7 +92,7 @@ TEST_P(RaceArrivals, TheFirstArrivalDecidesOnce) {
   const int before = coins();
   for (const char* who = c.order; *who; ++who) arrive(*who == 'P' ? *player : *who == 'A' ? *ai : *walker);
   settle();
-  EXPECT_EQ(coins(), before + (c.won ? RaceLevelComp::kReward : 0));
+  EXPECT_EQ(coins(), before + (c.won ? kRowReward : 0));
   EXPECT_EQ(shown(gc->ParkComple), c.won);
   EXPECT_EQ(shown(gc->Game_Elements.levelFailedText), c.lost);
   EXPECT_EQ(finish->levelEnded, c.won || c.lost);
@@ -102,11 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Race, RaceArrivals, testing::ValuesIn(kArrivals),
                          [](const testing::TestParamInfo<Arrivals>& i) { return i.param.name; });
 
 TEST_F(RaceFinish, WithoutAFacadeTheResultFollowsAtOnceAndTheWorldIsReset) {
-  SaveKeys::Mode.set(1);
   const int before = coins();
   arrive(*player);
   seconds(4.6);
-  EXPECT_EQ(coins(), before + RaceLevelComp::kReward);
+  EXPECT_EQ(coins(), before + kRowReward);
   EXPECT_TRUE(shown(gc->ParkComple));
   EXPECT_EQ(SaveKeys::Mode.get(), 0) << "free roaming was not restored";
   EXPECT_FALSE(level->active_self());
@@ -132,7 +136,7 @@ TEST_F(RaceFinish, ARaceRunAgainIsJudgedAfreshWithTheRivalsBackOnTheGrid) {
   engine.service<stv::PhysicsWorld>().teleport(rival->object(), {40, 0, 80}, stv::Quat::identity());
   frames(1);
 
-  level->set_active(true);
+  gc->AcceptMissionRace();  // the next race, on the same level
   gc->ActiveLevelRace(0);
   frames(1);
   EXPECT_FALSE(finish->playerEntered || finish->aiEntered || finish->levelEnded);
@@ -142,7 +146,7 @@ TEST_F(RaceFinish, ARaceRunAgainIsJudgedAfreshWithTheRivalsBackOnTheGrid) {
   const int before = coins();
   arrive(*player);
   settle();
-  EXPECT_EQ(coins(), before + RaceLevelComp::kReward) << "the second race was not judged afresh";
+  EXPECT_EQ(coins(), before + kRowReward) << "the second race was not judged afresh";
 }
 
 }  // namespace

@@ -32,9 +32,14 @@ struct RampFinishes : GameplayHubTest {
     stv::SceneObject& o = engine.create_object("finish", level);
     o.add_component<stv::BoxCollider>().set_trigger(true);
     T& f = o.add_component<T>();
-    level->set_active(true);
-    frames(1);
+    next_mission();
     return f;
+  }
+  // A jump mission on the first level; the row of the level grid's level pays.
+  void next_mission() {
+    gc->AcceptMissionJump();
+    gc->ActiveLevel(0);
+    frames(1);
   }
   stv::Collider& body(const std::string& name, const std::string& tag) {
     return mission_test::tagged_body(engine, name, tag);
@@ -48,6 +53,7 @@ struct RampFinishes : GameplayHubTest {
   }
   stv::RigidBody& car_body() { return *car->get_component<stv::RigidBody>(); }
   int coins() { return SaveData::Instance().Coins(); }
+  Level_Data& paying_row() { return gc->levels[static_cast<size_t>(SaveData::Instance().CurrentLevel)]; }
 
   int completions = 0;
   stv::SceneObject* level = nullptr;
@@ -91,7 +97,7 @@ TEST_F(RampFinishes, OnlyThePlayerCompletesAndOnlyOnceAfterTheDelay) {
     bounce(f, *car);
     seconds(k.delay + 1);
     EXPECT_EQ(completions, 1) << "a re-entry completed the level again";
-    level->set_active(false);
+    gc->ResetLevel();
   }
 }
 
@@ -106,16 +112,18 @@ TEST_F(RampFinishes, PuttingTheLevelAwayCancelsAPendingCompletion) {
     seconds(k.delay + 1);
     EXPECT_EQ(completions, 0);
 
-    level->set_active(true);  // the next mission on this level completes afresh
+    next_mission();  // the next mission on this level completes afresh
     deliver(f, *car, stv::TriggerPhase::Enter);
     seconds(k.delay + 0.1);
     EXPECT_EQ(completions, 1);
-    level->set_active(false);
+    gc->ResetLevel();
   }
 }
 
-TEST_F(RampFinishes, RampCompletePaysOnceAndHoldsTheVehicleUntilTheAdvertCloses) {
+TEST_F(RampFinishes, RampCompletePaysItsRowOnceAndHoldsTheVehicleUntilTheAdvertCloses) {
   engine.create_object("Ads").add_component<FakeAds>();
+  paying_row().isRewardBase = true;
+  paying_row().coinReward = 225;
   RampComplete& f = finish<RampComplete>();
   gc->Game_Elements.levelCompleteText->set_active(true);
   const int before = coins();
@@ -126,11 +134,11 @@ TEST_F(RampFinishes, RampCompletePaysOnceAndHoldsTheVehicleUntilTheAdvertCloses)
   EXPECT_EQ(engine.log().count("Com"), 1);
   EXPECT_TRUE(car_body().is_kinematic());
   seconds(0.6);
-  EXPECT_EQ(coins(), before + RampComplete::kReward);
+  EXPECT_EQ(coins(), before + 225);
   EXPECT_FALSE(shown(gc->Game_Elements.levelCompleteText));
   for (int i = 0; i < 3; ++i) bounce(f, *car);
   seconds(1.0);
-  EXPECT_EQ(coins(), before + RampComplete::kReward) << "paid again on a re-entry";
+  EXPECT_EQ(coins(), before + 225) << "paid again on a re-entry";
   EXPECT_TRUE(car_body().is_kinematic()) << "released before the advert closed";
   EXPECT_FALSE(shown(gc->ParkComple));
 
@@ -140,8 +148,8 @@ TEST_F(RampFinishes, RampCompletePaysOnceAndHoldsTheVehicleUntilTheAdvertCloses)
   EXPECT_TRUE(shown(gc->ParkComple));
   EXPECT_FALSE(car_body().has_freeze_hold(RampComplete::kHold));
   EXPECT_TRUE(car_body().is_kinematic()) << "another freezer's hold was let go";
-  EXPECT_EQ(completions, 0)
-      << "RampComplete pays its own reward, it does not complete through the controller";
+  EXPECT_EQ(completions, 0) << "RampComplete shows its own panel, not the completion dialog";
+  EXPECT_TRUE(gc->StarterTriggers->active_self()) << "the mission did not end";
 }
 
 TEST_F(RampFinishes, RampCompleteWithoutAFacadeGoesOnAtOnce) {
