@@ -124,6 +124,11 @@ void FortuneWheel::SpinAfterAd() {
 
 void FortuneWheel::Spin1() {
   TimerForSpin::isSpinActivated() = false;
+  // The wheel was closed while its advert played: the spin it paid for is kept for the next visit.
+  if (!object().active_in_hierarchy()) {
+    SaveKeys::SpinAvail.set(SaveKeys::SpinAvail.get() + 1);
+    return;
+  }
   turn();
 }
 

@@ -188,6 +188,24 @@ TEST_F(FortuneWheelTest, WithoutSpinsThePressAsksForAnAdvertAndTheBackButtonStay
   EXPECT_EQ(SaveKeys::SpinAvail.get(), 0);
 }
 
+TEST_F(FortuneWheelTest, ASpinPaidByAnAdvertWhileTheWheelWasClosedIsKeptForTheNextVisit) {
+  SaveKeys::SpinAvail.set(0);
+  wheel->on_enable();
+  ads();
+  wheel->onClickSpinNow();
+  ASSERT_EQ(ads().pending.size(), 1u);
+  wheel->object().set_active(false);  // the panel's back button, under the advert
+  ads().complete();
+  EXPECT_FALSE(wheel->spinning);
+  EXPECT_EQ(SaveKeys::SpinAvail.get(), 1);
+  EXPECT_EQ(engine->log().count("couldn't be started"), 0);
+
+  wheel->object().set_active(true);
+  wheel->onClickSpinNow();
+  EXPECT_TRUE(wheel->spinning) << "the kept spin turns the wheel without another advert";
+  EXPECT_EQ(SaveKeys::SpinAvail.get(), 0);
+}
+
 WheelContent every_segment(int prize) {
   WheelContent w = shipped_table();
   w.prizes.assign(10, prize);
