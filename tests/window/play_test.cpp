@@ -178,6 +178,34 @@ bool advert_in_the_way(stv::Engine& engine) {
   return true;
 }
 
+// Into the hatchback by the E key: from frame 30 the character stands beside it (directly: the walk is the
+// recording test's), E is pressed 15 frames later, and adverts before the switch are closed as a person
+// does. `step` says whether the character is in; getting in may take up to 12 s.
+struct HatchbackEntry {
+  long placed = -1;
+  bool pressed = false;
+
+  bool step(stv::Engine& engine, long frames) {
+    if (placed < 0) {
+      if (frames < 30) return false;
+      EXPECT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
+                                                               stv::Quat::identity()));
+      placed = frames;
+      return false;
+    }
+    if (!pressed && frames >= placed + 15) {
+      push_key("enter", SDLK_e, true);
+      push_key("enter", SDLK_e, false);
+      pressed = true;
+    }
+    const GameController* game = engine.find_object_of_type<GameController>();
+    if (game && game->inCar) return true;
+    advert_in_the_way(engine);
+    EXPECT_LT(frames, placed + 60 * 12) << "the E key did not get the character in";
+    return false;
+  }
+};
+
 // The walk to the car is the recording test's; here the character is put beside the hatchback directly,
 // and from there the keys do the rest.
 TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
@@ -186,36 +214,18 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 20;
-  enum class Step { Walk, Enter, Drive, Done } step = Step::Walk;
+  enum class Step { Enter, Drive, Done } step = Step::Enter;
+  HatchbackEntry entry;
   long started = 0;
-  bool pressed = false;
   stv::Vec3 start_at;
   float driven = -1;
   options.on_frame = [&](GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     stv::SceneObject* car = engine.find("players0");
     ASSERT_TRUE(car);
-    const GameController* game = engine.find_object_of_type<GameController>();
-    const bool in_car = game && game->inCar;
     switch (step) {
-      case Step::Walk:
-        if (frames < 30) return;
-        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
-                                                                 stv::Quat::identity()));
-        step = Step::Enter;
-        started = frames;
-        return;
       case Step::Enter:
-        if (!pressed && frames >= started + 15) {
-          push_key("enter", SDLK_e, true);
-          push_key("enter", SDLK_e, false);
-          pressed = true;
-        }
-        if (!in_car) {
-          advert_in_the_way(engine);  // an interstitial may come before the switch
-          ASSERT_LT(frames, started + 60 * 12) << "the E key did not get the character in";
-          return;
-        }
+        if (!entry.step(engine, frames)) return;
         step = Step::Drive;
         started = frames;
         start_at = car->transform().position();
@@ -362,9 +372,9 @@ TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 40;
-  enum class Step { Walk, Enter, Accept, Countdown, Steer, Let, Done } step = Step::Walk;
+  enum class Step { Enter, Accept, Countdown, Steer, Let, Done } step = Step::Enter;
+  HatchbackEntry entry;
   long since = 0;
-  bool entered = false;
   float held_steer = 0, let_steer = 1, hud_alpha = 1;
   std::optional<Vec2> at;
   options.on_frame = [&](GameSession& session, long frames) {
@@ -381,19 +391,8 @@ TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
     };
     if (step != Step::Steer && step != Step::Let && advert_in_the_way(engine)) return;
     switch (step) {
-      case Step::Walk:
-        if (frames < 30) return;
-        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
-                                                                 stv::Quat::identity()));
-        return next(Step::Enter);
       case Step::Enter:
-        if (!entered && after(15)) {
-          push_key("enter", SDLK_e, true);
-          push_key("enter", SDLK_e, false);
-          entered = true;
-        }
-        ASSERT_LT(frames, since + 60 * 12) << "the E key did not get the character in";
-        if (!game->inCar) return;
+        if (!entry.step(engine, frames)) return;
         game->control_Change(
             2);  // the tilt set, chosen directly: the pause panel's buttons are the layout test's
         return next(Step::Accept);
@@ -625,9 +624,9 @@ TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
   options.scene = "Gameplay";
   options.frames = 60 * 30;
   options.screenshot = temp / "shot.png";
-  enum class Step { Walk, Enter, Drive, Coast, Done } step = Step::Walk;
+  enum class Step { Enter, Drive, Coast, Done } step = Step::Enter;
+  HatchbackEntry entry;
   long started = 0;
-  bool pressed = false;
   stv::Vec3 car_from, car_to;
   std::optional<stv::ScreenRect> marker_from, marker_to;
   float metres_per_pixel = 0;
@@ -635,30 +634,12 @@ TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
     stv::Engine& engine = session.engine();
     stv::SceneObject* car = engine.find("players0");
     ASSERT_TRUE(car);
-    const GameController* game = engine.find_object_of_type<GameController>();
     const stv::SceneObject* marker = engine.find("Player");
     auto marker_rect = [&] { return marker ? stv::screen_rect(*marker, kScreen) : std::nullopt; };
     switch (step) {
-      case Step::Walk:
-        if (frames < 30) return;
-        // Beside the hatchback directly: the walk is the recording test's.
-        ASSERT_TRUE(engine.service<stv::PhysicsWorld>().teleport(*engine.find("CharPlayer"), {-6.5f, 0, 6},
-                                                                 stv::Quat::identity()));
-        step = Step::Enter;
-        started = frames;
-        return;
       case Step::Enter:
-        if (!pressed && frames >= started + 15) {
-          push_key("enter", SDLK_e, true);
-          push_key("enter", SDLK_e, false);
-          pressed = true;
-        }
-        if (!game || !game->inCar) {
-          advert_in_the_way(engine);
-          ASSERT_LT(frames, started + 60 * 12) << "the E key did not get the character in";
-          return;
-        }
-        if (frames < started + 30) return;  // the map shows the vehicle from the frame after the switch
+        if (!entry.step(engine, frames)) return;
+        if (frames < entry.placed + 30) return;  // the map shows the vehicle from the frame after the switch
         step = Step::Drive;
         started = frames;
         car_from = car->transform().position();
