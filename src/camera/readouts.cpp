@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/play_mode.hpp"
+#include "core/game_controller.hpp"
 #include "core/save_data.hpp"
 #include "menus/player_selection.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
@@ -30,9 +30,10 @@ void ShowroomVehicleName::late_update() {
 void FailureMessage::Capture() {
   stv::Text* t = text.get();
   if (!t) return;
-  const int mode = static_cast<int>(stored_play_mode());
-  if (mode > 0 && static_cast<size_t>(mode) < by_mode.size()) {
-    t->text = by_mode[static_cast<size_t>(mode)];
+  const GameController* game = GameController::instance.get();
+  const auto mode = static_cast<size_t>(game ? game->mission_played() : PlayMode::FreeRoam);
+  if (mode > 0 && mode < by_mode.size()) {
+    t->text = by_mode[mode];
     return;
   }
   bool jumping = false;

@@ -30,11 +30,11 @@ class ShowroomVehicleName : public stv::Component {
 };
 
 // The failure dialog's message: `Capture`, bound to the level-failed event, takes the text of the mission
-// that was running then (by the stored "Mode"; a free-roam failure, with no jump level shown, has its own).
+// that was accepted (a free-roam failure, with no jump level shown, has its own).
 class FailureMessage : public stv::Component {
  public:
   stv::Ref<stv::Text> text;
-  std::vector<std::string> by_mode;  // "Mode" 0 (jump missions), 1, 2, 3
+  std::vector<std::string> by_mode;  // by PlayMode: the jump missions, race, mega ramp, wooden ramp
   std::string free_roam;
   std::vector<stv::Ref<stv::SceneObject>> jump_levels;
 

@@ -230,6 +230,9 @@ class GameController : public stv::Component {
   bool pay_win();
   // Between an accept and the reset that ends the mission.
   bool mission_in_play() const { return activation_ != Activation::FreeRoam; }
+  // The kind of the mission in play (free roam between missions and for the jump missions). Unlike the
+  // stored "Mode", which only chooses the grid's table, this is the mission the player accepted.
+  PlayMode mission_played() const { return mission_in_play() ? playing_ : PlayMode::FreeRoam; }
   // Whether the start points, pickups and speed cameras belong in the world now: the jump and race
   // missions put them away until they end.
   bool free_roam_world_shown();

@@ -124,25 +124,28 @@ TEST(MissionTexts, EachOfferSaysItsMissionAndTheFailureDialogSaysWhichMissionFai
     EXPECT_EQ(panel.find_child("OfferText")->get_component<stv::Text>()->text, texts.offer);
   }
 
+  // Each mission reached by its accept, with the grid's stored "Mode" left at another kind: the message
+  // follows the mission that was played, not what the grid last stored.
   struct Failure {
     const char* name;
-    PlayMode mode;
-    const char* level;  // the level object shown when it failed, if any
+    PlayMode stored;                   // what the level grid left in "Mode"
+    void (GameController::*accept)();  // none: a failure in free roam
     std::string message;
   };
   const Failure failures[] = {
-      {"water in free roam", PlayMode::FreeRoam, nullptr, captions.failedFreeRoam},
-      {"a jump out of time", PlayMode::FreeRoam, "levels4", captions.missions[0].failed},
-      {"a lost race", PlayMode::Race, "Race_Levels1", captions.missions[1].failed},
-      {"a mega ramp", PlayMode::MegaRamp, "MegaRams_Levels0", captions.missions[2].failed},
-      {"a wooden ramp", PlayMode::WoodenRamp, "WoodRamp_Levels2", captions.missions[3].failed},
+      {"water in free roam", PlayMode::Race, nullptr, captions.failedFreeRoam},
+      {"a jump out of time", PlayMode::Race, &GameController::AcceptMissionJump, captions.missions[0].failed},
+      {"a lost race", PlayMode::FreeRoam, &GameController::AcceptMissionRace, captions.missions[1].failed},
+      {"a mega ramp", PlayMode::Race, &GameController::AcceptMissionMegaRamp, captions.missions[2].failed},
+      {"a wooden ramp", PlayMode::Race, &GameController::AcceptMissionWoodRamp, captions.missions[3].failed},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.name);
     SceneGame game("Gameplay");
-    // The mission's state as its accept leaves it.
-    store_play_mode(f.mode);
-    if (f.level) game.engine.find_all(f.level).at(0)->set_active(true);
+    store_play_mode(f.stored);
+    // The offer's button, called directly: reaching each start point is the mission tests' part.
+    if (f.accept) (GameController::instance.get()->*f.accept)();
+    game.run(1);
     GameController::instance->waterfail();
     game.run(4);  // the dialog opens 3 s later
     ASSERT_TRUE(game.engine.find("LevelFailed"));
