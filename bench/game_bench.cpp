@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_session.hpp"
-#include "app/temp_folder.hpp"
 #include "core/game_controller.hpp"
 #include "harness.hpp"
 #include "platform/engine/engine.hpp"
@@ -16,7 +14,9 @@
 #include "platform/vehicles/fuel_tank.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
+#include "scenario/temp_folder.hpp"
 #include "scenes/content_loader.hpp"
+#include "session/game_session.hpp"
 
 namespace bench {
 

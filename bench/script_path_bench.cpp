@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "app/names.hpp"
-#include "app/script_failure.hpp"
 #include "harness.hpp"
 #include "platform/engine/engine.hpp"
+#include "scenario/names.hpp"
+#include "scenario/script_failure.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/runner.hpp"
-#include "app/script_parser.hpp"
+#include "scenario/runner.hpp"
+#include "scenario/script_parser.hpp"
 #include "scenes/content_loader.hpp"
 
 namespace {

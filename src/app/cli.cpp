@@ -8,18 +8,18 @@
 #include <sstream>
 
 #include "app/content_location.hpp"
-#include "app/interruption.hpp"
-#include "app/key_bindings.hpp"
-#include "app/monkey.hpp"
-#include "app/play.hpp"
-#include "app/prefs_listing.hpp"
-#include "app/runner.hpp"
-#include "app/temp_folder.hpp"
+#include "desktop_player/key_bindings.hpp"
+#include "desktop_player/play.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/prefs/pref_file.hpp"
 #include "platform/prefs/private_file.hpp"
 #include "platform/prefs/save_dir.hpp"
+#include "scenario/monkey.hpp"
+#include "scenario/prefs_listing.hpp"
+#include "scenario/runner.hpp"
+#include "scenario/temp_folder.hpp"
 #include "scenes/content_loader.hpp"
+#include "session/interruption.hpp"
 
 namespace fs = std::filesystem;
 

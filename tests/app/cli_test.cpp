@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "app/cli.hpp"
-#include "app/script_file.hpp"
+#include "scenario/script_file.hpp"
 #include "support/shipped_content.hpp"
 #include "support/temp_folder.hpp"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/key_bindings.hpp"
-#include "app/runner.hpp"
+#include "desktop_player/key_bindings.hpp"
 #include "platform/content/content.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/sdk/remote_config.hpp"
+#include "scenario/runner.hpp"
+#include "scenario/test_scene.hpp"
 #include "support/temp_folder.hpp"
-#include "test_scene.hpp"
 
 namespace {
 

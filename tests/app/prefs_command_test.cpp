@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/cli.hpp"
-#include "app/prefs_listing.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/prefs/prefs_test_support.hpp"
+#include "scenario/prefs_listing.hpp"
 
 namespace {
 

@@ -175,9 +175,9 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
       if (lib->only_in) {
         if (from != lib->only_in)
           problems.push_back(where(inc) + ": only " + lib->only_in + "/ uses " + lib->name + "; " +
-                             (from == "app"
-                                  ? "app/ reaches it through " + std::string(lib->only_in) + "/'s own headers"
-                                  : from + "/ runs without a window"));
+                             (from == "desktop_player" ? "desktop_player/ reaches it through " +
+                                                             std::string(lib->only_in) + "/'s own headers"
+                                                       : from + "/ runs without a window"));
         continue;
       }
       if (in_platform(from)) continue;
@@ -193,9 +193,10 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
                          *to + "/'s other headers");
       continue;
     }
-    if (*to == "platform/desktop" && from != "app") {
-      problems.push_back(where(inc) + ": only the desktop player in app/ includes platform/desktop/; " +
-                         from + "/ runs without a window");
+    if (*to == "platform/desktop" && from != "desktop_player") {
+      problems.push_back(where(inc) +
+                         ": only the desktop player in desktop_player/ includes platform/desktop/; " + from +
+                         "/ runs without a window");
       continue;
     }
     if (in_platform(from) && !in_platform(*to)) {

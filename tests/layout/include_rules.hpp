@@ -3,7 +3,7 @@
 // - the game folders reach third-party libraries only through platform/ (the executable in app/ may use
 //   the command-line library, nothing else);
 // - only platform/desktop uses the window, graphics, text, picture and debug-interface libraries, and only
-//   the desktop player in app/ includes platform/desktop;
+//   the desktop player in desktop_player/ includes platform/desktop;
 // - a header under a detail/ folder is included only from its own folder (platform/physics/detail/ from
 //   platform/physics): the layer's internals, such as the Bullet objects behind a physics world;
 // - no two folders include each other, directly or around a longer loop.

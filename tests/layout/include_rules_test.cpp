@@ -41,7 +41,7 @@ const Tree kLayered{
     {"platform/desktop/window.cpp",
      "#include <SDL.h>\n#include <epoxy/gl.h>\n#include <png.h>\n#include <imgui.h>\n"
      "#include \"platform/engine/engine.hpp\"\n"},
-    {"app/play.cpp", "#include \"platform/desktop/window.hpp\"\n"},
+    {"desktop_player/play.cpp", "#include \"platform/desktop/window.hpp\"\n"},
 };
 
 TEST(IncludeRules, SourcesKeepTheLayering) {
@@ -93,9 +93,10 @@ TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
        {"src/menus/menu.cpp:1", "reaches CLI11"}},
       {"the executable including SQLite", {{"app/prefs.cpp", "#include <sqlite3.h>\n"}}, {"reaches SQLite"}},
       {"the executable including the window library",
-       {{"app/play.cpp", "#include \"platform/desktop/window.hpp\"\n#include <SDL.h>\n"}},
-       {"src/app/play.cpp:2 includes <SDL.h>",
-        "only platform/desktop/ uses SDL2; app/ reaches it through platform/desktop/'s own headers"}},
+       {{"desktop_player/play.cpp", "#include \"platform/desktop/window.hpp\"\n#include <SDL.h>\n"}},
+       {"src/desktop_player/play.cpp:2 includes <SDL.h>",
+        "only platform/desktop/ uses SDL2; desktop_player/ reaches it through platform/desktop/'s own "
+        "headers"}},
       {"another platform folder including OpenGL",
        {{"platform/render/draw.cpp", "#include <epoxy/gl.h>\n"}},
        {"src/platform/render/draw.cpp:1",
@@ -117,10 +118,11 @@ TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
        {{"menus/menu.cpp",
          "#include \"platform/engine/engine.hpp\"\n#include \"platform/desktop/window.hpp\"\n"}},
        {"src/menus/menu.cpp:2 includes \"platform/desktop/window.hpp\"",
-        "only the desktop player in app/ includes platform/desktop/"}},
+        "only the desktop player in desktop_player/ includes platform/desktop/"}},
       {"another platform folder including the desktop player's renderer",
        {{"platform/render/view.cpp", "#include \"platform/desktop/gl_renderer.hpp\"\n"}},
-       {"src/platform/render/view.cpp:1", "only the desktop player in app/ includes platform/desktop/"}},
+       {"src/platform/render/view.cpp:1",
+        "only the desktop player in desktop_player/ includes platform/desktop/"}},
       {"a game folder including a detail/ header",
        {{"vehicle/car.cpp", "#include \"platform/physics/detail/world_impl.hpp\"\n"}},
        {"src/vehicle/car.cpp:1 includes \"platform/physics/detail/world_impl.hpp\"",
@@ -130,8 +132,8 @@ TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
        {"src/platform/vehicles/wheel.cpp:1", "private to platform/physics/"}},
       {"the executable including a game folder's detail/ header",
        {{"core/detail/state.hpp", "#pragma once\n"},
-        {"app/play.cpp", "#include \"core/detail/state.hpp\"\n"}},
-       {"src/app/play.cpp:1", "private to core/"}},
+        {"desktop_player/play.cpp", "#include \"core/detail/state.hpp\"\n"}},
+       {"src/desktop_player/play.cpp:1", "private to core/"}},
       {"two game folders including each other",
        {{"ads/brain.cpp", "#include \"ads/facade.hpp\"\n#include \"core/controller.hpp\"\n"}},
        {"folders include each other: ads -> core -> ads",

@@ -11,12 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_session.hpp"
-#include "app/play.hpp"
-#include "app/runner.hpp"
 #include "camera/minimap.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_keys.hpp"
+#include "desktop_player/play.hpp"
 #include "platform/desktop/image.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -29,7 +27,9 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
+#include "scenario/runner.hpp"
 #include "scenes/content_loader.hpp"
+#include "session/game_session.hpp"
 #include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;

@@ -8,14 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_session.hpp"
-#include "app/play.hpp"
-#include "app/runner.hpp"
 #include "core/game_controller.hpp"
+#include "desktop_player/play.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/services/application.hpp"
+#include "scenario/runner.hpp"
 #include "scenes/content_loader.hpp"
+#include "session/game_session.hpp"
 #include "support/temp_folder.hpp"
 
 namespace {

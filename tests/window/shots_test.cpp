@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "app/executor.hpp"
-#include "app/game_session.hpp"
-#include "app/play.hpp"
-#include "app/script_parser.hpp"
+#include "desktop_player/play.hpp"
 #include "platform/desktop/image.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/services/application.hpp"
 #include "platform/ui/ui_rect.hpp"
+#include "scenario/executor.hpp"
+#include "scenario/script_parser.hpp"
 #include "scenes/content_loader.hpp"
+#include "session/game_session.hpp"
 #include "support/temp_folder.hpp"
 
 namespace fs = std::filesystem;

@@ -1,0 +1,128 @@
+// The setup commands: the device, the stored keys and the outside world the game sees.
+#include "core/game_prefs.hpp"
+#include "platform/sdk/ads_policy.hpp"
+#include "platform/sdk/consent_sdk.hpp"
+#include "platform/services/clock.hpp"
+#include "scenario/executor.hpp"
+#include "scenario/script_failure.hpp"
+
+namespace scenario {
+
+void Executor::exec(const Seed& c) {
+  session_.set_seed(c.seed);
+}
+void Executor::exec(const Fps& c) {
+  session_.set_fps(c.fps);
+}
+void Executor::exec(const PlatformIs& c) {
+  session_.set_platform(c.platform);
+}
+void Executor::exec(const Memory& c) {
+  session_.set_memory(c.megabytes);
+}
+void Executor::exec(const Version& c) {
+  session_.set_version(c.version);
+}
+
+void Executor::exec(const PrefSet& c) {
+  stv::PrefStore& store = prefs();
+  if (auto* i = std::get_if<int>(&c.value))
+    store.set_int(c.key, *i);
+  else if (auto* f = std::get_if<float>(&c.value))
+    store.set_float(c.key, *f);
+  else
+    store.set_string(c.key, std::get<std::string>(c.value));
+}
+
+void Executor::exec(const PrefDelete& c) {
+  prefs().delete_key(c.key);
+}
+
+void Executor::exec(const RemoteSet& c) {
+  session_.set_remote_value(c.key, c.value);
+}
+void Executor::exec(const RemoteUnset& c) {
+  session_.unset_remote_value(c.key);
+}
+void Executor::exec(const RemoteFetch& c) {
+  session_.set_remote_fetch_fails(c.fails);
+}
+
+void Executor::exec(const ConsentSet& c) {
+  using What = ConsentSet::What;
+  stv::ConsentPolicy& policy = engine().service<stv::ConsentSdk>().policy();
+  std::optional<stv::FormError> error;
+  if (c.code) error = stv::FormError{*c.code, c.message};
+  switch (c.what) {
+    case What::UpdateError:
+      policy.update_error = error;
+      break;
+    case What::LoadError:
+      policy.load_error = error;
+      break;
+    case What::ShowError:
+      policy.show_error = error;
+      break;
+    case What::FormAvailable:
+      policy.form_available = c.available;
+      break;
+    case What::StatusOnUpdate:
+      policy.status_on_update = *stv::parse_consent_status(c.status);
+      break;
+    case What::StatusAfterDismiss:
+      policy.status_after_dismiss = *stv::parse_consent_status(c.status);
+      break;
+  }
+}
+
+// Both shape the game before it starts; the runner applies them before the first line runs.
+void Executor::exec(const ContentEdit&) {}
+void Executor::exec(const NoAds&) {}
+
+void Executor::exec(const AdsFill& c) {
+  auto& policy = engine().service<stv::AdsPolicy>();
+  const stv::AdFill fill = c.fill ? stv::AdFill::Fill : stv::AdFill::NoFill;
+  if (c.primary) {
+    if (c.format == "all")
+      policy.set_primary_fill(fill);
+    else
+      policy.set_primary_fill(*stv::parse_ad_format(c.format), fill);
+  } else if (c.format == "all") {
+    policy.set_secondary_fill(fill);
+  } else {
+    policy.set_secondary_fill(
+        c.format == "interstitial" ? stv::PlacementKind::Interstitial : stv::PlacementKind::Rewarded, fill);
+  }
+}
+
+void Executor::exec(const AdsPolicyIs& c) {
+  engine().service<stv::AdsPolicy>().apply_command_line(c.policy);
+}
+
+void Executor::exec(const AdsViewer& c) {
+  engine().service<stv::AdsPolicy>().set_viewer(*stv::parse_viewer_action(c.action));
+}
+
+void Executor::exec(const AdsClose& c) {
+  engine().service<stv::AdsPolicy>().set_viewer_closes(c.by_viewer);
+}
+
+void Executor::exec(const AdsDelay& c) {
+  auto& policy = engine().service<stv::AdsPolicy>();
+  if (c.init)
+    policy.set_init_delay(c.seconds);
+  else
+    policy.set_load_delay(c.seconds);
+}
+
+void Executor::exec(const NetworkIs& c) {
+  session_.set_online(c.online);
+}
+void Executor::exec(const ClockSet& c) {
+  engine().service<stv::Clock>().set(c.at);
+}
+void Executor::exec(const ClockAdvance& c) {
+  engine().service<stv::Clock>().advance(c.seconds);
+}
+
+}  // namespace scenario

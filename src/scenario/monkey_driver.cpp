@@ -1,0 +1,315 @@
+#include "scenario/monkey_driver.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/character/third_person.hpp"
+#include "platform/sdk/analytics_client.hpp"
+#include "platform/vehicles/vehicle_controller.hpp"
+#include "platform/vehicles/vehicle_manager.hpp"
+#include "scenario/finger.hpp"
+#include "scenario/player_object.hpp"
+
+namespace scenario {
+
+namespace {
+
+struct KindInfo {
+  const char* name;
+  const char* level_root;     // the level objects' names, with the index after
+  const char* offer_panel;    // null: no offer (parking)
+  const char* accept_button;  // on the offer panel
+  const char* accept_event;
+};
+
+constexpr std::array<KindInfo, kMissionKinds> kKinds = {{
+    {"jump", "levels", "objectivePanel", "AcceptMissionJumpBtn", "Accept_Jump_Mission"},
+    {"mega ramp", "MegaRams_Levels", "objectivePanel_MegaRamp", "AcceptMissionMegaRampBtn",
+     "Accept_MegaRamp_Mission"},
+    {"wooden ramp", "WoodRamp_Levels", "objectivePanel_Woodramp", "AcceptMissionWoodRampBtn",
+     "Accept_WoodenJump_Mission"},
+    {"race", "Race_Levels", "objectivePanelRace", "AcceptMissionRaceBtn", "Accept_Race_Mission"},
+    {"parking", nullptr, nullptr, nullptr, nullptr},
+}};
+
+const KindInfo& info(MissionKind kind) {
+  return kKinds[static_cast<size_t>(kind)];
+}
+
+// Close enough to a route point to take the next one, in metres.
+constexpr float kReached = 9;
+// The speed under which a vehicle with the throttle held counts as held up, in km/h.
+constexpr float kHeldUp = 3;
+
+// Degrees from the vehicle's heading to the target, clockwise seen from above (to the right) positive.
+float bearing(const stv::SceneObject& vehicle, stv::Vec3 target) {
+  const stv::Vec3 f = vehicle.transform().forward();
+  const stv::Vec3 d = target - vehicle.transform().position();
+  return std::atan2(f.z * d.x - f.x * d.z, f.x * d.x + f.z * d.z) * 57.29578f;
+}
+
+float flat_distance(stv::Vec3 a, stv::Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+bool shown(stv::Engine& engine, const char* name) {
+  const stv::SceneObject* o = engine.find(name);
+  return o && o->active_in_hierarchy();
+}
+
+// The walking character, whether it walks (active) or sits in a vehicle (inactive).
+const stv::SceneObject* character_of(stv::Engine& engine) {
+  const std::vector<stv::ThirdPersonCharacter*> found =
+      engine.find_objects_of_type<stv::ThirdPersonCharacter>(true);
+  return found.empty() ? nullptr : &found.front()->object();
+}
+
+const std::vector<LevelContent>& table(const LevelsContent& levels, MissionKind kind) {
+  switch (kind) {
+    case MissionKind::MegaRamp:
+      return levels.MegaRams_Levels;
+    case MissionKind::WoodenRamp:
+      return levels.WoodRamp_Levels;
+    case MissionKind::Race:
+      return levels.Race_Levels;
+    default:
+      return levels.levels;
+  }
+}
+
+}  // namespace
+
+std::string_view mission_kind_name(MissionKind kind) {
+  return info(kind).name;
+}
+
+std::optional<MonkeyDriver::Level> MonkeyDriver::active_level(stv::Engine& engine) const {
+  for (size_t k = 0; k < kMissionKinds; ++k) {
+    const KindInfo& i = kKinds[k];
+    if (!i.level_root) continue;
+    const std::vector<LevelContent>& rows = table(content_.levels, static_cast<MissionKind>(k));
+    const std::string prefix = i.level_root;
+    for (const stv::SceneObject* root : engine.roots()) {
+      const std::string& name = root->name();
+      if (!root->active_self() || !name.starts_with(prefix) || name.size() == prefix.size()) continue;
+      const std::string digits = name.substr(prefix.size());
+      if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+      const size_t index = std::stoul(digits);
+      if (index < rows.size()) return Level{static_cast<MissionKind>(k), &rows[index]};
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> MonkeyDriver::hold(stv::Engine& engine, const std::vector<std::string>& buttons,
+                                            double seconds) {
+  std::vector<std::string> lines;
+  std::vector<std::string> held;
+  for (const std::string& b : buttons) {
+    const stv::SceneObject* o = engine.find(b);
+    // A thumb presses only what it can reach.
+    if (!o || !finger_point(engine, *o, false)) continue;
+    lines.push_back("press " + b);
+    held.push_back(b);
+  }
+  char wait[32];
+  std::snprintf(wait, sizeof wait, "wait %.2fs", seconds);
+  lines.push_back(wait);
+  for (auto it = held.rbegin(); it != held.rend(); ++it) lines.push_back("release " + *it);
+  return lines;
+}
+
+std::vector<std::string> MonkeyDriver::steer_to(stv::Engine& engine, stv::Vec3 target, bool slow) {
+  stv::SceneObject* vehicle = player_object(engine);
+  const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
+  if (!vehicle || !controller) return {};
+  const float speed = controller->speed();
+  const float angle = bearing(*vehicle, target);
+  const float distance = flat_distance(vehicle->transform().position(), target);
+  constexpr double kStep = 0.3;
+  // Held up against something: back away turning, then try again.
+  stuck_seconds_ = speed < kHeldUp ? stuck_seconds_ + kStep : 0;
+  if (stuck_seconds_ > 2.5) {
+    stuck_seconds_ = 0;
+    return hold(engine, {"brake", angle > 0 ? "left" : "right"}, 1.5);
+  }
+  std::vector<std::string> buttons;
+  const bool near = slow && distance < 14;
+  // Slow for a sharp turn, as a driver does, and never so fast that a route point flies past.
+  const bool sharp = std::abs(angle) > 30 && speed > 45;
+  if ((near && speed > 12) || sharp)
+    buttons.push_back("brake");
+  else if ((!near || speed < 6) && speed < 85)
+    buttons.push_back("RaceBtn");
+  if (angle > 8) buttons.push_back("right");
+  if (angle < -8) buttons.push_back("left");
+  return hold(engine, buttons, kStep);
+}
+
+std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Level& level) {
+  if (route_level_ != level.row) {
+    route_level_ = level.row;
+    route_step_ = 0;
+    drift_tries_ = 0;
+  }
+  // A race is decided by who reaches the finish first, not by the way there: the short way round.
+  std::vector<stv::Vec3> route;
+  if (level.row->ramp) {
+    // Lined up on the ramp from a little way before it, then over it into the finish.
+    const stv::Vec3 ramp = level.row->ramp->position;
+    const stv::Vec3 along = level.row->finish.volume.position - ramp;
+    const float length = std::hypot(along.x, along.z);
+    if (length > 0) route.push_back(ramp - along * (level.row->ramp->size.z / length));
+    route.push_back(ramp);
+  }
+  route.push_back(level.row->finish.volume.position);
+  // The mega ramp's finish asks for a drift first: flat out, a handbrake pulse with a steer, a few times.
+  if (level.kind == MissionKind::MegaRamp && drift_tries_ < 6 && route_step_ == 0) {
+    ++drift_tries_;
+    std::vector<std::string> lines = hold(engine, {"RaceBtn"}, 2.5);
+    for (const std::string& l : hold(engine, {"RaceBtn", "handbrake", "right"}, 0.4)) lines.push_back(l);
+    for (const std::string& l : hold(engine, {"RaceBtn"}, 1.5)) lines.push_back(l);
+    return lines;
+  }
+  stv::SceneObject* vehicle = player_object(engine);
+  if (!vehicle) return {};
+  const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
+  const float reached = std::max(kReached, (controller ? controller->speed() : 0) * 0.2f);
+  while (route_step_ + 1 < route.size() &&
+         flat_distance(vehicle->transform().position(), route[route_step_]) < reached)
+    ++route_step_;
+  return steer_to(engine, route[std::min(route_step_, route.size() - 1)], false);
+}
+
+std::vector<std::string> MonkeyDriver::walk_to_a_vehicle(stv::Engine& engine) {
+  const stv::SceneObject* character = character_of(engine);
+  if (const stv::SceneObject* enter = engine.find("EnterBtn"); enter && enter->active_in_hierarchy()) {
+    // At the door: in, unless a panel lies over the button (the other hands close it first).
+    if (const std::optional<stv::Vec2> at = finger_point(engine, *enter))
+      return {tap_at_line(*at, "EnterBtn"), "wait 3.00s"};
+    return {};
+  }
+  const stv::SceneObject* nearest = nullptr;
+  float best = 1e30f;
+  for (stv::VehicleController* v : engine.find_objects_of_type<stv::VehicleController>()) {
+    const float d = flat_distance(v->object().transform().position(), character->transform().position());
+    if (v->object().active_in_hierarchy() && d < best) best = d, nearest = &v->object();
+  }
+  if (!nearest) return {};
+  // The driver's door, on the vehicle's left: walking into its back only pushes it away.
+  const stv::Vec3 door = nearest->transform().position() - nearest->transform().right() * 2.5f;
+  const float angle = bearing(*character, door);
+  std::vector<std::string> keys;
+  if (std::abs(angle) < 40) keys.push_back("up");
+  if (angle > 10) keys.push_back("right");
+  if (angle < -10) keys.push_back("left");
+  std::vector<std::string> lines;
+  for (const std::string& k : keys) lines.push_back("key down " + k);
+  lines.push_back("wait 0.30s");
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) lines.push_back("key up " + *it);
+  return lines;
+}
+
+std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& random) {
+  const stv::SceneObject* character = character_of(engine);
+  if (!character) return {};
+  // On foot: to the nearest vehicle, and in.
+  if (character->active_in_hierarchy()) return walk_to_a_vehicle(engine);
+  const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
+  if (!controller || !player_object(engine)) return {};
+  // An offer on screen: the errand was for it, or the monkey takes it anyway now and then.
+  for (size_t k = 0; k < kMissionKinds; ++k) {
+    const KindInfo& i = kKinds[k];
+    if (!i.offer_panel || !shown(engine, i.offer_panel)) continue;
+    const stv::SceneObject* accept = engine.find(i.accept_button);
+    const std::optional<stv::Vec2> at = accept ? finger_point(engine, *accept) : std::nullopt;
+    if (at && (errand_ == static_cast<MissionKind>(k) || std::bernoulli_distribution(0.5)(random))) {
+      errand_.reset();
+      errand_steps_ = arrived_steps_ = 0;
+      return {tap_at_line(*at, i.accept_button), "wait 0.50s"};
+    }
+  }
+  if (const std::optional<Level> level = active_level(engine)) return play_level(engine, *level);
+  route_level_ = nullptr;
+  if (!controller->can_control) return {};
+  if (!errand_) {
+    // The kind won least so far, ties drawn at random.
+    std::vector<MissionKind> least;
+    int fewest = 1 << 30;
+    for (size_t k = 0; k < kMissionKinds; ++k) {
+      const int won = tally_.won[k] * 4 + tally_.started[k];
+      if (won < fewest) least.clear(), fewest = won;
+      if (won == fewest) least.push_back(static_cast<MissionKind>(k));
+    }
+    errand_ = least[std::uniform_int_distribution<size_t>(0, least.size() - 1)(random)];
+    const size_t spots = content_.world.parkingSpots.size();
+    parking_spot_ = spots ? std::uniform_int_distribution<size_t>(0, spots - 1)(random) : 0;
+  }
+  const WorldContent::StartPoints& starts = content_.world.startPoints;
+  const std::vector<Volume>* points = nullptr;
+  switch (*errand_) {
+    case MissionKind::Jump:
+      points = &starts.jump;
+      break;
+    case MissionKind::MegaRamp:
+      points = &starts.megaRamp;
+      break;
+    case MissionKind::WoodenRamp:
+      points = &starts.woodRamp;
+      break;
+    case MissionKind::Race:
+      points = &starts.race;
+      break;
+    default:
+      break;
+  }
+  const bool parking = *errand_ == MissionKind::Parking;
+  const std::vector<Volume>& spots = content_.world.parkingSpots;
+  if ((parking && spots.empty()) || (!parking && (!points || points->empty()))) {
+    errand_.reset();
+    return {};
+  }
+  const stv::Vec3 target = parking ? spots[parking_spot_].position : points->front().position;
+  // An errand that does not come off (a spot completed already, an offer that does not show, a way
+  // that is blocked) is given up after a while.
+  stv::SceneObject* vehicle = player_object(engine);
+  arrived_steps_ = flat_distance(vehicle->transform().position(), target) < 4 ? arrived_steps_ + 1 : 0;
+  if (++errand_steps_ > 500 || arrived_steps_ > 12) {
+    errand_.reset();
+    errand_steps_ = arrived_steps_ = 0;
+    return {};
+  }
+  return steer_to(engine, target, parking);
+}
+
+void MonkeyDriver::observe(stv::Engine& engine) {
+  const std::vector<stv::AnalyticsEvent>& events = engine.service<stv::AnalyticsClient>().events();
+  if (events_seen_ > events.size()) events_seen_ = 0;  // a relaunch: a new game state's events
+  for (; events_seen_ < events.size(); ++events_seen_)
+    for (size_t k = 0; k < kMissionKinds; ++k)
+      if (kKinds[k].accept_event && events[events_seen_].name == kKinds[k].accept_event) {
+        ++tally_.started[k];
+        accepted_ = static_cast<MissionKind>(k);
+      }
+  // A parking spot starts its ring when the vehicle stands on it, and is won once the ring is full.
+  const size_t parking = static_cast<size_t>(MissionKind::Parking);
+  const bool on_spot = shown(engine, "Fill_parking");
+  if (on_spot && !on_spot_) ++tally_.started[parking];
+  on_spot_ = on_spot;
+  const bool completion = shown(engine, "ParkComple") || shown(engine, "LevelComplete");
+  if (completion && !completion_shown_) {
+    if (accepted_) {
+      ++tally_.won[static_cast<size_t>(*accepted_)];
+      accepted_.reset();
+    } else {
+      ++tally_.won[parking];
+      errand_.reset();
+    }
+  }
+  completion_shown_ = completion;
+  // A mission that ended without a win (failed, left, reset) leaves no kind open.
+  if (!completion && accepted_ && !active_level(engine)) accepted_.reset();
+}
+
+}  // namespace scenario

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "core/game_prefs.hpp"
+#include "core/save_keys.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_types.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_layout.hpp"
+#include "platform/ui/ui_types.hpp"
+#include "scenario/monkey.hpp"
+#include "scenes/content_loader.hpp"
+
+namespace {
+
+// One fault at a time, planted in a small shop that the monkey plays.
+enum class Fault { None, NanPosition, PanelNeverCloses, DoublePayout, NegativeBalance, PaysUnderThePanel };
+Fault planted = Fault::None;
+
+// Canvas/{RewardBtn, UnlockBtn, KickBtn, PauseBtn, Panel/ResumeBtn (inactive)}, Crate (a body without
+// gravity).
+struct Shop : stv::Component {
+  stv::Ref<stv::SceneObject> panel, crate, marker;
+
+  static int coins() { return prefs().get_int(SaveKeys::coins.name); }
+  static void set_coins(int v) { prefs().set_int(SaveKeys::coins.name, v); }
+
+  void Claim() {
+    set_coins(coins() + 100);
+    // Only a tap no finger can make reaches the reward button while the modal panel covers it.
+    if (planted == Fault::PaysUnderThePanel && panel && panel->active_self()) invoke("PayAgain", 0.02);
+    if (planted == Fault::DoublePayout) invoke("PayAgain", 0.02);
+  }
+  void PayAgain() { set_coins(coins() + 100); }
+  void Buy() {
+    if (coins() >= 50 || planted == Fault::NegativeBalance) set_coins(coins() - 50);
+  }
+  // The physics refuses a non-finite velocity; game code can still move a plain object anywhere.
+  void Kick() {
+    if (crate) crate->get_component<stv::RigidBody>()->set_velocity({0, 3, 0});
+    if (marker && planted == Fault::NanPosition)
+      marker->transform().set_position({0, std::numeric_limits<float>::quiet_NaN(), 0});
+  }
+  void Pause() {
+    engine().set_time_scale(0);
+    if (panel) panel->set_active(true);
+  }
+  void Resume() {
+    if (planted == Fault::PanelNeverCloses) return;
+    engine().set_time_scale(1);
+    if (panel) panel->set_active(false);
+  }
+
+  static void describe(stv::TypeBuilder<Shop>& t) {
+    t.op("Claim", &Shop::Claim)
+        .op("PayAgain", &Shop::PayAgain)
+        .op("Buy", &Shop::Buy)
+        .op("Kick", &Shop::Kick)
+        .op("Pause", &Shop::Pause)
+        .op("Resume", &Shop::Resume);
+  }
+};
+
+// The buttons in a row; the pause panel is modal and covers the whole screen.
+void build_shop(stv::Engine& e) {
+  auto& shop = e.create_object("Shop").add_component<Shop>();
+  auto& canvas = e.create_object("Canvas");
+  canvas.add_component<stv::Canvas>();
+  float x = -600;
+  auto button = [&](stv::SceneObject& parent, const char* name, const char* op) {
+    auto& o = e.create_object(name, &parent);
+    o.add_component<stv::RectLayout>().position = {x += 200, 0};
+    o.add_component<stv::Button>().on_click.add_persistent(stv::Ref<stv::Component>(shop), op);
+  };
+  button(canvas, "RewardBtn", "Claim");
+  button(canvas, "UnlockBtn", "Buy");
+  button(canvas, "KickBtn", "Kick");
+  button(canvas, "PauseBtn", "Pause");
+  auto& panel = e.create_object("Panel", &canvas);
+  auto& cover = panel.add_component<stv::RectLayout>();
+  cover.fill_parent = true;
+  cover.modal = true;
+  button(panel, "ResumeBtn", "Resume");
+  panel.set_active(false);
+  shop.panel = panel;
+  auto& crate = e.create_object("Crate");
+  crate.add_component<stv::BoxCollider>();
+  crate.add_component<stv::RigidBody>().set_use_gravity(false);
+  shop.crate = crate;
+  shop.marker = e.create_object("Marker");
+}
+
+void shop_scenes(stv::Engine& engine, const GameContent&) {
+  engine.register_scene({"Splash", 0, build_shop});
+}
+
+class Monkey : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    stv::register_ui_types();
+    stv::register_physics_types();
+    stv::registry().add<Shop>("Shop");
+  }
+  void TearDown() override { planted = Fault::None; }
+
+  scenario::MonkeyResult play(uint32_t seed, long frames) {
+    scenario::MonkeyOptions o;
+    o.seed = seed;
+    o.frames = frames;
+    o.scenes = shop_scenes;
+    return scenario::run_monkey(content, o);
+  }
+
+  GameContent content;
+};
+
+TEST_F(Monkey, PlaysTheShopCleanOverSeveralSeeds) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    const scenario::MonkeyResult r = play(seed, 20 * 60 * 60);
+    EXPECT_FALSE(r.failure) << "seed " << seed << ": " << r.failure->message << "\n" << r.script;
+    EXPECT_GE(r.frames, 20 * 60 * 60);
+    EXPECT_GT(r.actions, 100);
+    // The clock moves: a day or a week on, a day back.
+    EXPECT_NE(r.script.find("clock advance 1d\n"), std::string::npos) << "seed " << seed;
+    EXPECT_NE(r.script.find("clock set \""), std::string::npos) << "seed " << seed;
+  }
+}
+
+struct Planted {
+  const char* name;
+  Fault fault;
+  const char* invariant;
+};
+
+void PrintTo(const Planted& p, std::ostream* os) {
+  *os << p.name;
+}
+
+class PlantedFault : public Monkey, public testing::WithParamInterface<Planted> {};
+
+// The monkey finds the fault within its budget, and both the run and its shrunk form replay to it.
+TEST_P(PlantedFault, IsFoundAndReplays) {
+  planted = GetParam().fault;
+  const scenario::MonkeyResult r = play(7, 5 * 60 * 60);
+  ASSERT_TRUE(r.failure) << "not found in " << r.frames << " frames";
+  EXPECT_EQ(r.failure->kind, GetParam().invariant) << r.failure->message;
+  EXPECT_FALSE(r.last_actions.empty());
+
+  for (const std::string* script : {&r.script, &r.shrunk}) {
+    const std::optional<scenario::MonkeyFailure> again =
+        scenario::replay_monkey_script(*script, content, shop_scenes);
+    ASSERT_TRUE(again) << *script;
+    EXPECT_EQ(again->kind, r.failure->kind) << again->message;
+  }
+  EXPECT_LE(r.shrunk.size(), r.script.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkey, PlantedFault,
+                         testing::Values(Planted{"NanPosition", Fault::NanPosition, "finite"},
+                                         Planted{"PanelNeverCloses", Fault::PanelNeverCloses, "stuck"},
+                                         Planted{"DoublePayout", Fault::DoublePayout, "coins"},
+                                         Planted{"NegativeBalance", Fault::NegativeBalance, "balance"}),
+                         [](const testing::TestParamInfo<Planted>& i) { return i.param.name; });
+
+// The monkey taps only what a finger could reach: nothing under the modal panel.
+TEST_F(Monkey, TapsOnlyWhatAFingerCanReach) {
+  planted = Fault::PaysUnderThePanel;
+  for (uint32_t seed : {1u, 2u, 3u, 7u}) {
+    const scenario::MonkeyResult r = play(seed, 10 * 60 * 60);
+    EXPECT_FALSE(r.failure) << "seed " << seed << ": " << r.failure->message << "\n" << r.shrunk;
+    EXPECT_NE(r.script.find("# ResumeBtn"), std::string::npos) << "the panel was opened and closed";
+  }
+}
+
+TEST_F(Monkey, ASoftLockReportShowsWhatHoldsTheGame) {
+  planted = Fault::PanelNeverCloses;
+  const scenario::MonkeyResult r = play(7, 5 * 60 * 60);
+  ASSERT_TRUE(r.failure);
+  EXPECT_NE(r.failure->dump.find("time scale 0"), std::string::npos) << r.failure->dump;
+  EXPECT_NE(r.failure->dump.find("Canvas/Panel/ResumeBtn"), std::string::npos) << r.failure->dump;
+  std::ostringstream report;
+  scenario::write_monkey_report(r, {}, report);
+  EXPECT_NE(report.str().find("stuck invariant broken"), std::string::npos) << report.str();
+}
+
+// In the real game the monkey runs errands: into a vehicle, to a start point it knows from content, the
+// offer taken, the level played to its finish; the report counts the kinds started and won.
+TEST(MonkeyErrands, ReachAndWinAMissionAndTheReportSaysSo) {
+  const GameContent game = load_game_content(std::filesystem::path(STV_SOURCE_DIR) / "content");
+  scenario::MonkeyOptions o;
+  o.seed = 4;
+  o.scene = "Gameplay";
+  o.frames = 3 * 60 * 60;
+  o.shrink = false;
+  const scenario::MonkeyResult r = scenario::run_monkey(game, o);
+  ASSERT_FALSE(r.failure) << r.failure->message;
+  const size_t jump = static_cast<size_t>(scenario::MissionKind::Jump);
+  EXPECT_GE(r.missions.started[jump], 1);
+  EXPECT_GE(r.missions.won[jump], 1);
+  EXPECT_NE(r.script.find("# AcceptMissionJumpBtn"), std::string::npos);
+  std::ostringstream report;
+  scenario::write_monkey_report(r, o, report);
+  EXPECT_NE(report.str().find("missions started/won: jump " + std::to_string(r.missions.started[jump]) + "/" +
+                              std::to_string(r.missions.won[jump]) + ", mega ramp "),
+            std::string::npos)
+      << report.str();
+}
+
+// The same seed plays the same game.
+TEST_F(Monkey, ASeedPlaysTheSameRun) {
+  EXPECT_EQ(play(11, 3 * 60 * 60).script, play(11, 3 * 60 * 60).script);
+  EXPECT_NE(play(11, 3 * 60 * 60).script, play(12, 3 * 60 * 60).script);
+}
+
+}  // namespace
