@@ -66,6 +66,7 @@ class Component {
   const std::string& name() const;
   Engine& engine() const;
   SlotId slot_id() const { return id_; }
+  uint32_t handle_engine() const;
   // The registered type, or null for a type that was never registered.
   const TypeInfo* type() const { return type_; }
 

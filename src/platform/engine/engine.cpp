@@ -26,16 +26,39 @@ uint32_t next_generation() {
   return ++g;
 }
 
+// The live engines by handle index (0 stays empty). A gone engine's place is reused by a later engine,
+// which knows none of the old generations, so the old handles still read empty.
+std::vector<Engine*>& live_engines() {
+  static std::vector<Engine*> engines{nullptr};
+  return engines;
+}
+
+uint32_t join_live_engines(Engine* engine) {
+  auto& engines = live_engines();
+  for (size_t i = 1; i < engines.size(); ++i)
+    if (!engines[i]) {
+      engines[i] = engine;
+      return static_cast<uint32_t>(i);
+    }
+  engines.push_back(engine);
+  return static_cast<uint32_t>(engines.size() - 1);
+}
+
+Engine* live_engine(uint32_t index) {
+  const auto& engines = live_engines();
+  return index < engines.size() ? engines[index] : nullptr;
+}
+
 }  // namespace
 
 namespace detail {
-SceneObject* resolve_object(uint32_t slot, uint32_t generation) {
-  Engine* e = Engine::current_or_null();
-  return e ? e->resolve_object({slot, generation}) : nullptr;
+SceneObject* resolve_object(uint32_t engine, SlotId id) {
+  Engine* e = live_engine(engine);
+  return e ? e->resolve_object(id) : nullptr;
 }
-Component* resolve_component(uint32_t slot, uint32_t generation) {
-  Engine* e = Engine::current_or_null();
-  return e ? e->resolve_component({slot, generation}) : nullptr;
+Component* resolve_component(uint32_t engine, SlotId id) {
+  Engine* e = live_engine(engine);
+  return e ? e->resolve_component(id) : nullptr;
 }
 void dereferenced_dead_handle(bool is_object, uint32_t slot, uint32_t generation) {
   fatal(std::string("a handle to ") + (is_object ? "a scene object" : "a component") +
@@ -50,7 +73,8 @@ void Engine::no_current_engine() {
 }
 
 Engine::Engine()
-    : routines_(time_, [this](SlotId owner, RoutineId id, const std::exception_ptr& error) {
+    : handle_index_(join_live_engines(this)),
+      routines_(time_, [this](SlotId owner, RoutineId id, const std::exception_ptr& error) {
         report_routine_error(owner, id, error);
       }) {
   current_ = this;
@@ -69,6 +93,7 @@ Engine::~Engine() {
     service_slots_[it->second] = nullptr;  // gone for whatever the services still tear down after it
     services_.erase(it->first);
   }
+  live_engines()[handle_index_] = nullptr;
   current_ = nullptr;
 }
 

@@ -209,6 +209,9 @@ class Engine {
                ? object_slots_[id.slot].ptr
                : nullptr;
   }
+  // This engine's place among the live engines, which its handles carry (see handle.hpp).
+  uint32_t handle_index() const { return handle_index_; }
+
   Component* resolve_component(SlotId id) const {
     return id.slot < component_slots_.size() && component_slots_[id.slot].generation == id.generation
                ? component_slots_[id.slot].ptr
@@ -268,6 +271,7 @@ class Engine {
   void deliver_to_live(const std::function<void(Component&)>& fn);
   void game_frame(float dt_real);
 
+  uint32_t handle_index_;
   Time time_;
   Log log_;
   Random random_;

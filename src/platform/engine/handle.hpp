@@ -1,5 +1,7 @@
-// Weak handles: a slot index and a generation. A handle to a destroyed object or component reads empty.
-// Dereferencing an empty or dead handle stops the process in debug and sanitizer builds.
+// Weak handles: the engine that made the target, a slot index and a generation. A handle resolves in
+// its own engine only, so two game states side by side do not see each other's objects; a handle to a
+// destroyed object or component, or one that outlived its engine, reads empty. Dereferencing an empty or
+// dead handle stops the process in debug and sanitizer builds.
 #pragma once
 
 #include <cstddef>
@@ -15,17 +17,18 @@ namespace stv {
 class SceneObject;
 class Component;
 
-namespace detail {
-SceneObject* resolve_object(uint32_t slot, uint32_t generation);
-Component* resolve_component(uint32_t slot, uint32_t generation);
-[[noreturn]] void dereferenced_dead_handle(bool is_object, uint32_t slot, uint32_t generation);
-}  // namespace detail
-
 struct SlotId {
   uint32_t slot = 0;
   uint32_t generation = 0;  // 0 never names a live slot
   friend bool operator==(SlotId, SlotId) = default;
 };
+
+namespace detail {
+// `engine` is the maker's place among the live engines (Engine::handle_index); 0 names none.
+SceneObject* resolve_object(uint32_t engine, SlotId id);
+Component* resolve_component(uint32_t engine, SlotId id);
+[[noreturn]] void dereferenced_dead_handle(bool is_object, uint32_t slot, uint32_t generation);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -33,18 +36,18 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* target) {
-    if (target) id_ = target->slot_id();
+    if (target) *this = Ref(*target);
   }
-  Ref(T& target) : id_(target.slot_id()) {}
+  Ref(T& target) : id_(target.slot_id()), engine_(target.handle_engine()) {}
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  Ref(const Ref<U>& other) : id_(other.id()), engine_(other.engine_index()) {}
 
   T* get() const {
     if (id_.generation == 0) return nullptr;
     if constexpr (std::is_same_v<T, SceneObject>) {
-      return detail::resolve_object(id_.slot, id_.generation);
+      return detail::resolve_object(engine_, id_);
     } else {
-      return static_cast<T*>(detail::resolve_component(id_.slot, id_.generation));
+      return static_cast<T*>(detail::resolve_component(engine_, id_));
     }
   }
   T* operator->() const { return live(); }
@@ -53,6 +56,7 @@ class Ref {
   void reset() { id_ = {}; }
 
   SlotId id() const { return id_; }
+  uint32_t engine_index() const { return engine_; }
   // Same target (or both empty), whether or not it still lives.
   friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
   // Empty, or its target destroyed.
@@ -68,6 +72,7 @@ class Ref {
   }
 
   SlotId id_;
+  uint32_t engine_ = 0;
 };
 
 }  // namespace stv

@@ -86,7 +86,7 @@ void Transform::look_at(Vec3 world_target, Vec3 up) {
 // ---------------------------------------------------------------- object
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : engine_(engine), handle_engine_(engine.handle_index()), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -143,6 +143,7 @@ class SceneObject {
 
   Engine& engine() const { return engine_; }
   SlotId slot_id() const { return id_; }
+  uint32_t handle_engine() const { return handle_engine_; }
   int scene() const { return scene_; }
   bool destroy_pending() const { return destroy_pending_; }
 
@@ -152,6 +153,7 @@ class SceneObject {
   void attach_component(std::unique_ptr<Component> c, uint8_t hooks, const TypeInfo* type);
 
   Engine& engine_;
+  uint32_t handle_engine_;  // the engine's handle_index, kept here so handles are made without a lookup
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
@@ -178,6 +180,10 @@ T& SceneObject::add_component(Args&&... args) {
 template <class T>
 Component& Registry::add_component_to(SceneObject& o) {
   return o.add_component<T>();
+}
+
+inline uint32_t Component::handle_engine() const {
+  return object_ ? object_->handle_engine() : 0;
 }
 
 template <class T>

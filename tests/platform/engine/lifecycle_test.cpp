@@ -197,6 +197,30 @@ TEST_F(Lifecycle, StaleHandleFromAnotherEngineReadsEmpty) {
   EXPECT_FALSE(old_ref);
 }
 
+// Two game states side by side (a test's engine and the one a helper makes): each handle finds its own
+// engine's target, whichever engine was made last, and a handle that outlived its engine reads empty.
+TEST_F(Lifecycle, HandlesResolveInTheEngineThatMadeThem) {
+  SceneObject& mine = engine.create_object("mine");
+  const stv::Ref<SceneObject> to_mine = mine;
+  const stv::Ref<Recorder> to_my_recorder = &recorder(mine);
+  stv::Ref<SceneObject> to_theirs;
+  {
+    stv::Engine other;
+    SceneObject& theirs = other.create_object("theirs");
+    to_theirs = theirs;
+    EXPECT_EQ(to_mine.get(), &mine);
+    EXPECT_EQ(to_my_recorder->object().name(), "mine");
+    EXPECT_EQ(to_theirs.get(), &theirs);
+    const stv::Ref<stv::Component> widened = to_my_recorder;
+    EXPECT_EQ(widened.get(), to_my_recorder.get());
+  }
+  EXPECT_FALSE(to_theirs);
+  stv::Engine after;
+  after.create_object("in the gone engine's place");
+  EXPECT_FALSE(to_theirs);
+  EXPECT_EQ(to_mine.get(), &mine);
+}
+
 TEST_F(Lifecycle, LookupsSearchSelfParentsAndChildrenInOrder) {
   SceneObject& root = engine.create_object("root");
   SceneObject& mid = engine.create_object("mid", &root);
