@@ -106,6 +106,7 @@ class Executor {
   void exec(const TriggerEvent& c);
   void exec(const Collide& c);
   void exec(const Drive& c);
+  void exec(const DriveTo& c);
   void exec(const Teleport& c);
   void exec(const SetActive& c);
   void exec(const Mark& c);

@@ -336,6 +336,13 @@ struct Collide {
 struct Drive {
   std::optional<float> throttle, brake, steer, handbrake, nos;
 };
+// drive-to OBJECT [within D] [max DURATION]: the closed-loop driver takes the active vehicle there by the
+// pad's inputs, and the line ends with it at rest within D metres.
+struct DriveTo {
+  ObjectName object;
+  double within = 3;
+  double max_seconds = 120;
+};
 struct Teleport {
   ObjectName object;
   stv::Vec3 position;
@@ -361,8 +368,8 @@ using Command =
                  RemoteFetch, ConsentSet, ContentEdit, NoAds, AdsFill, AdsPolicyIs, AdsViewer, AdsClose,
                  AdsDelay, NetworkIs, ClockSet, ClockAdvance, Boot, Load, Restart, Frames, Wait, WaitUntil,
                  PauseApp, Say, PrintField, PrintObject, Tap, PointerEdge, Call, SetField, Slide, KeyEdge,
-                 ScreenSize, PointerAt, Scroll, AxisSet, Tilt, TriggerEvent, Collide, Drive, Teleport,
-                 SetActive, Mark, WatchInvariants, WatchAllow, Expect>;
+                 ScreenSize, PointerAt, Scroll, AxisSet, Tilt, TriggerEvent, Collide, Drive, DriveTo,
+                 Teleport, SetActive, Mark, WatchInvariants, WatchAllow, Expect>;
 
 struct Line {
   int number;

@@ -647,6 +647,19 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          }
          return d;
        }},
+      {"drive-to",
+       [](Args& a) -> Command {
+         DriveTo d{a.object()};
+         if (a.next_is("within")) {
+           a.take("within");
+           d.within = a.number("D", 0.5, 1000);
+         }
+         if (a.next_is("max")) {
+           a.take("max");
+           d.max_seconds = a.duration("DURATION of max");
+         }
+         return d;
+       }},
       {"teleport",
        [](Args& a) -> Command {
          Teleport t{a.object(), {}, std::nullopt};
@@ -741,6 +754,7 @@ void check_at(const Command& c, int column) {
   const char* what = std::holds_alternative<Frames>(c)      ? "frames"
                      : std::holds_alternative<Wait>(c)      ? "wait"
                      : std::holds_alternative<WaitUntil>(c) ? "wait-until"
+                     : std::holds_alternative<DriveTo>(c)   ? "drive-to"
                      : std::holds_alternative<Boot>(c)      ? "boot"
                      : std::holds_alternative<Load>(c)      ? "load"
                      : std::holds_alternative<Restart>(c)   ? "restart"

@@ -65,6 +65,13 @@ const BadLine kBadLines[] = {
     {"drive", 6, "drive: expected at least one of throttle, brake, steer, handbrake, nos with its value"},
     {"drive throttle 1.5", 16, "drive: throttle must be 0..1, got 1.5"},
     {"drive steer -1 steer 1", 16, "drive: steer is given twice"},
+    {"drive-to", 9, "drive-to: missing OBJECT"},
+    {"drive-to Spot within 0.1", 22, "drive-to: D must be 0.5..1000, got 0.1"},
+    {"drive-to Spot max 90", 19,
+     "drive-to: expected a duration such as 2s, 500ms or 1h30m for DURATION of max, got \"90\" (a duration "
+     "needs a unit: ms, s, m, h or d)"},
+    {"drive-to Spot max 1m within 3", 22, "drive-to: unexpected argument \"within\""},
+    {"at 5 drive-to Spot", 1, "at: drive-to cannot run at a frame"},
     {"call GameController", 6,
      "expected TARGET.OPERATION (Type.OPERATION or OBJECT:Type.OPERATION), got \"GameController\""},
     {"set SaveData.Coins five", 20,
@@ -162,11 +169,12 @@ TEST(Parser, ReadsArgumentsIntoTheirTypes) {
       "say \"a \\\"quoted\\\" \\\\ word\"\n"
       "pref set name string \"two words\"\n"
       "drive steer -0.5 throttle 1\n"
+      "drive-to Env/Wall0 within 1.5 max 90s\n"
       "\r\n"
       "expect events Accept_Jump_Mission \"Car_Enter\"\r\n",
       "x.scn");
   ASSERT_FALSE(r.error) << r.error->message;
-  ASSERT_EQ(r.script.lines.size(), 11u);
+  ASSERT_EQ(r.script.lines.size(), 12u);
   EXPECT_EQ(std::get<Seed>(r.script.lines[0].command).seed, 7u);
   EXPECT_EQ(r.script.lines[0].text, "seed 7");
   EXPECT_DOUBLE_EQ(std::get<Wait>(r.script.lines[1].command).seconds, 5400);
@@ -201,7 +209,11 @@ TEST(Parser, ReadsArgumentsIntoTheirTypes) {
   EXPECT_FLOAT_EQ(*drive.steer, -0.5f);
   EXPECT_FLOAT_EQ(*drive.throttle, 1.0f);
   EXPECT_FALSE(drive.brake.has_value());
-  EXPECT_EQ(std::get<EventsInOrder>(std::get<Expect>(r.script.lines[10].command).condition).names,
+  const auto& to = std::get<DriveTo>(r.script.lines[10].command);
+  EXPECT_EQ(to.object.path, (std::vector<std::string>{"Env", "Wall0"}));
+  EXPECT_DOUBLE_EQ(to.within, 1.5);
+  EXPECT_DOUBLE_EQ(to.max_seconds, 90);
+  EXPECT_EQ(std::get<EventsInOrder>(std::get<Expect>(r.script.lines[11].command).condition).names,
             (std::vector<std::string>{"Accept_Jump_Mission", "Car_Enter"}));
 }
 
