@@ -52,7 +52,8 @@ void GameController::StopAirTimeCalculation() {
   isCalculatingAirTime = false;
   if (GiveAirTimeCash && airTimeDuration > kPaidAfter) {
     SaveData& save = SaveData::Instance();
-    save.add_coins(static_cast<int>(airTimeDuration) * kCoinsPerSecond);
+    save.add_coins(static_cast<int>(airTimeDuration) * kCoinsPerSecond,
+                   {"GameController.StopAirTimeCalculation", PayCause::Play});
     GiveAirTimeCash = false;
   }
   hide(AirTimeTxtOBj);
@@ -67,7 +68,7 @@ void GameController::CarJump() {
     if (stv::VehicleController* vehicle = engine().service<stv::VehicleManager>().active_player())
       if (stv::RigidBody* body = vehicle->rigid_body())
         body->add_force(stv::Vec3::up() * kJumpImpulse, stv::ForceMode::Impulse);
-    SaveKeys::JumpCar.set(SaveKeys::JumpCar.get() - 1);
+    SaveKeys::JumpCar.add(-1, {"GameController.CarJump"});
     CarJumpValue();
   }
   invoke(&GameController::JumpInteractable, kJumpLockTime);
@@ -79,7 +80,7 @@ void GameController::JumpInteractable() {
 }
 
 void GameController::GiveReward() {
-  SaveKeys::JumpCar.add(kJumpsPerAdvert);
+  SaveKeys::JumpCar.add(kJumpsPerAdvert, {"GameController.GiveReward", PayCause::Advert});
   if (GameController* gc = instance.get()) gc->CarJumpValue();
 }
 

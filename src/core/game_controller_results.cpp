@@ -24,7 +24,7 @@ void GameController::checkLevelReward() {
   if (reward->coinReward > 0) {
     if (stv::Text* text = Game_Elements.levelCompleteReward.get())
       text->text = std::to_string(reward->coinReward);
-    SaveData::Instance().add_coins(reward->coinReward);
+    SaveData::Instance().add_coins(reward->coinReward, {"GameController.checkLevelReward"});
   } else {
     hide(Game_Elements.gameCompleteRewardCoinsObj);
   }
@@ -101,7 +101,7 @@ void GameController::doubleTheReward() {
   if (!level) return;
   const int tripled = level->coinReward * 3;
   if (stv::Text* text = Game_Elements.levelCompleteReward.get()) text->text = std::to_string(tripled);
-  SaveData::Instance().add_coins(tripled / 2);
+  SaveData::Instance().add_coins(tripled / 2, {"GameController.doubleTheReward", PayCause::Advert});
   hide(Game_Elements.doubleRewardBtn);
   hide(Game_Elements.LevelComplete);
 }
@@ -112,7 +112,8 @@ void GameController::doubleRewardPark() {
 }
 
 void GameController::doubleTheRewardPark() {
-  SaveData::Instance().add_coins(parking_double_reward);
+  SaveData::Instance().add_coins(parking_double_reward,
+                                 {"GameController.doubleTheRewardPark", PayCause::Advert});
   close_completion_panel();
 }
 

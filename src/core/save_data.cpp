@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/payout_journal.hpp"
 #include "core/save_keys.hpp"
 #include "platform/engine/engine.hpp"
 
@@ -19,7 +20,14 @@ int balance(const IntKey& key) {
   stv::Engine::current().log().error("SaveData: the stored \"" + key.name + "\" balance " +
                                      std::to_string(stored) + " is below 0; it is set to 0");
   key.set(0);
+  journal_change(key.name, stored, 0, {"SaveData.balance"});
   return 0;
+}
+
+void set_balance(const IntKey& key, int before, int value, const PayReason& why, Multicast& update) {
+  key.set(value);
+  journal_change(key.name, before, value, why);
+  update.raise();
 }
 
 }  // namespace
@@ -27,23 +35,24 @@ int balance(const IntKey& key) {
 int SaveData::Coins() const {
   return balance(SaveKeys::coins);
 }
+// A set by name (scripts, the console) is journaled as this setter's.
 void SaveData::Coins(int value) {
-  SaveKeys::coins.set(value);
-  allCashUpdate.raise();
+  set_balance(SaveKeys::coins, Coins(), value, {"SaveData.Coins"}, allCashUpdate);
 }
-void SaveData::add_coins(int amount) {
-  Coins(checked_add(Coins(), amount));
+void SaveData::add_coins(int amount, const PayReason& why) {
+  const int before = Coins();
+  set_balance(SaveKeys::coins, before, checked_add(before, amount), why, allCashUpdate);
 }
 
 int SaveData::Gems() const {
   return balance(SaveKeys::gems);
 }
 void SaveData::Gems(int value) {
-  SaveKeys::gems.set(value);
-  allGemsUpdate.raise();
+  set_balance(SaveKeys::gems, Gems(), value, {"SaveData.Gems"}, allGemsUpdate);
 }
-void SaveData::add_gems(int amount) {
-  Gems(checked_add(Gems(), amount));
+void SaveData::add_gems(int amount, const PayReason& why) {
+  const int before = Gems();
+  set_balance(SaveKeys::gems, before, checked_add(before, amount), why, allGemsUpdate);
 }
 
 int SaveData::finalPlayer() const {

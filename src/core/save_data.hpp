@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/multicast.hpp"
+#include "core/save_keys.hpp"
 
 namespace stv {
 class Engine;
@@ -45,9 +46,10 @@ class SaveData {
   int ModeID() const;
   void ModeID(int value);
 
-  // Payouts: `Coins(checked_add(Coins(), amount))`, so a balance never wraps past kMaxBalance.
-  void add_coins(int amount);
-  void add_gems(int amount);
+  // Payouts and prices: `checked_add(Coins(), amount)`, so a balance never wraps past kMaxBalance, each
+  // change journaled with its reason.
+  void add_coins(int amount, const PayReason& why);
+  void add_gems(int amount, const PayReason& why);
 
   // The properties and indexes by name, for scripts and the console.
   struct Field {

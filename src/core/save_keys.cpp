@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/game_prefs.hpp"
+#include "core/payout_journal.hpp"
 
 int checked_add(int balance, int amount) {
   const int64_t sum = int64_t{balance} + amount;
@@ -19,8 +20,12 @@ void IntKey::set(int value) const {
 bool IntKey::exists() const {
   return prefs().has_key(name);
 }
-void IntKey::add(int amount) const {
-  set(checked_add(get(), amount));
+void IntKey::add(int amount, const PayReason& why) const {
+  const int before = get();
+  const int after = checked_add(before, amount);
+  if (after == before) return;
+  set(after);
+  journal_change(name, before, after, why);
 }
 
 float FloatKey::get() const {

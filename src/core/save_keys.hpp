@@ -11,6 +11,19 @@ inline constexpr int kMaxBalance = 2147483647;
 // `balance + amount`, kept within 0..kMaxBalance: the one add every payout goes through.
 int checked_add(int balance, int amount);
 
+// What a change of a balance answers to, for the journal and the check that nothing pays twice.
+enum class PayCause {
+  Tap,     // a button, a menu, a scene's load or a mission's result: something the game logs
+  Advert,  // the advert shown last paid it or doubled it
+  Play,    // the game's own play (a landing, a pickup, a banked drift): at most once a frame
+};
+
+// Every change of a balance names the component and operation that made it.
+struct PayReason {
+  std::string_view source;  // "Component.operation"
+  PayCause cause = PayCause::Tap;
+};
+
 struct IntKey {
   std::string name;
   int absent = 0;
@@ -18,8 +31,8 @@ struct IntKey {
   int get() const;
   void set(int value) const;
   bool exists() const;
-  // Adds to a stored count (charges, spins, boosts) with checked_add.
-  void add(int amount) const;
+  // Adds to a stored count (charges, spins, boosts) with checked_add; a change is journaled with `why`.
+  void add(int amount, const PayReason& why) const;
 };
 
 struct FloatKey {

@@ -10,9 +10,11 @@ namespace {
 // NOS, jump boosts and a free spin, once per installation: "OnceOne" remembers that it happened.
 void grant_first_launch_supplies() {
   if (SaveKeys::OnceOne.exists()) return;
-  SaveKeys::NOS.set(2);
-  SaveKeys::JumpCar.set(2);
-  SaveKeys::SpinAvail.set(1);
+  // Set, not added: the grant is what a first launch holds.
+  constexpr PayReason why{"SplashPanel.start"};
+  SaveKeys::NOS.add(2 - SaveKeys::NOS.get(), why);
+  SaveKeys::JumpCar.add(2 - SaveKeys::JumpCar.get(), why);
+  SaveKeys::SpinAvail.add(1 - SaveKeys::SpinAvail.get(), why);
   SaveKeys::OnceOne.set(1);
 }
 

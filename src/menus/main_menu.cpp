@@ -99,7 +99,7 @@ void MainMenu::WatchVideo() {
 }
 
 void MainMenu::Granted() {
-  SaveData::Instance().add_coins(kFreeCoins);
+  SaveData::Instance().add_coins(kFreeCoins, {"MainMenu.Granted", PayCause::Advert});
 }
 
 void MainMenu::sHOWMED() {

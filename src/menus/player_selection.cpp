@@ -121,10 +121,10 @@ void PlayerSelection::buyPlayer() {
   SaveData& save = SaveData::Instance();
   if (p->UnlockThroughCoins) {
     if (SaveKeys::coins.get() < p->CoinsPrice) return;
-    save.Coins(SaveKeys::coins.get() - p->CoinsPrice);
+    save.add_coins(-p->CoinsPrice, {"PlayerSelection.buyPlayer"});
   } else if (p->UnlockThroughGems) {
     if (SaveKeys::gems.get() < p->CoinsPrice) return;
-    save.Gems(SaveKeys::gems.get() - p->CoinsPrice);
+    save.add_gems(-p->CoinsPrice, {"PlayerSelection.buyPlayer"});
   } else {
     return;
   }

@@ -33,7 +33,7 @@ void CheckSpeed::on_trigger_enter(stv::Collider& other) {
 
 void CheckSpeed::GiveReward() {
   SaveData& save = SaveData::Instance();
-  save.add_coins(Reward);
+  save.add_coins(Reward, {"CheckSpeed.GiveReward", PayCause::Play});
   GameController* gc = GameController::instance.get();
   if (!gc) return;
   if (stv::SceneObject* caption = gc->CoinAnimatnTxt.get()) {

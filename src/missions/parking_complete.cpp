@@ -69,7 +69,7 @@ void ParkingComplete::on_trigger_exit(stv::Collider&) {
 void ParkingComplete::Com() {
   show_ring(false);
   if (GameController* gc = GameController::instance.get()) hide(gc->Game_Elements.levelCompleteText);
-  SaveData::Instance().add_coins(kReward);
+  SaveData::Instance().add_coins(kReward, {"ParkingComplete.Com"});
   invoke(&ParkingComplete::CompletePanel, 1.5);
 }
 

@@ -63,7 +63,7 @@ void ScoreManager::update() {
 void ScoreManager::bank(bool pay) {
   TotalScoreCounter += ScoreCounter * ScoreMultiplier;
   if (pay) {
-    SaveData::Instance().add_coins(ScoreCounter / 3);
+    SaveData::Instance().add_coins(ScoreCounter / 3, {"ScoreManager.bank", PayCause::Play});
     if (ScoreCounter >= kCashChain)
       if (stv::UiParticles* effect = cash.get()) effect->play();
     set_text(ScoreMultiplierText, "");

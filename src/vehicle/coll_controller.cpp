@@ -4,6 +4,7 @@
 
 #include "ads/ads_package_handler.hpp"
 #include "core/game_controller.hpp"
+#include "core/payout_journal.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
@@ -21,12 +22,12 @@ void play(const stv::Ref<stv::UiParticles>& effect) {
   if (stv::UiParticles* e = effect.get()) e->play();
 }
 
-void add_coins(int amount) {
-  SaveData::Instance().add_coins(amount);
+void add_coins(int amount, const PayReason& why) {
+  SaveData::Instance().add_coins(amount, why);
 }
 
-void add_nos(int amount) {
-  SaveKeys::NOS.add(amount);
+void add_nos(int amount, const PayReason& why) {
+  SaveKeys::NOS.add(amount, why);
   if (GameController* gc = GameController::instance.get()) gc->ChangeNosValue();
 }
 
@@ -45,8 +46,10 @@ stv::FuelTank* Coll_Controller::tank_of(stv::VehicleController& vehicle) const {
   return stats ? stats->Fuel.get() : nullptr;
 }
 
-void Coll_Controller::fill_to(stv::FuelTank& tank, float amount) const {
+void Coll_Controller::fill_to(stv::FuelTank& tank, float amount, const PayReason& why) const {
+  const float before = tank.fuel;
   tank.fuel = std::min(amount, tank.capacity);
+  journal_change("fuel", before, tank.fuel, why);
 }
 
 void Coll_Controller::update() {
@@ -122,7 +125,8 @@ void Coll_Controller::FuelAfterAd() {
   hide(FuelReFillPanel);
   play(FuelAddEffect);
   if (stv::VehicleController* vehicle = fuel_vehicle("the advert's fuel")) {
-    if (stv::FuelTank* tank = tank_of(*vehicle)) fill_to(*tank, kAdvertFuel);
+    if (stv::FuelTank* tank = tank_of(*vehicle))
+      fill_to(*tank, kAdvertFuel, {"Coll_Controller.FuelAfterAd", PayCause::Advert});
     drive_again(*vehicle);
   }
   Coll_fuel = true;
@@ -131,7 +135,7 @@ void Coll_Controller::FuelAfterAd() {
 }
 
 void Coll_Controller::CoinAfterAd() {
-  add_coins(kAdvertCoins);
+  add_coins(kAdvertCoins, {"Coll_Controller.CoinAfterAd", PayCause::Advert});
   play(CoinAddEffect);
   Coll_Cash = true;
   hide(CoinBtn);
@@ -141,30 +145,31 @@ void Coll_Controller::NosAfterAd() {
   play(NosAddEffect);
   Coll_Nos = true;
   hide(NosBtn);
-  add_nos(kAdvertNos);
+  add_nos(kAdvertNos, {"Coll_Controller.NosAfterAd", PayCause::Advert});
 }
 
 void Coll_Controller::FuelSingle() {
   if (stv::VehicleController* vehicle = fuel_vehicle("the pickup's fuel")) {
-    if (stv::FuelTank* tank = tank_of(*vehicle)) fill_to(*tank, tank->fuel + kSmallFuel);
+    if (stv::FuelTank* tank = tank_of(*vehicle))
+      fill_to(*tank, tank->fuel + kSmallFuel, {"Coll_Controller.FuelSingle", PayCause::Play});
     set_vehicle_drag(vehicle, kDrivingDrag);
   }
   play(FuelAddEffect);
 }
 
 void Coll_Controller::CoinSingle() {
-  add_coins(kSmallCoins);
+  add_coins(kSmallCoins, {"Coll_Controller.CoinSingle", PayCause::Play});
   play(CoinAddEffect);
 }
 
 void Coll_Controller::NosSingle() {
   play(NosAddEffect);
-  add_nos(kSmallNos);
+  add_nos(kSmallNos, {"Coll_Controller.NosSingle", PayCause::Play});
 }
 
 void Coll_Controller::FreeCashAfterAd() {
   play(CoinAddEffect);
-  add_coins(kFreeCash);
+  add_coins(kFreeCash, {"Coll_Controller.FreeCashAfterAd", PayCause::Advert});
 }
 
 void Coll_Controller::FuelRefillPanelActive() {
@@ -187,9 +192,10 @@ void Coll_Controller::FuelRefillOnCash() {
   }
   OnetimeFill = false;
   set_spin_countdown_running(true);
-  SaveData::Instance().Coins(coins - kRefillPrice);
+  SaveData::Instance().add_coins(-kRefillPrice, {"Coll_Controller.FuelRefillOnCash"});
   if (stv::VehicleController* vehicle = fuel_vehicle("the bought fuel")) {
-    if (stv::FuelTank* tank = tank_of(*vehicle)) fill_to(*tank, kAdvertFuel);
+    if (stv::FuelTank* tank = tank_of(*vehicle))
+      fill_to(*tank, kAdvertFuel, {"Coll_Controller.FuelRefillOnCash"});
     drive_again(*vehicle);
   }
   hide(FuelReFillPanel);

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "core/save_keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_particles.hpp"
@@ -78,7 +79,8 @@ class Coll_Controller : public stv::Component {
   stv::VehicleController* fuel_vehicle(std::string_view step);
   stv::FuelTank* tank_of(stv::VehicleController& vehicle) const;
   // Puts `amount` in the tank, never more than it holds.
-  void fill_to(stv::FuelTank& tank, float amount) const;
+  // Fills to `amount` (at most the capacity); the change is journaled with `why`.
+  void fill_to(stv::FuelTank& tank, float amount, const PayReason& why) const;
   void drive_again(stv::VehicleController& vehicle);
 
   stv::Ref<stv::VehicleController> fuel_for_;

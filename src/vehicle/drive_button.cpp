@@ -111,13 +111,13 @@ void DriveButton::ClickNosOneTime() {
   }
   isPressing = true;
   if (NosFill && nos_fill() >= kLowNos) set_pressing(RaceBtn, true);
-  SaveKeys::NOS.set(charges - 1);
+  SaveKeys::NOS.add(-1, {"DriveButton.ClickNosOneTime"});
   refresh_nos_count();
   analytics.log_event("One_Shot_Nos_Click");
 }
 
 void DriveButton::GiveReward() {
-  SaveKeys::NOS.add(kChargesPerAdvert);
+  SaveKeys::NOS.add(kChargesPerAdvert, {"DriveButton.GiveReward", PayCause::Advert});
   refresh_nos_count();
 }
 

@@ -135,7 +135,7 @@ void HealthManager::RepairOnCash() {
     return;
   }
   set_spin_countdown_running(true);
-  SaveData::Instance().Coins(coins - kRepairPrice);
+  SaveData::Instance().add_coins(-kRepairPrice, {"HealthManager.RepairOnCash"});
   repair_from_step_two();
 }
 

@@ -34,7 +34,7 @@ void AutoAdWithSpin::update() {
 }
 
 void AutoAdWithSpin::expire() {
-  SaveKeys::SpinAvail.add(1);
+  SaveKeys::SpinAvail.add(1, {"AutoAdWithSpin.expire", PayCause::Play});
   hide(AdsLoad);
   SpinTimeRemaining = 0;
   if (SaveKeys::RateUsStatus.get() == kRated || count != 0) {

@@ -39,9 +39,12 @@ Prize prize_kind(int segment) {
   }
 }
 
+constexpr PayReason kPrize{"FortuneWheel.GivePrize"};
+constexpr PayReason kDoubled{"FortuneWheel._2xRewardAfterAd", PayCause::Advert};
+
 // Adds NOS charges; the HUD shows them only where a gameplay controller exists.
-void add_nos(int charges) {
-  SaveKeys::NOS.add(charges);
+void add_nos(int charges, const PayReason& why) {
+  SaveKeys::NOS.add(charges, why);
   if (GameController* gc = GameController::instance.get()) gc->ChangeNosValue();
 }
 
@@ -225,15 +228,15 @@ void FortuneWheel::GivePrize() {
   // A segment pays what its panel names: a spin for "FREE SPIN", a charge for "NOS", else its coins.
   switch (prize_kind(segment)) {
     case Prize::FreeSpin:
-      SaveKeys::SpinAvail.add(1);
+      SaveKeys::SpinAvail.add(1, kPrize);
       break;
     case Prize::Nos:
-      add_nos(1);
+      add_nos(1, kPrize);
       break;
     default:
       break;
   }
-  SaveData::Instance().add_coins(prize_of(segment));
+  SaveData::Instance().add_coins(prize_of(segment), kPrize);
   if (stv::Image* image = RewImage.get())
     if (const stv::Image* selected = Selectedimage.get()) image->sprite = selected->sprite;
   RewardCheck();
@@ -283,19 +286,19 @@ void FortuneWheel::_2xRewardAfterAd() {
       const int prize = prize_of(segment);
       set_text(RewText, std::to_string(2 * prize));
       count_up_prize();
-      SaveData::Instance().add_coins(prize);
+      SaveData::Instance().add_coins(prize, kDoubled);
       break;
     }
     case Prize::Nos:
       set_text(RewText, "NOS");
-      add_nos(1);
+      add_nos(1, kDoubled);
       break;
     case Prize::TryAgain:
       set_text(RewText, "TRY AGAIN");
       break;
     case Prize::FreeSpin:
       set_text(RewText, "FREE SPIN");
-      SaveKeys::SpinAvail.add(1);
+      SaveKeys::SpinAvail.add(1, kDoubled);
       break;
     case Prize::Other:
       break;
@@ -317,7 +320,7 @@ void FortuneWheel::TryAgain() {
 void FortuneWheel::TryAgainAD() {
   SelectedReward(0);
   hide(RewPanel);
-  SaveKeys::SpinAvail.add(1);
+  SaveKeys::SpinAvail.add(1, {"FortuneWheel.TryAgainAD", PayCause::Advert});
   const int spins = SaveKeys::SpinAvail.get();
   set_text(remainigs, "Remaining Spins :" + std::to_string(spins));
   onClickSpinNow();

@@ -108,8 +108,9 @@ void RewardTimer::ClaimReward(int i) {
   ClaimedCheck(i);
 
   const SlotReward reward = kRewards[i];
-  if (reward.coins > 0) SaveData::Instance().add_coins(reward.coins);
-  if (reward.nos > 0) SaveKeys::NOS.add(reward.nos);
+  const PayReason why{"RewardTimer.ClaimReward"};
+  if (reward.coins > 0) SaveData::Instance().add_coins(reward.coins, why);
+  if (reward.nos > 0) SaveKeys::NOS.add(reward.nos, why);
   AnalyticsEvents::Log_Event("DR_Day_" + std::to_string(i + 1) + "_Claim");
 }
 

@@ -142,7 +142,7 @@ TEST_F(SaveDataTest, BalancesStayWithinZeroAndTheMaximum) {
     const char* key;
     int (SaveData::*read)() const;
     void (SaveData::*write)(int);
-    void (SaveData::*add)(int);
+    void (SaveData::*add)(int, const PayReason&);
   };
   const Currency currencies[] = {{"coins", &SaveData::Coins, &SaveData::Coins, &SaveData::add_coins},
                                  {"gems", &SaveData::Gems, &SaveData::Gems, &SaveData::add_gems}};
@@ -164,7 +164,7 @@ TEST_F(SaveDataTest, BalancesStayWithinZeroAndTheMaximum) {
       SCOPED_TRACE(std::string(currency.key) + " " + std::to_string(c.stored) + " + " +
                    std::to_string(c.paid));
       store.set_int(currency.key, c.stored);
-      (data.*currency.add)(c.paid);
+      (data.*currency.add)(c.paid, {"Test.pay"});
       EXPECT_EQ(store.get_int(currency.key), c.after);
       EXPECT_EQ((data.*currency.read)(), c.after);
     }
@@ -183,9 +183,9 @@ TEST_F(SaveDataTest, BalancesStayWithinZeroAndTheMaximum) {
 
 TEST_F(SaveDataTest, StoredCountsAddWithinTheSameBounds) {
   SaveKeys::NOS.set(kMaxBalance - 1);
-  SaveKeys::NOS.add(2);
+  SaveKeys::NOS.add(2, {"Test.pay"});
   EXPECT_EQ(SaveKeys::NOS.get(), kMaxBalance);
-  SaveKeys::SpinAvail.add(1);
+  SaveKeys::SpinAvail.add(1, {"Test.pay"});
   EXPECT_EQ(SaveKeys::SpinAvail.get(), 1);
 }
 

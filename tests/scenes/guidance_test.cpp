@@ -156,7 +156,7 @@ TEST(MissionTexts, EachOfferSaysItsMissionAndTheFailureDialogSaysWhichMissionFai
 // The panel after a finish says what that finish paid, not what was earned before it.
 TEST(MissionTexts, TheFinishPanelSaysWhatTheFinishJustPaid) {
   SceneGame game("Gameplay");
-  SaveData::Instance().add_coins(100);  // a pickup long before
+  SaveData::Instance().add_coins(100, {"Test.pickup"});  // a pickup long before
   game.run(20);
   // The spot's own completion, as a full ring calls it; parking by driving is the parking tests' part.
   game.engine.find_all("ParkingSpot0").at(0)->get_component<ParkingComplete>()->Com();

@@ -154,6 +154,20 @@ void mend_header(const fs::path& copy, bool wal) {
   f.write(reinterpret_cast<const char*>(h.data()), h.size());
 }
 
+// A journal table whose first page lies past the end of a cut file keeps SQLite from reading the schema
+// at all; the copy forgets the table, so the key/value rows are read as if it had never been there.
+void forget_journal_past_end(const fs::path& copy) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+    sqlite3_exec(db,
+                 "PRAGMA writable_schema = ON;"
+                 "DELETE FROM sqlite_master WHERE type = 'table' AND name = 'journal' AND "
+                 "rootpage > (SELECT page_count FROM pragma_page_count);"
+                 "PRAGMA writable_schema = OFF;",
+                 nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+}
+
 }  // namespace
 
 PrefFileContents read_pref_file(const fs::path& file) {
@@ -188,6 +202,7 @@ PrefFileContents read_damaged_pref_file(const fs::path& file) {
   const PrivateCopy copy(file);
   if (copy.file().empty()) return copy.failure();
   mend_header(copy.file(), copy.has_wal());
+  forget_journal_past_end(copy.file());
   // The copy's log holds pages the file does not yet: the leaf pages are read from the file as the
   // table sees it only when there is no log.
   std::vector<prefs_detail::LooseRow> loose;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/prefs/pref_journal.hpp"
+
 namespace stv {
 
 // The numbers are stored in the file's type column: never renumber.
@@ -55,6 +57,8 @@ struct PrefFileContents {
   // Read past damage where neither the table nor its key index could be read: rows may be missing that
   // no part of the file names.
   bool incomplete = false;
+  // The journal of balance changes, read on its own: no fault in it costs a key/value row.
+  JournalContents journal;
 };
 
 // Reads the file without creating, moving or changing anything in its folder: a store with a write-ahead

@@ -1,5 +1,7 @@
 #include "platform/prefs/pref_rows.hpp"
 
+#include "platform/prefs/pref_journal.hpp"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -72,6 +74,7 @@ class Reader {
   PrefFileContents read() {
     if (!integrity_ok() || !layout_ok()) return std::move(out_);
     read_all_rows();
+    out_.journal = read_journal(db_);
     return std::move(out_);
   }
 
@@ -79,6 +82,7 @@ class Reader {
     for (const LooseRow& row : loose) loose_.emplace(row.rowid, &row);
     if (!layout_ok()) return std::move(out_);
     read_rows_past_damage();
+    out_.journal = read_journal(db_);
     return std::move(out_);
   }
 

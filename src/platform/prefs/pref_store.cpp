@@ -12,6 +12,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/prefs/pref_journal.hpp"
 #include "platform/prefs/pref_rows.hpp"
 #include "platform/prefs/private_file.hpp"
 
@@ -138,13 +139,17 @@ void PrefStore::start(bool retry) {
     case Status::Ok:
     case Status::Fresh:
       adopt_file_values(std::move(loaded), status == Status::Fresh);
+      adopt_journal(std::move(opened_journal_));
       state_ = State::File;
       backoff_.reset();
       if (retry) log_->plain("prefs: " + quoted(path_) + " can be used again; saving resumes");
       problem_.clear();
       return;
     case Status::Foreign:
-      if (!retry) values_ = std::move(loaded);
+      if (!retry) {
+        values_ = std::move(loaded);
+        adopt_journal(std::move(opened_journal_));
+      }
       state_ = State::Foreign;
       problem_ = one_line(problem);
       log_->error("prefs: " + quoted(path_) + " is left as it is: " + problem_ +
@@ -156,6 +161,7 @@ void PrefStore::start(bool retry) {
       if (!retry) {
         base_ = loaded;
         values_ = std::move(loaded);
+        adopt_journal(std::move(opened_journal_));
         problem_ = one_line(problem);
         log_->error("prefs: cannot use " + quoted(path_) + ": " + problem_ +
                     "; the file is left as it is, progress is not saved for now and the file is tried again");
@@ -210,13 +216,16 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     loaded.emplace(std::move(e.key), std::move(v));
   }
   const Status status = contents.status;
+  opened_journal_ = std::move(contents.journal);
+  journal_to_file_ = opened_journal_.state != JournalContents::State::Foreign;
   if (status != Status::Ok && status != Status::Fresh) {
     problem = contents.problem;
     // A newer game's values are shown; everything else read from a file we reject is not.
     return give_up(status, status == Status::Foreign);
   }
   fs::path backup;
-  const bool changes = !contents.dropped.empty() || !contents.clamped.empty();
+  const bool changes =
+      !contents.dropped.empty() || !contents.clamped.empty() || !opened_journal_.dropped.empty();
   if (std::string copy_problem; changes && !keep_backup(backup, copy_problem)) {
     problem =
         "rows are to be dropped or mended, but no copy of the file could be kept (" + copy_problem + ")";
@@ -227,7 +236,7 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
     problem = "the file is read-only";
     return give_up(Status::Unavailable, true);
   }
-  if (!configure(status == Status::Fresh, problem) || !salvage(contents, problem) ||
+  if (!configure(status == Status::Fresh, problem) || !salvage(contents, opened_journal_, problem) ||
       !prepare_statements(problem)) {
     // The values read are good; the caller keeps them in memory.
     return give_up(Status::Unavailable, true);
@@ -239,7 +248,21 @@ Status PrefStore::open_file(ValueMap& loaded, std::string& problem) {
       log_->error("prefs: dropped key " + key_for_message(d.key) + ": " + one_line(d.reason));
   }
   log_clamped(contents, backup);
+  log_journal(opened_journal_, backup);
   return status;
+}
+
+void PrefStore::log_journal(const JournalContents& journal, const fs::path& backup) {
+  using State = JournalContents::State;
+  if (journal.state == State::Foreign)
+    log_->error("prefs: " + quoted(path_) + " has a journal table this version does not write (" +
+                journal.problem + "); the journal of balance changes is kept in memory only");
+  if (journal.state == State::Damaged)
+    log_->error("prefs: the journal in " + quoted(path_) + " could not be read to its end (" +
+                journal.problem + "); the rows read are kept");
+  for (const DroppedJournalRow& d : journal.dropped)
+    log_->error("prefs: dropped journal row " + std::to_string(d.seq) + ": " + one_line(d.reason) +
+                " (the file as it was is kept in " + quoted(backup) + ")");
 }
 
 void PrefStore::log_clamped(const PrefFileContents& contents, const fs::path& backup) {
@@ -278,7 +301,8 @@ int bind_entry(sqlite3_stmt* st, const PrefEntry& e) {
 }
 
 // A new store file holding `entries`, written beside `file` and renamed to it once it is whole.
-bool write_store_file(const fs::path& file, const std::vector<PrefEntry>& entries, std::string& problem) {
+bool write_store_file(const fs::path& file, const std::vector<PrefEntry>& entries,
+                      const std::vector<JournalRow>& journal, std::string& problem) {
   const fs::path partial = with_suffix(file, ".partial");
   std::error_code ec;
   fs::remove(partial, ec);
@@ -288,6 +312,7 @@ bool write_store_file(const fs::path& file, const std::vector<PrefEntry>& entrie
   int rc = sqlite3_open_v2(partial.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
   if (rc == SQLITE_OK) rc = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(raw, prefs_detail::kCreateJournal, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* insert = nullptr;
   if (rc == SQLITE_OK)
@@ -296,6 +321,15 @@ bool write_store_file(const fs::path& file, const std::vector<PrefEntry>& entrie
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(insert, sqlite3_finalize);
   for (size_t i = 0; rc == SQLITE_OK && i < entries.size(); ++i) {
     rc = bind_entry(insert, entries[i]);
+    if (rc == SQLITE_OK) rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
+    sqlite3_reset(insert);
+  }
+  st.reset();
+  insert = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(raw, prefs_detail::kInsertJournal, -1, &insert, nullptr);
+  st.reset(insert);
+  for (size_t i = 0; rc == SQLITE_OK && i < journal.size(); ++i) {
+    rc = prefs_detail::bind_journal_row(insert, journal[i]);
     if (rc == SQLITE_OK) rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(raw);
     sqlite3_reset(insert);
   }
@@ -322,12 +356,17 @@ bool PrefStore::rebuild(const std::string& damage) {
   fs::path backup;
   std::string problem;
   if (!keep_backup(backup, problem) ||
-      !write_store_file(with_suffix(path_, ".rebuilt"), salvaged.entries, problem) || !finish_rebuild()) {
+      !write_store_file(with_suffix(path_, ".rebuilt"), salvaged.entries, salvaged.journal.rows, problem) ||
+      !finish_rebuild()) {
     log_->error("prefs: " + quoted(path_) + " is damaged and no fresh file could be written from it (" +
                 one_line(problem) + ")");
     return false;
   }
   log_clamped(salvaged, backup);
+  if (salvaged.journal.state == JournalContents::State::Damaged)
+    log_->error("prefs: the journal of balance changes in " + quoted(path_) + " was damaged (" +
+                salvaged.journal.problem + "); " + std::to_string(salvaged.journal.rows.size()) +
+                " of its rows could be read and are kept");
   const std::string what = "prefs: " + quoted(path_) + " was damaged (" + one_line(damage) + "); ";
   const std::string kept = "; the damaged file is kept in " + quoted(backup);
   if (salvaged.dropped.empty() && !salvaged.incomplete) {
@@ -370,8 +409,9 @@ void PrefStore::remove_partial_copies() {
   }
 }
 
-bool PrefStore::salvage(const PrefFileContents& contents, std::string& problem) {
-  if (contents.dropped.empty() && contents.clamped.empty()) return true;
+bool PrefStore::salvage(const PrefFileContents& contents, const JournalContents& journal,
+                        std::string& problem) {
+  if (contents.dropped.empty() && contents.clamped.empty() && journal.dropped.empty()) return true;
   sqlite3* db = db_.get();
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -381,6 +421,10 @@ bool PrefStore::salvage(const PrefFileContents& contents, std::string& problem) 
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?2 WHERE rowid = ?1", -1, &raw, nullptr);
   Stmt update(raw);
+  raw = nullptr;
+  if (rc == SQLITE_OK && !journal.dropped.empty())
+    rc = sqlite3_prepare_v2(db, prefs_detail::kDeleteJournalRow, -1, &raw, nullptr);
+  Stmt del_journal(raw);
   auto run = [&](sqlite3_stmt* st) {
     if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
     sqlite3_reset(st);
@@ -393,6 +437,10 @@ bool PrefStore::salvage(const PrefFileContents& contents, std::string& problem) 
     rc = sqlite3_bind_int64(update.get(), 1, contents.clamped[i].rowid);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(update.get(), 2, contents.clamped[i].kept);
     run(update.get());
+  }
+  for (size_t i = 0; rc == SQLITE_OK && i < journal.dropped.size(); ++i) {
+    rc = sqlite3_bind_int64(del_journal.get(), 1, journal.dropped[i].seq);
+    run(del_journal.get());
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
@@ -433,6 +481,8 @@ bool PrefStore::configure(bool fresh, std::string& problem) {
         },
         this);
   if (rc == SQLITE_OK && fresh) rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, &err);
+  if (rc == SQLITE_OK && journal_to_file_)
+    rc = sqlite3_exec(db, prefs_detail::kCreateJournal, nullptr, nullptr, &err);
   if (rc != SQLITE_OK) {
     problem = err ? err : sqlite3_errstr(rc);
     sqlite3_free(err);
@@ -455,8 +505,11 @@ bool PrefStore::prepare_statements(std::string& problem) {
        "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&journal_insert_, prefs_detail::kInsertJournal},
+      {&journal_trim_, prefs_detail::kTrimJournal},
   };
   for (const Wanted& w : wanted) {
+    if (!journal_to_file_ && (w.out == &journal_insert_ || w.out == &journal_trim_)) continue;
     sqlite3_stmt* raw = nullptr;
     const int rc = sqlite3_prepare_v3(db_.get(), w.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     w.out->reset(raw);
@@ -506,6 +559,47 @@ void PrefStore::adopt_file_values(ValueMap file_values, bool fresh) {
     log_->error("prefs: kept the saved value of key " + key_for_message(key) + " over this session's change");
 }
 
+void PrefStore::adopt_journal(JournalContents file) {
+  opened_journal_ = {};
+  std::deque<JournalRow> ring(std::make_move_iterator(file.rows.begin()),
+                              std::make_move_iterator(file.rows.end()));
+  long long seq = file.last_seq;
+  const long long written = seq;
+  for (JournalRow& row : journal_) {
+    if (row.seq <= journal_written_) continue;
+    row.seq = ++seq;
+    ring.push_back(std::move(row));
+  }
+  while (ring.size() > kJournalRows) ring.pop_front();
+  journal_ = std::move(ring);
+  journal_seq_ = seq;
+  journal_written_ = written;
+}
+
+void PrefStore::journal(JournalRow row) {
+  row.seq = ++journal_seq_;
+  journal_.push_back(std::move(row));
+  if (journal_.size() > kJournalRows) journal_.pop_front();
+}
+
+bool PrefStore::write_journal(std::string& problem) {
+  if (!journal_to_file_ || !journal_pending()) return true;
+  sqlite3* db = db_.get();
+  auto step = [&](sqlite3_stmt* st, int bound) {
+    const int rc = bound == SQLITE_OK ? sqlite3_step(st) : bound;
+    if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
+  };
+  for (const JournalRow& row : journal_)
+    if (row.seq > journal_written_ &&
+        !step(journal_insert_.get(), prefs_detail::bind_journal_row(journal_insert_.get(), row)))
+      return false;
+  const long long oldest_kept = journal_.back().seq - static_cast<long long>(kJournalRows) + 1;
+  return step(journal_trim_.get(), sqlite3_bind_int64(journal_trim_.get(), 1, oldest_kept - 1));
+}
+
 bool PrefStore::move_aside(const std::string& problem, bool quiet) {
   const std::string what =
       "prefs: " + quoted(path_) + " is not a readable preference store (" + one_line(problem) + ")";
@@ -540,6 +634,8 @@ void PrefStore::close(bool checkpoint) {
   rollback_.reset();
   upsert_.reset();
   delete_.reset();
+  journal_insert_.reset();
+  journal_trim_.reset();
   if (db_ && !checkpoint) sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   db_.reset();
 }
@@ -663,7 +759,7 @@ bool PrefStore::write_dirty(std::string& problem) {
     }
     if (!bound(rc) || !run(st)) return false;
   }
-  return run(commit_.get());
+  return write_journal(problem) && run(commit_.get());
 }
 
 void PrefStore::try_commit() {
@@ -682,6 +778,7 @@ void PrefStore::try_commit() {
     return;
   }
   dirty_.clear();
+  journal_written_ = journal_seq_;
   backoff_.reset();
   if (!problem_.empty()) {
     log_->plain("prefs: saving to " + quoted(path_) + " works again");
@@ -691,24 +788,29 @@ void PrefStore::try_commit() {
 
 void PrefStore::commit() {
   if (state_ == State::Waiting && backoff_.due()) start(true);
-  if (state_ == State::Memory) dirty_.clear();
-  if (state_ != State::File || dirty_.empty() || !backoff_.due()) return;
+  if (state_ == State::Memory) forget_pending();
+  if (state_ != State::File || (dirty_.empty() && !journal_pending()) || !backoff_.due()) return;
   sqlite3_busy_timeout(db_.get(), kCommitBusyMs);
   try_commit();
 }
 
 void PrefStore::flush() {
   if (state_ == State::Waiting) start(true);
-  if (state_ == State::Memory) dirty_.clear();
+  if (state_ == State::Memory) forget_pending();
   if (state_ != State::File) return;
   sqlite3_busy_timeout(db_.get(), kFlushBusyMs);
-  if (!dirty_.empty()) try_commit();
-  if (!dirty_.empty()) return;
+  if (!dirty_.empty() || journal_pending()) try_commit();
+  if (!dirty_.empty() || journal_pending()) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK)
     log_->error("prefs: could not checkpoint " + quoted(path_) + ": " + sqlite3_errmsg(db_.get()));
   else
     wal_pages_ = 0;
+}
+
+void PrefStore::forget_pending() {
+  dirty_.clear();
+  journal_written_ = journal_seq_;
 }
 
 void PrefStore::end_frame() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -62,6 +63,12 @@ class PrefStore {
   bool has_key(std::string_view key) const;
   void delete_key(std::string_view key);
   void delete_all();
+
+  // A change of a balance and what made it: numbered (its seq is set here), kept in memory with the
+  // newest kJournalRows, and written to the file with the next commit, in the same transaction as the
+  // values changed with it. The file keeps the newest kJournalRows too.
+  void journal(JournalRow row);
+  const std::deque<JournalRow>& journal() const { return journal_; }
 
   std::optional<PrefType> type_of(std::string_view key) const;
   // Sorted by key.
@@ -126,7 +133,8 @@ class PrefStore {
 
   // Loads the file into `loaded`; Ok means the connection is ready to write.
   PrefFileContents::Status open_file(ValueMap& loaded, std::string& problem);
-  bool salvage(const PrefFileContents& contents, std::string& problem);
+  bool salvage(const PrefFileContents& contents, const JournalContents& journal, std::string& problem);
+  void log_journal(const JournalContents& journal, const std::filesystem::path& backup);
   // A byte-for-byte copy of the file (and its log) as "<file>.backup-…".
   bool keep_backup(std::filesystem::path& backup, std::string& problem);
   void log_clamped(const PrefFileContents& contents, const std::filesystem::path& backup);
@@ -137,6 +145,12 @@ class PrefStore {
   bool prepare_statements(std::string& problem);
   void start(bool retry);
   void adopt_file_values(ValueMap file_values, bool fresh);
+  // The file's journal first, then this session's rows it does not hold yet, numbered after it.
+  void adopt_journal(JournalContents file);
+  bool journal_pending() const { return !journal_.empty() && journal_.back().seq > journal_written_; }
+  bool write_journal(std::string& problem);
+  // A store without a file drops its changes at each commit.
+  void forget_pending();
   // Quiet when retrying: the first attempt reported the file.
   bool move_aside(const std::string& problem, bool quiet);
   void close(bool checkpoint);
@@ -159,9 +173,16 @@ class PrefStore {
   ValueMap base_;
   std::string problem_;
 
+  std::deque<JournalRow> journal_;
+  long long journal_seq_ = 0;      // the last seq given out
+  long long journal_written_ = 0;  // the last seq the file holds
+  // False for a file whose journal table is not ours: the rows then stay in memory.
+  bool journal_to_file_ = true;
+  JournalContents opened_journal_;  // read by open_file, taken by start
+
   // db_ comes first so it outlives the statements prepared on it.
   Db db_;
-  Stmt begin_, commit_, rollback_, upsert_, delete_;
+  Stmt begin_, commit_, rollback_, upsert_, delete_, journal_insert_, journal_trim_;
 };
 
 }  // namespace stv
