@@ -26,31 +26,20 @@ bool WorldBounds::inside(stv::Vec3 p) const {
 }
 
 stv::Vec3 WorldBounds::return_point(stv::Vec3 p, std::string& road) const {
-  float best = std::numeric_limits<float>::infinity();
-  // Without a road: straight above the nearest spot of the map.
-  stv::Vec3 at{std::clamp(p.x, -edge, edge), 0, std::clamp(p.z, -edge, edge)};
   road.clear();
-  for (const BoundsRoad& r : roads) {
-    const stv::SceneObject* o = r.road.get();
-    if (!o) continue;
-    const stv::Transform& t = o->transform();
-    // Into the road's own frame, clamped onto its surface, and back.
-    stv::Vec3 local = t.rotation().inverse() * (p - t.position());
-    const float hx = std::max(0.0f, r.width / 2 - kRoadMargin),
-                hz = std::max(0.0f, r.length / 2 - kRoadMargin);
-    local = {std::clamp(local.x, -hx, hx), 0, std::clamp(local.z, -hz, hz)};
-    stv::Vec3 on_road = t.position() + t.rotation() * local;
-    const float e = std::max(0.0f, edge - kEdgeMargin);
-    on_road.x = std::clamp(on_road.x, -e, e);
-    on_road.z = std::clamp(on_road.z, -e, e);
-    const float d = stv::distance(stv::Vec3{p.x, on_road.y, p.z}, on_road);
-    if (d < best) {
-      best = d;
-      at = on_road;
-      road = o->name();
-    }
-  }
-  return at + stv::Vec3{0, kLift, 0};
+  const float e = std::max(0.0f, edge - kEdgeMargin);
+  const stv::Vec3 inside{std::clamp(p.x, -e, e), p.y, std::clamp(p.z, -e, e)};
+  const std::optional<RoadPoint> near = roads.nearest(inside);
+  // Without a road: straight above the nearest spot of the map.
+  if (!near)
+    return stv::Vec3{std::clamp(p.x, -edge, edge), 0, std::clamp(p.z, -edge, edge)} + stv::Vec3{0, kLift, 0};
+  const RoadPiece& piece = roads.pieces()[static_cast<size_t>(near->piece)];
+  road = piece.name;
+  // As far across the road as the body was, short of its edge.
+  const stv::Vec3 off{inside.x - near->position.x, 0, inside.z - near->position.z};
+  const float room = std::max(0.0f, piece.width / 2 - kRoadMargin);
+  const stv::Vec3 across = off.magnitude() > room ? off.normalized() * room : off;
+  return near->position + across + stv::Vec3{0, kLift + kRoadTop, 0};
 }
 
 void WorldBounds::fixed_update() {
@@ -68,7 +57,7 @@ void WorldBounds::put_back(stv::RigidBody& body) {
   const stv::Vec3 to = return_point(from, road);
   body.teleport(to, stv::Quat::euler(0, body.transform().euler_angles().y, 0), false);
   engine().log().plain("WorldBounds: '" + body.object().name() + "' left the world at " + text(from) +
-                       "; put back on " + (road.empty() ? std::string("the map") : "'" + road + "'") +
+                       "; put back on " + (road.empty() ? std::string("the map") : "road '" + road + "'") +
                        " at " + text(to) + ".");
 }
 

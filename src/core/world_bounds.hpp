@@ -6,29 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "core/road_graph.hpp"
 #include "platform/engine/engine.hpp"
 
 namespace stv {
 class RigidBody;
 }
 
-// A straight road: a rectangle on its object's local x (width) and z (length), its top at the origin.
-struct BoundsRoad {
-  stv::Ref<stv::SceneObject> road;
-  float width = 0;
-  float length = 0;
-};
-
 class WorldBounds : public stv::Component {
  public:
   float edge = 1000;        // the world is the square |x| <= edge, |z| <= edge
   float kill_height = -50;  // anything lower has fallen out of the world
-  std::vector<BoundsRoad> roads;
+  RoadGraph roads;
   std::vector<stv::Ref<stv::RigidBody>> watched;  // the vehicles and the character
 
   bool inside(stv::Vec3 p) const;
-  // Where a body at `p` goes back to: the nearest point of the nearest road, lifted (without roads, the
-  // nearest point of the map at height 0, lifted). `road` names the road, or is left empty.
+  // Where a body at `p` goes back to: the nearest point of the nearest road, kept inside its edges, lifted
+  // (without roads, the nearest point of the map at height 0, lifted). `road` names the road's piece, or
+  // is left empty.
   stv::Vec3 return_point(stv::Vec3 p, std::string& road) const;
 
   void fixed_update() override;

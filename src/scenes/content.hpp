@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/road_graph.hpp"
 #include "platform/engine/math.hpp"
 #include "platform/render/world_look.hpp"
 #include "scenes/ui_layout.hpp"
@@ -208,6 +209,7 @@ struct TrafficAreaContent {
 };
 
 struct WorldContent {
+  RoadGraph roads;     // connected; every start point, spot, camera, stop and pickup lies on or beside it
   Pose character;      // where the walking character starts
   Pose TelePortToJum;  // jump missions start here; vehicles return here after a mission
   Pose TpsSp;          // where the phone places a called vehicle while walking, from the character

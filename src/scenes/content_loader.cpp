@@ -719,13 +719,70 @@ CheckpointContent read_checkpoint(const ContentNode& n) {
   return c;
 }
 
+RoadKind read_road_kind(const ContentNode& n) {
+  const std::string s = n.to_text();
+  if (s == "straight") return RoadKind::Straight;
+  if (s == "curve") return RoadKind::Curve;
+  if (s == "runUp") return RoadKind::RunUp;
+  n.fail("\"" + s + "\" is not a kind of road piece (straight, curve or runUp)");
+}
+
+// Nodes by name, pieces between them: every name known, every node reachable from the first.
+RoadGraph read_roads(const ContentNode& n) {
+  n.allow_only({"width", "nodes", "pieces"});
+  RoadGraph g;
+  const float default_width = n.float_or("width", 12, 3, 60);
+  const ContentNode nodes = n.at("nodes");
+  for (const ContentNode& node : nodes.items_at_least(2)) {
+    node.allow_only({"name", "position"});
+    const std::string name = read_word(node.at("name"));
+    if (g.find_node(name) >= 0) node.at("name").fail("node \"" + name + "\" is named twice");
+    g.add_node(name, read_position(node.at("position")));
+  }
+  const auto node_named = [&](const ContentNode& ref) {
+    const std::string name = ref.to_text();
+    const int i = g.find_node(name);
+    if (i < 0) ref.fail("no road node is named \"" + name + "\"");
+    return i;
+  };
+  const ContentNode pieces = n.at("pieces");
+  for (const ContentNode& piece : pieces.items_at_least(1)) {
+    piece.allow_only({"name", "kind", "from", "to", "via", "width"});
+    const RoadKind kind = read_road_kind(piece.at("kind"));
+    const int from = node_named(piece.at("from")), to = node_named(piece.at("to"));
+    if (from == to) piece.at("to").fail("a piece joins two different nodes");
+    std::vector<Vec3> via;
+    if (kind == RoadKind::Curve)
+      via = read_list(piece.at("via"), 1, read_position);
+    else if (piece.has("via"))
+      piece.at("via").fail("only a curve passes through via points");
+    const std::string name = piece.has("name") ? read_word(piece.at("name"))
+                                               : g.nodes()[static_cast<size_t>(from)].name + "_" +
+                                                     g.nodes()[static_cast<size_t>(to)].name;
+    g.add_piece(name, kind, from, to, piece.float_or("width", default_width, 3, 60), via);
+  }
+  // A run-up leads to its ramp and nowhere else.
+  for (size_t i = 0; i < g.pieces().size(); ++i) {
+    const RoadPiece& p = g.pieces()[i];
+    if (p.kind == RoadKind::RunUp && g.pieces_at(p.to).size() > 1)
+      pieces.at(i).at("to").fail("a run-up ends at its ramp, but node \"" +
+                                 g.nodes()[static_cast<size_t>(p.to)].name + "\" joins other pieces");
+  }
+  if (const std::vector<int> lost = g.unreachable_nodes(); !lost.empty())
+    nodes.at(static_cast<size_t>(lost.front()))
+        .fail("node \"" + g.nodes()[static_cast<size_t>(lost.front())].name +
+              "\" cannot be reached along the roads from \"" + g.nodes().front().name + "\"");
+  return g;
+}
+
 }  // namespace
 
 WorldContent read_world_content(const ContentNode& root) {
-  root.allow_only({"character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras", "water",
-                   "areas", "checkpoints", "walls", "parkingSpots", "parkingDoubleReward", "busStops",
-                   "trafficAreas", "poles"});
+  root.allow_only({"roads", "character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras",
+                   "water", "areas", "checkpoints", "walls", "parkingSpots", "parkingDoubleReward",
+                   "busStops", "trafficAreas", "poles"});
   WorldContent w;
+  w.roads = read_roads(root.at("roads"));
   w.character = read_pose(root.at("character"));
   w.TelePortToJum = read_pose(root.at("TelePortToJum"));
   w.TpsSp = read_pose(root.at("TpsSp"));

@@ -1,7 +1,5 @@
 // The free-roam world of the Gameplay scene: ground and roads, the roots the missions switch on and
 // off, the mission start points, and the walking character with the cameras.
-#include <tuple>
-
 #include "missions/bus_stop.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
@@ -34,13 +32,8 @@ void build_ground(GameplayBuild& b) {
   b.surface("Ground", &env, kGroundSize, kGroundSize);
   b.bounds = &b.object("WorldBounds").add_component<WorldBounds>();
   b.bounds->edge = kGroundSize / 2;
-  // Two crossing roads through the middle of the map, flush with the ground.
-  for (auto [name, width, length] :
-       {std::tuple{"Road0", 14.0f, kGroundSize}, {"Road1", kGroundSize, 14.0f}}) {
-    stv::SceneObject& road = b.surface(name, &env, width, length);
-    road.transform().set_position({0, 0.01f, 0});
-    b.bounds->roads.push_back({road, width, length});
-  }
+  build_gameplay_roads(b, env);
+  b.bounds->roads = b.content.world.roads;
 }
 
 template <class T>

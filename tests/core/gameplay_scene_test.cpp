@@ -172,10 +172,10 @@ TEST_F(GameplayScene, WhatLeavesTheWorldIsPutBackAtRestOnTheNearestRoad) {
     const char* road;
     stv::Vec3 back;  // on the road, before it drops the last units onto it
   } cases[] = {
-      {&car, {1010, 1, 3}, "Road1", {980, 3.01f, 3}},        // past the edge along a road, well inside
-      {&car, {200, -60, 300}, "Road0", {5, 3.01f, 300}},     // below the kill height, nearer the other road
-      {&car, {0, 2, -1005}, "Road0", {0, 3.01f, -980}},      // past the far edge
-      {&walker, {-40, -51, -2}, "Road1", {-40, 3.01f, -2}},  // the character falls through the world
+      {&car, {1010, 1, 3}, "east", {980, 3.01f, 3}},        // past the edge along a road, well inside
+      {&car, {200, -60, 300}, "north", {5, 3.01f, 300}},    // below the kill height, nearer the other road
+      {&car, {0, 2, -1005}, "south", {0, 3.01f, -980}},     // past the far edge
+      {&walker, {-40, -51, -2}, "west", {-40, 3.01f, -2}},  // the character falls through the world
   };
   for (const Case& c : cases) {
     c.body->teleport(c.out, stv::Quat::euler(0, 75, 20), false);
@@ -184,7 +184,7 @@ TEST_F(GameplayScene, WhatLeavesTheWorldIsPutBackAtRestOnTheNearestRoad) {
     frames(2);  // one physics step
     ASSERT_EQ(engine.log().count("WorldBounds: '" + c.body->object().name() + "' left the world", before), 1)
         << c.road;
-    EXPECT_EQ(engine.log().count(std::string("put back on '") + c.road + "'", before), 1);
+    EXPECT_EQ(engine.log().count(std::string("put back on road '") + c.road + "'", before), 1);
     const stv::Vec3 at = c.body->transform().position();
     EXPECT_NEAR(at.x, c.back.x, 1e-3f) << c.road;
     EXPECT_NEAR(at.z, c.back.z, 1e-3f) << c.road;

@@ -96,15 +96,23 @@ class ShippedWorldLook : public ::testing::Test, public ShippedGameplay {
 TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
   stv::collect_world(engine, content.look, out);
   expect_drawn(*engine.find("Ground"), "ground", stv::Solid::Shape::Mesh);
-  expect_drawn(*engine.find("Road0"), "road", stv::Solid::Shape::Mesh);
-  expect_drawn(*engine.find("Road1"), "road", stv::Solid::Shape::Mesh);
+  // Every road piece and junction pad is asphalt.
+  const std::vector<stv::SceneObject*>& roads = engine.find("Roads")->children();
+  ASSERT_FALSE(roads.empty());
+  for (const stv::SceneObject* r : roads) {
+    const stv::SceneObject& road = *r;
+    const std::string kind = road.name().rfind("Road_", 0) == 0    ? "road"
+                             : road.name().rfind("Curve_", 0) == 0 ? "road bend"
+                                                                   : "road junction";
+    expect_drawn(road, kind, stv::Solid::Shape::Mesh);
+    EXPECT_EQ(solids_of(road)[0].pattern, stv::Pattern::Asphalt) << road.name();
+  }
   EXPECT_EQ(solids_of(*engine.find("Ground"))[0].pattern, stv::Pattern::Grass);
-  EXPECT_EQ(solids_of(*engine.find("Road0"))[0].pattern, stv::Pattern::Asphalt);
   // The walking character is a person, its reach stays invisible; the vehicle a car on its wheels.
   expect_figure(character_object(), "character", "person");
   expect_figure(stats->object(), stats->CarName, "car");
   EXPECT_EQ(wheels_of(stats->object()), 4u);
-  EXPECT_EQ(out.meshes.size(), 3u) << "ground and two roads, no inactive level's ramp";
+  EXPECT_EQ(out.meshes.size(), 1 + roads.size()) << "ground and roads, no inactive level's ramp";
 
   get_in();
   // Driving free, the pickups show, each in the colour of its kind.
