@@ -113,6 +113,8 @@ class Executor {
   void exec(const WatchInvariants& c);
   void exec(const WatchAllow& c);
   void exec(const Expect& c);
+  // The drive of drive-to; why it did not come off, or nothing when the vehicle rests at the target.
+  std::optional<std::string> drive_to(const DriveTo& c);
 
   Verdict check(const SceneIs& c);
   Verdict check(const ActiveIs& c);

@@ -342,6 +342,7 @@ struct DriveTo {
   ObjectName object;
   double within = 3;
   double max_seconds = 120;
+  bool if_possible = false;  // drive-to?: a drive that does not come off ends the line without failing
 };
 struct Teleport {
   ObjectName object;

@@ -252,6 +252,21 @@ class Args {
   size_t i_ = 1;  // token 0 is the command
 };
 
+// drive-to[?] OBJECT [within D] [max DURATION]
+DriveTo drive_to(Args& a, bool if_possible) {
+  DriveTo d{a.object()};
+  d.if_possible = if_possible;
+  if (a.next_is("within")) {
+    a.take("within");
+    d.within = a.number("D", 0.5, 1000);
+  }
+  if (a.next_is("max")) {
+    a.take("max");
+    d.max_seconds = a.duration("DURATION of max");
+  }
+  return d;
+}
+
 std::string consent_status(Args& a) {
   return a.choice("STATUS", {"unknown", "not-required", "required", "obtained"});
 }
@@ -647,19 +662,8 @@ const std::map<std::string, Parser, std::less<>>& commands() {
          }
          return d;
        }},
-      {"drive-to",
-       [](Args& a) -> Command {
-         DriveTo d{a.object()};
-         if (a.next_is("within")) {
-           a.take("within");
-           d.within = a.number("D", 0.5, 1000);
-         }
-         if (a.next_is("max")) {
-           a.take("max");
-           d.max_seconds = a.duration("DURATION of max");
-         }
-         return d;
-       }},
+      {"drive-to", [](Args& a) -> Command { return drive_to(a, false); }},
+      {"drive-to?", [](Args& a) -> Command { return drive_to(a, true); }},
       {"teleport",
        [](Args& a) -> Command {
          Teleport t{a.object(), {}, std::nullopt};

@@ -26,17 +26,26 @@ const StartKind kStartKinds[] = {
     {"wooden ramp", &WorldContent::StartPoints::woodRamp, "Level_Play_WoodenRamp", "objectivePanel_Woodramp"},
 };
 
+const std::string kLoad = "seed 1\nload Gameplay\nwait 1s\n";
 // Into the vehicle at the spawn (the character is placed at its door: the character package's walk is not
-// ours), then the line under test.
+// ours).
+const std::string kGetIn =
+    "teleport CharPlayer -6.5 0 6\nwait 0.2s\ntap EnterBtn\nwait-until GameController.inCar == true max 10s\n"
+    "wait-until inactive AdsBrain/Loading max 1s\n";
+
 std::string in_the_vehicle_then(const std::string& line) {
-  return "seed 1\nload Gameplay\nwait 1s\nteleport CharPlayer -6.5 0 6\nwait 0.2s\ntap EnterBtn\n"
-         "wait-until GameController.inCar == true max 10s\nwait-until inactive AdsBrain/Loading max 1s\n" +
-         line + "\n";
+  return kLoad + kGetIn + line + "\n";
+}
+
+scenario::ScriptResult run(const GameContent& content, const std::string& text, std::ostream& out) {
+  scenario::RunOptions options;
+  options.content_dir = STV_SOURCE_DIR "/content";  // for the lines that change it
+  return scenario::run_script_text(text, "drive.scn", content, options, out);
 }
 
 scenario::ScriptResult run(const GameContent& content, const std::string& text) {
   std::ostringstream out;
-  return scenario::run_script_text(text, "drive.scn", content, scenario::RunOptions{}, out);
+  return run(content, text, out);
 }
 
 TEST(DriveToWorld, ReachesEveryStartPointFromTheSpawnAndItsOfferOpens) {
@@ -55,14 +64,42 @@ TEST(DriveToWorld, ReachesEveryStartPointFromTheSpawnAndItsOfferOpens) {
   }
 }
 
-TEST(DriveToWorld, HeldUpItFailsItsLineSayingWhereTheVehicleIs) {
+TEST(DriveToWorld, ADriveThatCannotComeOffFailsItsLineSayingWhy) {
   const GameContent content = load_game_content(STV_SOURCE_DIR "/content");
-  // The middle of a wall cannot be reached: the vehicle ends against it.
-  const scenario::ScriptResult r = run(content, in_the_vehicle_then("drive-to Wall0 within 1 max 60s"));
-  EXPECT_EQ(r.status, scenario::ScriptResult::Status::Failed);
-  EXPECT_EQ(r.where, "drive.scn:9");
-  EXPECT_TRUE(r.message.starts_with("drive-to Env/Wall0: stuck at (")) << r.message;
-  EXPECT_NE(r.message.find(" m left"), std::string::npos) << r.message;
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* message;  // how the failure line begins
+  };
+  const Case cases[] = {
+      {"a target inside a wall", in_the_vehicle_then("drive-to Wall0 max 60s"),
+       "drive-to Env/Wall0: unreachable: the target at (-14.0, 2.0, -70.0) lies inside Env/Wall0, which is "
+       "solid"},
+      // A wall put right across the way to the race's start point holds the vehicle up.
+      {"a wall across the way",
+       "content world.json /walls/- = {\"position\": [-200, 2, 30], \"size\": [2, 4, 400]}\n" +
+           in_the_vehicle_then("drive-to Level_Play_Race0 max 60s"),
+       "drive-to StarterTriggers/Level_Play_Race0: stuck at (-19"},
+  };
+  for (const Case& c : cases) {
+    const scenario::ScriptResult r = run(content, c.script);
+    EXPECT_EQ(r.status, scenario::ScriptResult::Status::Failed) << c.name;
+    EXPECT_TRUE(r.message.starts_with(c.message)) << c.name << ": " << r.message;
+  }
+}
+
+// drive-to? is the monkey's: a drive that does not come off ends its line without failing, and with no
+// vehicle to drive a frame passes.
+TEST(DriveToWorld, TheMonkeysDriveGoesOnWhereItCannotComeOff) {
+  const GameContent content = load_game_content(STV_SOURCE_DIR "/content");
+  std::ostringstream out;
+  const scenario::ScriptResult r =
+      run(content,
+          kLoad + "drive-to? Level_Play_Race0\nexpect GameController.inCar == false\n" + kGetIn +
+              "drive-to? Wall0 max 60s\nexpect GameController.inCar == true\n",
+          out);
+  EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message;
+  EXPECT_NE(out.str().find("drive-to Env/Wall0: unreachable"), std::string::npos) << out.str();
 }
 
 }  // namespace
