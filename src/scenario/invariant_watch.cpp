@@ -225,10 +225,16 @@ void InvariantWatch::check_stuck() {
   *blocked_real_ += session_.frame_time();
   blocked_game_ += e.time().delta_time;
   if (*blocked_real_ < kStuckSeconds && blocked_game_ < kStuckSeconds) return;
+  // Where a tap leads shows a frame or two later (the loading screen a button shows starts its load in the
+  // next frame): no verdict right after a click.
+  const auto& clicks = e.service<stv::Pointer>().clicks();
+  constexpr long kLeadOnFrames = 2;
+  if (!clicks.empty() && clicks.back().refusal == stv::ClickRefusal::None &&
+      e.time().frame_count - clicks.back().frame <= kLeadOnFrames)
+    return;
   // A pause menu holds the game too, until the player leaves it: only when every button on screen was
   // tried since the game stopped, and none led on, is the player stuck.
   std::set<std::string> tried;
-  const auto& clicks = e.service<stv::Pointer>().clicks();
   for (size_t i = std::min(clicks_at_block_, clicks.size()); i < clicks.size(); ++i)
     if (clicks[i].refusal == stv::ClickRefusal::None) tried.insert(clicks[i].object);
   std::string buttons;
