@@ -1,11 +1,15 @@
 #include "scenario/monkey_driver.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/character/third_person.hpp"
 #include "platform/sdk/analytics_client.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/ui_rect.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "scenario/finger.hpp"
@@ -41,6 +45,13 @@ const KindInfo& info(MissionKind kind) {
 constexpr float kReached = 9;
 // The speed under which a vehicle with the throttle held counts as held up, in km/h.
 constexpr float kHeldUp = 3;
+// Speeds in km/h: the errands' cruise; the slide's, well over the drift scorer's 80 so that the spin
+// scores for a good while; the least a slide at the end of a run-up starts at.
+constexpr float kCruise = 85;
+constexpr float kSlideSpeed = 140;
+constexpr float kLateSlideSpeed = 100;
+// Slides on one level before the monkey goes for the finish with what it has.
+constexpr int kMaxSlides = 6;
 
 // Degrees from the vehicle's heading to the target, clockwise seen from above (to the right) positive.
 float bearing(const stv::SceneObject& vehicle, stv::Vec3 target) {
@@ -56,6 +67,18 @@ float flat_distance(stv::Vec3 a, stv::Vec3 b) {
 bool shown(stv::Engine& engine, const char* name) {
   const stv::SceneObject* o = engine.find(name);
   return o && o->active_in_hierarchy();
+}
+
+// The number a HUD text shows; nothing when it shows none (the NOS count reads "AD" at 0).
+std::optional<int> number_on(stv::Engine& engine, const char* name) {
+  const stv::SceneObject* o = engine.find(name);
+  const stv::Text* text = o && o->active_in_hierarchy() ? o->get_component<stv::Text>() : nullptr;
+  if (!text) return std::nullopt;
+  int value = 0;
+  const char* end = text->text.data() + text->text.size();
+  const auto [stop, error] = std::from_chars(text->text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
 }
 
 // The walking character, whether it walks (active) or sits in a vehicle (inactive).
@@ -120,7 +143,7 @@ std::vector<std::string> MonkeyDriver::hold(stv::Engine& engine, const std::vect
   return lines;
 }
 
-std::vector<std::string> MonkeyDriver::steer_to(stv::Engine& engine, stv::Vec3 target, bool slow) {
+std::vector<std::string> MonkeyDriver::steer_to(stv::Engine& engine, stv::Vec3 target, Pace pace) {
   stv::SceneObject* vehicle = player_object(engine);
   const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
   if (!vehicle || !controller) return {};
@@ -135,24 +158,91 @@ std::vector<std::string> MonkeyDriver::steer_to(stv::Engine& engine, stv::Vec3 t
     return hold(engine, {"brake", angle > 0 ? "left" : "right"}, 1.5);
   }
   std::vector<std::string> buttons;
-  const bool near = slow && distance < 14;
+  const bool near = pace == Pace::Stop && distance < 14;
   // Slow for a sharp turn, as a driver does, and never so fast that a route point flies past.
   const bool sharp = std::abs(angle) > 30 && speed > 45;
+  const float top = pace == Pace::FlatOut ? std::numeric_limits<float>::max() : kCruise;
   if ((near && speed > 12) || sharp)
     buttons.push_back("brake");
-  else if ((!near || speed < 6) && speed < 85)
+  else if ((!near || speed < 6) && speed < top)
     buttons.push_back("RaceBtn");
   if (angle > 8) buttons.push_back("right");
   if (angle < -8) buttons.push_back("left");
   return hold(engine, buttons, kStep);
 }
 
+// The mega ramp's finish counts the drift score, the chain or the total banked, against the level's target:
+// a run-up along the ramp's line away from it, flat out (on a NOS charge while there is one), a handbrake
+// pulse with a steer that throws the vehicle into a slide, then the handbrake held until the chain banks;
+// again while the total the HUD shows is short of the target shown beside it. Nothing once done.
+std::vector<std::string> MonkeyDriver::drift(stv::Engine& engine, const LevelContent& row) {
+  stv::SceneObject* vehicle = player_object(engine);
+  const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
+  if (!vehicle || !controller || !row.ramp || slides_ >= kMaxSlides) drift_ = Drift::Done;
+  if (drift_ == Drift::Done) return {};
+  const float speed = controller->speed();
+  // The handbrake held keeps the slide going while it is fast enough to score, then stops the vehicle;
+  // the brake would be the reverse gear of a vehicle spun round. The chain shows until it banks.
+  if (drift_ == Drift::Settle) {
+    if (shown(engine, "ScoreBG")) return hold(engine, {"handbrake"}, 0.5);
+    drift_ = Drift::RunUp;
+    run_up_.reset();
+  }
+  const std::optional<int> target = number_on(engine, "DriftTargettext");
+  const std::optional<int> total = number_on(engine, "TotalScoreText");
+  if (target && total && *total >= *target) {
+    drift_ = Drift::Done;
+    return {};
+  }
+  const stv::Vec3 ramp = row.ramp->position;
+  stv::Vec3 along = row.finish.volume.position - ramp;
+  along.y = 0;
+  const float length = std::hypot(along.x, along.z);
+  if (length <= 0) {
+    drift_ = Drift::Done;
+    return {};
+  }
+  along = along * (1 / length);
+  const stv::Vec3 at = vehicle->transform().position();
+  // Two points on the ramp's line behind it, far apart: each run-up heads for the farther.
+  if (!run_up_ || flat_distance(at, *run_up_) < 30) {
+    const stv::Vec3 far = ramp - along * 400, close = ramp - along * 100;
+    run_up_ = flat_distance(at, far) > flat_distance(at, close) ? far : close;
+    nos_fired_ = false;
+  }
+  const float angle = bearing(*vehicle, *run_up_);
+  // Flat out at the end of the run-up, or at the slide's speed before it: the faster, the longer it scores.
+  const bool fast = speed >= std::min(kSlideSpeed, controller->max_speed * 0.9f) ||
+                    (speed >= kLateSlideSpeed && flat_distance(at, *run_up_) < 60);
+  if (fast && std::abs(angle) < 15) {
+    drift_ = Drift::Settle;
+    ++slides_;
+    return hold(engine, {"RaceBtn", "handbrake", "right"}, 0.4);
+  }
+  std::vector<std::string> lines;
+  // A NOS charge once the vehicle is under way and lined up; with none left the button asks for an advert.
+  const std::optional<int> charges = number_on(engine, "NOSValue");
+  const stv::SceneObject* nos = engine.find("nos");
+  if (!nos_fired_ && speed > 30 && std::abs(angle) < 10 && charges && *charges > 0 && nos)
+    if (const std::optional<stv::Vec2> point = finger_point(engine, *nos)) {
+      lines.push_back(tap_at_line(*point, "nos"));
+      nos_fired_ = true;
+    }
+  for (const std::string& l : steer_to(engine, *run_up_, Pace::FlatOut)) lines.push_back(l);
+  return lines;
+}
+
 std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Level& level) {
   if (route_level_ != level.row) {
     route_level_ = level.row;
     route_step_ = 0;
-    drift_tries_ = 0;
+    drift_ = level.kind == MissionKind::MegaRamp ? Drift::RunUp : Drift::Done;
+    run_up_.reset();
+    slides_ = 0;
   }
+  // The vehicle is held until the start countdown ends.
+  if (shown(engine, "StartTimer")) return {"wait 0.50s"};
+  if (std::vector<std::string> lines = drift(engine, *level.row); !lines.empty()) return lines;
   // A race is decided by who reaches the finish first, not by the way there: the short way round.
   std::vector<stv::Vec3> route;
   if (level.row->ramp) {
@@ -164,14 +254,6 @@ std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Lev
     route.push_back(ramp);
   }
   route.push_back(level.row->finish.volume.position);
-  // The mega ramp's finish asks for a drift first: flat out, a handbrake pulse with a steer, a few times.
-  if (level.kind == MissionKind::MegaRamp && drift_tries_ < 6 && route_step_ == 0) {
-    ++drift_tries_;
-    std::vector<std::string> lines = hold(engine, {"RaceBtn"}, 2.5);
-    for (const std::string& l : hold(engine, {"RaceBtn", "handbrake", "right"}, 0.4)) lines.push_back(l);
-    for (const std::string& l : hold(engine, {"RaceBtn"}, 1.5)) lines.push_back(l);
-    return lines;
-  }
   stv::SceneObject* vehicle = player_object(engine);
   if (!vehicle) return {};
   const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
@@ -179,7 +261,7 @@ std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Lev
   while (route_step_ + 1 < route.size() &&
          flat_distance(vehicle->transform().position(), route[route_step_]) < reached)
     ++route_step_;
-  return steer_to(engine, route[std::min(route_step_, route.size() - 1)], false);
+  return steer_to(engine, route[std::min(route_step_, route.size() - 1)], Pace::Cruise);
 }
 
 std::vector<std::string> MonkeyDriver::walk_to_a_vehicle(stv::Engine& engine) {
@@ -214,8 +296,11 @@ std::vector<std::string> MonkeyDriver::walk_to_a_vehicle(stv::Engine& engine) {
 std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& random) {
   const stv::SceneObject* character = character_of(engine);
   if (!character) return {};
+  // A panel over the game (the pause menu, a result, a dialogue) or a clock that stands still takes the
+  // thumbs off the controls: the other hands tap what the panel offers. An offer is taken here, though.
+  const bool held = stv::top_modal_panel(engine) || !(engine.time().effective_time_scale() > 0);
   // On foot: to the nearest vehicle, and in.
-  if (character->active_in_hierarchy()) return walk_to_a_vehicle(engine);
+  if (character->active_in_hierarchy()) return held ? std::vector<std::string>{} : walk_to_a_vehicle(engine);
   const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
   if (!controller || !player_object(engine)) return {};
   // An offer on screen: the errand was for it, or the monkey takes it anyway now and then.
@@ -230,6 +315,7 @@ std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& r
       return {tap_at_line(*at, i.accept_button), "wait 0.50s"};
     }
   }
+  if (held) return {};
   if (const std::optional<Level> level = active_level(engine)) return play_level(engine, *level);
   route_level_ = nullptr;
   if (!controller->can_control) return {};
@@ -280,7 +366,7 @@ std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& r
     errand_steps_ = arrived_steps_ = 0;
     return {};
   }
-  return steer_to(engine, target, parking);
+  return steer_to(engine, target, parking ? Pace::Stop : Pace::Cruise);
 }
 
 void MonkeyDriver::observe(stv::Engine& engine) {

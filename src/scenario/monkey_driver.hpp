@@ -1,7 +1,8 @@
 // The monkey's errands: it drives to a mission's start point or a parking spot that the content names,
-// takes the offer, and plays the mission towards its finish (over the ramp, the race's finish the short way),
-// steering with the driving buttons of the HUD as a player's thumbs do: each step holds the buttons it
-// needs for a moment and lets them go. It also keeps the tally of the mission kinds started and won.
+// takes the offer, and plays the mission towards its finish (over the ramp, the race's finish the short way;
+// on the mega ramp a banked drift score at the target the HUD shows first), steering with the driving
+// buttons of the HUD as a player's thumbs do: each step holds the buttons it needs for a moment and lets
+// them go. It also keeps the tally of the mission kinds started and won.
 #pragma once
 
 #include <array>
@@ -31,6 +32,8 @@ class MonkeyDriver {
 
   // The next step of an errand, or nothing when there is none to run now (walking, a menu, an advert).
   std::vector<std::string> next(stv::Engine& engine, std::mt19937& random);
+  // A level is being played: the player's thumbs stay on the controls.
+  bool on_a_level(stv::Engine& engine) const { return active_level(engine).has_value(); }
   // Reads what the game shows after each action: offers accepted, missions won, spots completed.
   void observe(stv::Engine& engine);
   const MissionTally& tally() const { return tally_; }
@@ -40,10 +43,16 @@ class MonkeyDriver {
     MissionKind kind;
     const LevelContent* row;
   };
+  // How a step towards a point drives: at a cruise, slowing to stop on it, or as fast as the vehicle goes.
+  enum class Pace { Cruise, Stop, FlatOut };
+  // The mega ramp's drift before the jump: a run-up, the slide, the wait for the chain to bank, done.
+  enum class Drift { RunUp, Settle, Done };
+
   std::optional<Level> active_level(stv::Engine& engine) const;
-  std::vector<std::string> steer_to(stv::Engine& engine, stv::Vec3 target, bool slow);
+  std::vector<std::string> steer_to(stv::Engine& engine, stv::Vec3 target, Pace pace);
   std::vector<std::string> hold(stv::Engine& engine, const std::vector<std::string>& buttons, double seconds);
   std::vector<std::string> play_level(stv::Engine& engine, const Level& level);
+  std::vector<std::string> drift(stv::Engine& engine, const LevelContent& row);
   std::vector<std::string> walk_to_a_vehicle(stv::Engine& engine);
 
   const GameContent& content_;
@@ -52,7 +61,10 @@ class MonkeyDriver {
   size_t parking_spot_ = 0;
   const LevelContent* route_level_ = nullptr;  // the level the route below belongs to
   size_t route_step_ = 0;                      // the next point of the level's route
-  int drift_tries_ = 0;
+  Drift drift_ = Drift::Done;
+  std::optional<stv::Vec3> run_up_;  // where the present run-up heads
+  bool nos_fired_ = false;           // on the present run-up
+  int slides_ = 0;                   // on the present level
   double stuck_seconds_ = 0;
   // The tally's readings.
   size_t events_seen_ = 0;

@@ -88,8 +88,8 @@ std::vector<std::string> MonkeyHands::next(stv::Engine& engine, bool online, dou
 
   const bool driving = player_object(engine) != nullptr;
   // Most of the time in the open world goes to an errand: into a vehicle, to a mission's start point or
-  // a parking spot, on to a finish.
-  if (chance(0.85)) {
+  // a parking spot, on to a finish; nearly all of it while a level is played.
+  if (chance(driver_.on_a_level(engine) ? 0.97 : 0.85)) {
     std::vector<std::string> errand = driver_.next(engine, random_);
     if (!errand.empty()) {
       // Inputs a `drive` line set hold until changed: they would fight the buttons.

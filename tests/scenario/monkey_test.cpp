@@ -3,7 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/game_prefs.hpp"
 #include "core/save_keys.hpp"
@@ -14,7 +18,11 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "scenario/executor.hpp"
 #include "scenario/monkey.hpp"
+#include "scenario/monkey_driver.hpp"
+#include "scenario/script_parser.hpp"
+#include "scenario/temp_folder.hpp"
 #include "scenes/content_loader.hpp"
 
 namespace {
@@ -210,6 +218,70 @@ TEST(MonkeyErrands, ReachAndWinAMissionAndTheReportSaysSo) {
                               std::to_string(r.missions.won[jump]) + ", mega ramp "),
             std::string::npos)
       << report.str();
+}
+
+// The mega ramp's finish judges the drift score against the level's target: the monkey's driver alone, from
+// the offer taken at the start point, drifts to the target the HUD shows and jumps the ramp into the finish,
+// on each of the four levels (the mission draws its level at random: seeds until each has come up).
+class DriverOnALevel {
+ public:
+  explicit DriverOnALevel(const GameContent& content)
+      : session_(content, folder_.path(), {}), executor_(session_, out_, false) {}
+
+  void run(const std::string& text) {
+    scenario::ParseResult parsed = scenario::parse_script(text, "driver");
+    ASSERT_FALSE(parsed.error) << text;
+    for (const scenario::Line& line : parsed.script.lines) executor_.run(line);
+  }
+  stv::Engine& engine() { return session_.engine(); }
+  bool shown(const char* name) {
+    const stv::SceneObject* o = engine().find(name);
+    return o && o->active_in_hierarchy();
+  }
+
+ private:
+  scenario::TempFolder folder_;
+  GameSession session_;
+  std::ostringstream out_;
+  scenario::Executor executor_;
+};
+
+TEST(MonkeyErrands, WinsEveryMegaRampLevelByDriftingToItsTarget) {
+  const GameContent game = load_game_content(std::filesystem::path(STV_SOURCE_DIR) / "content");
+  const size_t mega = static_cast<size_t>(scenario::MissionKind::MegaRamp);
+  std::map<int, bool> won;  // by level
+  for (uint32_t seed = 1; seed <= 16 && won.size() < game.levels.MegaRams_Levels.size(); ++seed) {
+    DriverOnALevel d(game);
+    d.run("seed " + std::to_string(seed));
+    d.run("load Gameplay");
+    // The jump offer of the start declined, and into the vehicle; the walk there and the drive to the start
+    // point are other errands, so the character is placed at the door and the start volume's entry is
+    // delivered directly.
+    for (const char* line :
+         {"watch invariants", "wait 2s", "tap DeclineMissionJumpBtn", "teleport CharPlayer -6.5 0 6",
+          "wait 0.2s", "tap EnterBtn", "wait-until GameController.inCar == true max 10s",
+          "wait-until inactive AdsBrain/Loading max 1s", "enter Level_Play_MegaRamp0 @player",
+          "tap AcceptMissionMegaRampBtn"})
+      d.run(line);
+    int level = -1;
+    for (size_t i = 0; i < game.levels.MegaRams_Levels.size(); ++i)
+      if (d.shown(("MegaRams_Levels" + std::to_string(i)).c_str())) level = static_cast<int>(i);
+    ASSERT_GE(level, 0) << "seed " << seed << ": no mega-ramp level shows";
+    if (won.count(level)) continue;
+    scenario::MonkeyDriver driver(game);
+    std::mt19937 random(seed);
+    // The level's own time limit decides it otherwise: two and a half minutes at most.
+    for (int step = 0; step < 1000 && !d.shown("LevelComplete") && !d.shown("LevelFailed"); ++step) {
+      std::vector<std::string> lines = driver.next(d.engine(), random);
+      if (lines.empty()) lines = {"wait 0.30s"};
+      for (const std::string& l : lines) d.run(l);
+      driver.observe(d.engine());
+    }
+    won[level] = driver.tally().won[mega] == 1;
+    EXPECT_TRUE(won[level]) << "level " << level << " (seed " << seed << ") not won";
+    EXPECT_EQ(driver.tally().started[mega], 1);
+  }
+  EXPECT_EQ(won.size(), game.levels.MegaRams_Levels.size());
 }
 
 // The same seed plays the same game.
