@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+
+#include <cxxabi.h>
 
 #include "platform/engine/fatal.hpp"
 
@@ -83,6 +86,35 @@ Engine::Engine()
 size_t Engine::next_service_index() {
   static size_t next = 0;
   return next++;
+}
+
+void Engine::add_service(std::type_index type, size_t index, ServicePtr service) {
+  void* made = service.get();
+  services_.emplace(type, std::move(service));
+  service_order_.push_back({type, index});
+  if (service_slots_.size() <= index) service_slots_.resize(index + 1, nullptr);
+  service_slots_[index] = made;
+}
+
+void Engine::set_provider(size_t index, Provider provider) {
+  if (index < service_slots_.size() && service_slots_[index])
+    fatal("a service is provided after it was made: provide it before the first ask");
+  if (providers_.size() <= index) providers_.resize(index + 1, nullptr);
+  providers_[index] = provider;
+}
+
+void* Engine::make_provided(size_t index, std::type_index type) {
+  if (index >= providers_.size() || !providers_[index]) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    fatal(std::string("no implementation of the service ") + (status == 0 ? name.get() : type.name()) +
+          " was provided");
+  }
+  void* made = providers_[index](*this);
+  // The interface's entry owns nothing: the implementation's own entry, made just before, deletes it.
+  add_service(type, index, ServicePtr(made, [](void*) {}));
+  return made;
 }
 
 Engine::~Engine() {

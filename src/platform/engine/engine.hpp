@@ -155,26 +155,29 @@ class Engine {
   Random& random() { return random_; }
 
   // A service of type S, made on first use with S(Engine&) or S(). Services outlive every object.
-  // Looked up by a small index per service type, so hot paths can ask every frame.
+  // Looked up by a small index per service type, so hot paths can ask every frame. An abstract S is
+  // made as the class provide<S, Impl>() named for it; asking for one that was not provided is fatal.
   template <class S>
   S& service() {
     if (S* found = find_service<S>()) return *found;
-    S* made;
-    if constexpr (std::is_constructible_v<S, Engine&>)
-      made = new S(*this);
-    else
-      made = new S();
-    const size_t index = service_index<S>();
-    services_.emplace(typeid(S), ServicePtr(made, [](void* p) { delete static_cast<S*>(p); }));
-    service_order_.push_back({typeid(S), index});
-    if (service_slots_.size() <= index) service_slots_.resize(index + 1, nullptr);
-    service_slots_[index] = made;
-    return *made;
+    if constexpr (std::is_abstract_v<S>) {
+      return *static_cast<S*>(make_provided(service_index<S>(), typeid(S)));
+    } else {
+      return make_service<S>();
+    }
   }
   template <class S>
   S* find_service() const {
     const size_t index = service_index<S>();
     return index < service_slots_.size() ? static_cast<S*>(service_slots_[index]) : nullptr;
+  }
+  // `Impl` serves the abstract service `Interface`: made on the first ask for either type, and the same
+  // object under both. Where the game state is put together chooses; the game asks for `Interface`.
+  template <class Interface, class Impl>
+  void provide() {
+    static_assert(std::is_base_of_v<Interface, Impl> && !std::is_abstract_v<Impl>);
+    set_provider(service_index<Interface>(),
+                 [](Engine& e) -> void* { return static_cast<Interface*>(&e.service<Impl>()); });
   }
 
   // ---- scenes
@@ -311,7 +314,22 @@ class Engine {
 
   std::unordered_map<std::type_index, ServicePtr> services_;
   std::vector<std::pair<std::type_index, size_t>> service_order_;
-  std::vector<void*> service_slots_;  // by service_index; null for a service not made (or gone)
+  std::vector<void*> service_slots_;    // by service_index; null for a service not made (or gone)
+  using Provider = void* (*)(Engine&);  // makes the implementation, returns it as the interface
+  std::vector<Provider> providers_;     // by the interface's service_index
+  template <class S>
+  S& make_service() {
+    S* made;
+    if constexpr (std::is_constructible_v<S, Engine&>)
+      made = new S(*this);
+    else
+      made = new S();
+    add_service(typeid(S), service_index<S>(), ServicePtr(made, [](void* p) { delete static_cast<S*>(p); }));
+    return *made;
+  }
+  void add_service(std::type_index type, size_t index, ServicePtr service);
+  void set_provider(size_t index, Provider provider);
+  void* make_provided(size_t index, std::type_index type);
   template <class S>
   static size_t service_index() {
     static const size_t index = next_service_index();
