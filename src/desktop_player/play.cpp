@@ -19,7 +19,7 @@
 #include "platform/render/world_view.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 
 namespace scenario {
 

@@ -5,8 +5,8 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/clock.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/clock.hpp"
+#include "platform/sim/network.hpp"
 #include "platform/ui/pointer.hpp"
 
 namespace {

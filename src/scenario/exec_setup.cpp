@@ -2,7 +2,7 @@
 #include "core/game_prefs.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/sdk/consent_sdk.hpp"
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 #include "scenario/executor.hpp"
 #include "scenario/script_failure.hpp"
 

@@ -12,7 +12,7 @@
 #include "platform/sdk/analytics_client.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/network.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer.hpp"

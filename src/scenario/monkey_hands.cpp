@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"

@@ -1,6 +1,6 @@
 // Every log line of the ad manager, with its level, in the order the flows write them.
 #include "ads_fixture.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/network.hpp"
 
 namespace {
 

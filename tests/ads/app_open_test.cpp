@@ -1,7 +1,7 @@
 // The app-open advert on resume, its 4-hour freshness and its reloads.
 #include "ads_fixture.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 
 namespace {
 

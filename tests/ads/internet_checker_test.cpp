@@ -4,7 +4,7 @@
 
 #include "ads/ads_types.hpp"
 #include "platform/sdk/os_bridge.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/network.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "ads/ads_types.hpp"
 #include "platform/sdk/remote_config.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/network.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/engine/light.hpp"
 #include "platform/engine/terrain.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/services/device.hpp"
+#include "platform/sim/device.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/game_prefs.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/pref_store.hpp"
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 #include "scenes/game_types.hpp"
 
 // Keeps every rewarded advert's callback until the test lets the viewer finish it.

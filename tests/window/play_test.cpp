@@ -21,7 +21,7 @@
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/primary_ads.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/slider.hpp"

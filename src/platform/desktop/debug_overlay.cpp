@@ -14,8 +14,8 @@
 #include "platform/engine/field_edit.hpp"
 #include "platform/engine/scene_object.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/services/clock.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/clock.hpp"
+#include "platform/sim/network.hpp"
 
 namespace stv {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/content/content.hpp"
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 #include "sdk_fixture.hpp"
 #include "support/temp_folder.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/services/network.hpp"
+#include "platform/sim/network.hpp"
 #include "sdk_fixture.hpp"
 #include "support/temp_folder.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
-#include "platform/services/network.hpp"
+#include "platform/sim/network.hpp"
 #include "sdk_fixture.hpp"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/services/clock.hpp"
+#include "platform/sim/clock.hpp"
 
 #include <ctime>
 
