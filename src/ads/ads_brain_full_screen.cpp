@@ -2,7 +2,7 @@
 #include "ads/ads_brain.hpp"
 #include "ads/log_text.hpp"
 #include "platform/sdk/primary_ads.hpp"
-#include "platform/sim/network.hpp"
+#include "platform/services/network.hpp"
 
 struct AdsBrain::FullScreenTexts {
   const char* destroying;

@@ -3,7 +3,7 @@
 #include "ads/ads_brain.hpp"
 #include "ads/log_text.hpp"
 #include "platform/sdk/primary_ads.hpp"
-#include "platform/sim/clock.hpp"
+#include "platform/services/clock.hpp"
 
 stv::Ref<AppOpenAdController> AppOpenAdController::Instance;
 

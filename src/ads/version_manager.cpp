@@ -6,7 +6,7 @@
 #include "platform/engine/weak_callback.hpp"
 #include "platform/sdk/remote_config.hpp"
 #include "platform/services/application.hpp"
-#include "platform/sim/network.hpp"
+#include "platform/services/network.hpp"
 
 std::optional<double> parse_version_number(std::string_view text) {
   double v = 0;

@@ -3,7 +3,7 @@
 #include "platform/engine/camera.hpp"
 #include "platform/engine/light.hpp"
 #include "platform/engine/terrain.hpp"
-#include "platform/sim/device.hpp"
+#include "platform/services/device.hpp"
 
 namespace {
 

@@ -84,9 +84,9 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
   // A person closes full-screen adverts with their close button, as on a phone.
   session->engine().service<stv::AdsPolicy>().set_viewer_closes(true);
   if (options.clock)
-    session->engine().service<stv::Clock>().set(*options.clock);
+    session->engine().service<stv::SimulatedClock>().set(*options.clock);
   else
-    session->engine().service<stv::Clock>().use_system_time();
+    session->engine().service<stv::SimulatedClock>().use_system_time();
   std::vector<std::string> problems;
   KeyBindings bindings = KeyBindings::load(save_dir, problems);
   for (const std::string& p : problems) err << "stuntville: " << p << "\n";

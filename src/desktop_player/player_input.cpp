@@ -39,11 +39,13 @@ struct Apply {
   }
   void operator()(const ScrollInput& s) const { engine.service<stv::Input>().scroll_mouse(s.notches); }
   void operator()(const AxisInput& a) const { engine.service<stv::Input>().set_axis(a.axis, a.value); }
-  void operator()(const NetworkInput& n) const { engine.service<stv::Network>().set_reachable(n.online); }
+  void operator()(const NetworkInput& n) const {
+    engine.service<stv::SimulatedNetwork>().set_reachable(n.online);
+  }
   void operator()(const BackgroundInput& b) const {
     engine.service<stv::Application>().set_in_background(b.in_background);
   }
-  void operator()(const ClockInput& c) const { engine.service<stv::Clock>().set(c.at); }
+  void operator()(const ClockInput& c) const { engine.service<stv::SimulatedClock>().set(c.at); }
   void operator()(const FieldInput& f) const {
     if (stv::Component* c = f.component.get()) stv::write_field(*c, f.field, f.value);
   }

@@ -187,7 +187,7 @@ SessionRecorder::SessionRecorder(GameSession& session, std::filesystem::path fil
   if (ads.viewer() != stv::ViewerAction::Complete) line("ads viewer " + viewer_name(ads.viewer()));
   if (ads.viewer_closes()) line("ads close viewer");
   // The replay's clock runs with its frames; so does this game's from now on.
-  auto& clock = engine.service<stv::Clock>();
+  auto& clock = engine.service<stv::SimulatedClock>();
   const stv::DateTime now = clock.now();
   clock.set(now);
   line("clock set \"" + now.to_string() + "\"");

@@ -119,10 +119,10 @@ void Executor::exec(const NetworkIs& c) {
   session_.set_online(c.online);
 }
 void Executor::exec(const ClockSet& c) {
-  engine().service<stv::Clock>().set(c.at);
+  engine().service<stv::SimulatedClock>().set(c.at);
 }
 void Executor::exec(const ClockAdvance& c) {
-  engine().service<stv::Clock>().advance(c.seconds);
+  engine().service<stv::SimulatedClock>().advance(c.seconds);
 }
 
 }  // namespace scenario

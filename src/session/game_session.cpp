@@ -11,6 +11,7 @@
 #include "platform/sim/clock.hpp"
 #include "platform/sim/device.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/simulations.hpp"
 #include "scenes/game_types.hpp"
 #include "scenes/scene_list.hpp"
 #include "session/interruption.hpp"
@@ -43,6 +44,7 @@ GameSession::~GameSession() {
 void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy* policy) {
   engine_ = std::make_unique<stv::Engine>();
   stv::Engine& e = *engine_;
+  stv::use_simulations(e);
   auto sink = [this](const stv::LogLine& line) {
     if (device_.log_sink) device_.log_sink(line);
     if (hooks_.log_line) hooks_.log_line(line);
@@ -56,9 +58,9 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
   auto& app = e.service<stv::Application>();
   app.set_version(device_.version);
   app.set_platform(device_.platform);
-  e.service<stv::Clock>().set(clock);
-  e.service<stv::Network>().set_reachable(device_.online);
-  e.service<stv::Device>().set_system_memory_mb(device_.memory_mb);
+  e.service<stv::SimulatedClock>().set(clock);
+  e.service<stv::SimulatedNetwork>().set_reachable(device_.online);
+  e.service<stv::SimulatedDevice>().set_system_memory_mb(device_.memory_mb);
   if (policy) e.service<stv::AdsPolicy>() = *policy;
   e.service<stv::AnalyticsClient>().set_folder(save_dir_);
   auto& remote = e.service<stv::RemoteConfig>();
@@ -166,7 +168,7 @@ void GameSession::set_platform(stv::Platform platform) {
 
 void GameSession::set_memory(int megabytes) {
   device_.memory_mb = megabytes;
-  engine_->service<stv::Device>().set_system_memory_mb(megabytes);
+  engine_->service<stv::SimulatedDevice>().set_system_memory_mb(megabytes);
 }
 
 void GameSession::set_version(std::string version) {
@@ -176,7 +178,7 @@ void GameSession::set_version(std::string version) {
 
 void GameSession::set_online(bool online) {
   device_.online = online;
-  engine_->service<stv::Network>().set_reachable(online);
+  engine_->service<stv::SimulatedNetwork>().set_reachable(online);
 }
 
 void GameSession::set_remote_value(std::string key, std::string value) {

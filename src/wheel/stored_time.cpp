@@ -1,7 +1,7 @@
 #include "wheel/stored_time.hpp"
 
 #include "platform/engine/engine.hpp"
-#include "platform/sim/clock.hpp"
+#include "platform/services/clock.hpp"
 
 stv::DateTime local_now() {
   return stv::Engine::current().service<stv::Clock>().now();

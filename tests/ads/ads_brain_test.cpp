@@ -185,7 +185,7 @@ TEST_F(AdsBrainTest, ASlotWithoutIdsSaysSoAndLoadsNothing) {
 }
 
 TEST_F(AdsBrainTest, BannersNeedTheNetwork) {
-  engine.service<stv::Network>().set_reachable(false);
+  engine.service<stv::SimulatedNetwork>().set_reachable(false);
   boot();
   EXPECT_TRUE(banner_loads().empty());
   EXPECT_FALSE(brain->Left_SB_View);
@@ -218,7 +218,7 @@ TEST_F(AdsBrainTest, InterstitialReloadsAfterCloseNotAfterAFailedLoad) {
 
 TEST_F(AdsBrainTest, InterstitialLoadNeedsTheNetwork) {
   boot();
-  engine.service<stv::Network>().set_reachable(false);
+  engine.service<stv::SimulatedNetwork>().set_reachable(false);
   const size_t mark = log_mark();
   brain->_iAd_Load_Ad();
   EXPECT_EQ(lines_since(mark), std::vector<std::string>{"E: No internet connection. Cannot load ad."});

@@ -4,11 +4,12 @@
 
 #include "ads/ads_types.hpp"
 #include "platform/sdk/analytics_client.hpp"
+#include "support/simulated_engine.hpp"
 
 namespace {
 
 TEST(AnalyticsEvents, NamesAreSentExactlyAsBuilt) {
-  stv::Engine engine;
+  test_support::SimulatedEngine engine;
   register_ads_types();
   AnalyticsEvents::Log_Event("Car3");
   AnalyticsEvents::MissionOrLevelStartedEventLog("Race", 2);

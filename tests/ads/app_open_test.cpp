@@ -78,9 +78,9 @@ TEST_F(AppOpenTest, ARequestThatShowedNothingStillSkipsTheNextResume) {
 
 TEST_F(AppOpenTest, NotAfterFourHours) {
   boot();
-  engine.service<stv::Clock>().advance(4 * 3600 - 10);
+  engine.service<stv::SimulatedClock>().advance(4 * 3600 - 10);
   EXPECT_TRUE(controller()->IsAdAvailable());
-  engine.service<stv::Clock>().advance(10);
+  engine.service<stv::SimulatedClock>().advance(10);
   EXPECT_FALSE(controller()->IsAdAvailable());
   background_and_back();
   EXPECT_EQ(shown(ShownFormat::AppOpen), 0);

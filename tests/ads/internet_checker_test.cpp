@@ -24,7 +24,7 @@ class Connectivity : public ::testing::Test, protected test_support::EngineFixtu
     watch->noInternetPanel = panel;
     engine.end_build();
   }
-  void set_online(bool online) { engine.service<stv::Network>().set_reachable(online); }
+  void set_online(bool online) { engine.service<stv::SimulatedNetwork>().set_reachable(online); }
   float effective() { return engine.time().effective_time_scale(); }
   float game_scale() { return engine.time().time_scale; }
 };

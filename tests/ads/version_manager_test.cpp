@@ -65,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VersionCheck, WaitsForTheNetworkLoggingEveryFiveSeconds) {
   remote.set_value("check", "true");
   remote.set_value("live", "2");
-  engine.service<stv::Network>().set_reachable(false);
+  engine.service<stv::SimulatedNetwork>().set_reachable(false);
   build("1.5");
   run(12);
   EXPECT_EQ(engine.log().count("No internet connection, waiting..."), 3);  // at 0, 5 and 10 s
   EXPECT_EQ(engine.log().count("Internet connection available."), 0);
   EXPECT_FALSE(VersionManager::statics().isConfigInitialized);
-  engine.service<stv::Network>().set_reachable(true);
+  engine.service<stv::SimulatedNetwork>().set_reachable(true);
   run(4);
   EXPECT_EQ(engine.log().count("No internet connection, waiting..."), 3);
   EXPECT_EQ(engine.log().count("Internet connection available."), 1);

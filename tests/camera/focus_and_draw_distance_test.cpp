@@ -127,7 +127,7 @@ struct DrawDistance : ::testing::Test, GameState {
     engine.end_build();
   }
   void boot(int memory_mb) {
-    engine.service<stv::Device>().set_system_memory_mb(memory_mb);
+    engine.service<stv::SimulatedDevice>().set_system_memory_mb(memory_mb);
     frames(1, 0.02f);
     frames(30, 0.02f);  // 0.5 s after enabling
   }
@@ -158,7 +158,7 @@ TEST_F(DrawDistance, TheDeviceMemoryPicksTheTier) {
       {4201, 3, 1500, stv::LightShadows::Soft, 50, 200, 120, true},
   };
   for (const Case& c : cases) {
-    engine.service<stv::Device>().set_system_memory_mb(c.memory);
+    engine.service<stv::SimulatedDevice>().set_system_memory_mb(c.memory);
     const size_t mark = log_mark();
     graphs->SetCullDistanceLayerMask();
     EXPECT_EQ(graphs->tier, c.tier) << c.memory << " MB";
@@ -176,13 +176,13 @@ TEST_F(DrawDistance, TheDeviceMemoryPicksTheTier) {
 }
 
 TEST_F(DrawDistance, TheTierIsAppliedHalfASecondAfterEachEnable) {
-  engine.service<stv::Device>().set_system_memory_mb(2000);
+  engine.service<stv::SimulatedDevice>().set_system_memory_mb(2000);
   frames(24, 0.02f);
   EXPECT_EQ(graphs->tier, -1) << "not before 0.5 s";
   frames(2, 0.02f);
   EXPECT_EQ(graphs->tier, 0);
 
-  engine.service<stv::Device>().set_system_memory_mb(8000);
+  engine.service<stv::SimulatedDevice>().set_system_memory_mb(8000);
   graphs->object().set_active(false);
   graphs->object().set_active(true);
   frames(20, 0.02f);

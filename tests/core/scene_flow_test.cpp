@@ -13,6 +13,7 @@
 #include "platform/services/application.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
+#include "support/simulated_engine.hpp"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(SplashFlow, SecondStartGrantsNothingAgain) {
   stv::Log log;
   stv::PrefStore store(log);
   auto boot = [&] {
-    stv::Engine engine;
+    test_support::SimulatedEngine engine;
     use_prefs(store);
     stv::register_audio_types();
     register_core_types();

@@ -1,6 +1,7 @@
-// A fresh engine for a test, driven the way the headless runner drives it: frames of a fixed step,
-// runs of real time, and the log lines written since a mark. Fixtures take it as a base next to
-// ::testing::Test; a fixture whose objects must outlive the engine lists their base before this one.
+// A fresh engine for a test, with the simulated services, driven the way the headless runner drives it:
+// frames of a fixed step, runs of real time, and the log lines written since a mark. Fixtures take it as
+// a base next to ::testing::Test; a fixture whose objects must outlive the engine lists their base
+// before this one.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/engine.hpp"
+#include "support/simulated_engine.hpp"
 
 namespace test_support {
 
@@ -18,7 +19,7 @@ class EngineFixture {
  public:
   explicit EngineFixture(float frame_step = 1.0f / 60) : frame_step_(frame_step) {}
 
-  stv::Engine engine;
+  SimulatedEngine engine;
 
   void frames(int n) { frames(n, frame_step_); }
   void frames(int n, float dt) {

@@ -15,6 +15,7 @@
 #include "platform/prefs/pref_store.hpp"
 #include "platform/sim/clock.hpp"
 #include "scenes/game_types.hpp"
+#include "support/simulated_engine.hpp"
 
 // Keeps every rewarded advert's callback until the test lets the viewer finish it.
 class RewardingAds : public FakeAds {
@@ -53,7 +54,7 @@ struct RewardsGame {
     launch(now);
   }
 
-  stv::Clock& clock() { return engine->service<stv::Clock>(); }
+  stv::SimulatedClock& clock() { return engine->service<stv::SimulatedClock>(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine->frame(1.0f / 60.0f);
   }
@@ -76,5 +77,5 @@ struct RewardsGame {
 
   stv::Log store_log;
   stv::PrefStore store{store_log};
-  std::optional<stv::Engine> engine;
+  std::optional<test_support::SimulatedEngine> engine;
 };

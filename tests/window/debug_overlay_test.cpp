@@ -11,6 +11,7 @@
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/window.hpp"
 #include "platform/engine/engine.hpp"
+#include "support/simulated_engine.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(DebugOverlay, F1ShowsItOverTheFrameAndHidesItAgain) {
   const std::unique_ptr<Window> window = Window::open({.width = 800, .height = 600}, problem);
   ASSERT_NE(window, nullptr) << problem;
   GlRenderer renderer;
-  Engine engine;
+  test_support::SimulatedEngine engine;
   engine.create_object("Car").transform();
   engine.create_object("Wheel", engine.roots().front());
 

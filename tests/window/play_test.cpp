@@ -338,7 +338,7 @@ TEST(PlayInput, TheGameSeesTheMachinesClockUnlessOneIsGiven) {
     std::optional<bool> simulated;
     stv::DateTime seen;
     options.on_frame = [&](GameSession& session, long) {
-      const stv::Clock& clock = session.engine().service<stv::Clock>();
+      const stv::SimulatedClock& clock = session.engine().service<stv::SimulatedClock>();
       simulated = clock.simulated();
       seen = clock.now();
     };

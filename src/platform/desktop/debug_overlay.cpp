@@ -127,7 +127,7 @@ void DebugOverlay::draw_world(Engine& engine) {
     if (hooks_.set_network)
       hooks_.set_network(online);
     else
-      engine.service<Network>().set_reachable(online);
+      engine.service<SimulatedNetwork>().set_reachable(online);
   }
   const DateTime now = engine.service<Clock>().now();
   ImGui::Text("Clock %s", now.to_string().c_str());
@@ -141,7 +141,7 @@ void DebugOverlay::draw_world(Engine& engine) {
     if (hooks_.set_clock)
       hooks_.set_clock(now.plus_seconds(m.seconds));
     else
-      engine.service<Clock>().set(now.plus_seconds(m.seconds));
+      engine.service<SimulatedClock>().set(now.plus_seconds(m.seconds));
   }
   ImGui::Separator();
   if (ImGui::BeginChild("objects", {0, ImGui::GetContentRegionAvail().y * 0.45f}, true))

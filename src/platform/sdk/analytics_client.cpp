@@ -4,7 +4,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/private_file.hpp"
-#include "platform/sim/clock.hpp"
+#include "platform/services/clock.hpp"
 
 namespace stv {
 

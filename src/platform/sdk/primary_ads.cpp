@@ -4,7 +4,7 @@
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/sdk/shown_ads.hpp"
-#include "platform/sim/network.hpp"
+#include "platform/services/network.hpp"
 
 namespace stv {
 

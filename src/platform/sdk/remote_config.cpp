@@ -10,7 +10,7 @@
 
 #include "platform/content/content.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/sim/network.hpp"
+#include "platform/services/network.hpp"
 
 namespace stv {
 

@@ -3,7 +3,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/sdk/ad_screen.hpp"
 #include "platform/sdk/shown_ads.hpp"
-#include "platform/sim/network.hpp"
+#include "platform/services/network.hpp"
 
 namespace stv {
 

@@ -1,21 +1,18 @@
-// The local date-time the game sees. Simulated (headless, tests): a base date-time plus the engine's
-// real elapsed time. System: the machine's local time. Both plus a settable offset.
+// The simulated clock. Simulated (headless, tests): a base date-time plus the engine's real elapsed time.
+// System (the desktop player): the machine's local time. Both plus a settable offset.
 #pragma once
 
-#include "platform/services/date_time.hpp"
+#include "platform/services/clock.hpp"
 
 namespace stv {
 
 class Engine;
 
-// The machine's local date-time now (the smallest date-time if the system cannot say).
-DateTime system_local_time();
-
-class Clock {
+class SimulatedClock : public Clock {
  public:
-  explicit Clock(Engine& engine);
+  explicit SimulatedClock(Engine& engine);
 
-  DateTime now() const;
+  DateTime now() const override;
   // Simulated from `base` at the current real time of the engine; clears the offset.
   void set(const DateTime& base);
   using TimeSource = DateTime (*)();

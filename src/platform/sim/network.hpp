@@ -1,14 +1,13 @@
-// Network reachability as the device reports it.
+// The simulated network: reachable over the local area, or not at all, as a script or the player sets it.
 #pragma once
+
+#include "platform/services/network.hpp"
 
 namespace stv {
 
-enum class Reachability { NotReachable, ViaCarrier, ViaLocalArea };
-
-class Network {
+class SimulatedNetwork : public Network {
  public:
-  Reachability reachability() const { return reachability_; }
-  bool reachable() const { return reachability_ != Reachability::NotReachable; }
+  Reachability reachability() const override { return reachability_; }
   void set_reachable(bool online) {
     reachability_ = online ? Reachability::ViaLocalArea : Reachability::NotReachable;
   }

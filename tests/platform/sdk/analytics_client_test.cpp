@@ -32,7 +32,7 @@ class AnalyticsClientTest : public SdkTest {
 
 TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
   client.set_folder(folder.path());
-  engine.service<stv::Clock>().set(*stv::DateTime::parse("2026-03-04 05:06:07"));
+  engine.service<stv::SimulatedClock>().set(*stv::DateTime::parse("2026-03-04 05:06:07"));
   std::vector<std::string> heard;
   client.add_listener([&](const stv::AnalyticsEvent& e) { heard.push_back(e.name); });
   client.log_event("Car_Enter");
@@ -50,7 +50,7 @@ TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
   EXPECT_EQ(lines[0].members().size(), 2u);
 
   // A new client on the same folder appends.
-  stv::Engine again;
+  test_support::SimulatedEngine again;
   again.service<stv::AnalyticsClient>().set_folder(folder.path());
   again.service<stv::AnalyticsClient>().log_event("Gameplay_Started");
   EXPECT_EQ(file_lines().size(), 4u);

@@ -63,10 +63,10 @@ TEST_F(PrimaryAdsTest, LoadOutcomesFollowPolicyAndNetwork) {
       {"empty unit id", AdFill::Fill, true, false, "", false, stv::kAdErrorInvalidRequest},
   };
   for (const Case& c : cases) {
-    stv::Engine e;
+    test_support::SimulatedEngine e;
     e.service<stv::AdsPolicy>().set_primary_fill(AdFormat::Interstitial, c.fill);
     e.service<stv::AdsPolicy>().set_offline(c.ad_network_offline);
-    e.service<stv::Network>().set_reachable(c.device_online);
+    e.service<stv::SimulatedNetwork>().set_reachable(c.device_online);
     bool answered = false, got_ad = false;
     int error = -1;
     e.service<stv::PrimaryAdSdk>().load_interstitial(
@@ -143,7 +143,7 @@ TEST_F(PrimaryAdsTest, ViewerChoices) {
       {ViewerAction::FailToOpen, false, 1, {"failed 0"}, 0, 0},
   };
   for (const Case& c : cases) {
-    stv::Engine e;
+    test_support::SimulatedEngine e;
     e.service<stv::Application>().set_platform(stv::Platform::Desktop);
     auto& p = e.service<stv::AdsPolicy>();
     p.set_viewer(c.viewer);

@@ -77,7 +77,7 @@ TEST_F(RemoteConfigTest, BadFilesAreReportedAndIgnored) {
       {R"({"live": 1.6, "live": 1.7})", ": /live: duplicate field"},
   };
   for (const Case& c : cases) {
-    stv::Engine e;
+    test_support::SimulatedEngine e;
     test_support::TempFolder f;
     f.write("remote-config.json", c.text);
     auto& r = e.service<stv::RemoteConfig>();
@@ -125,10 +125,10 @@ TEST_F(RemoteConfigTest, FailingFetches) {
   remote.set_fetch_fails(true);
   EXPECT_EQ(fetch_and_activate(), stv::FetchStatus::Failure);
   remote.set_fetch_fails(false);
-  engine.service<stv::Network>().set_reachable(false);
+  engine.service<stv::SimulatedNetwork>().set_reachable(false);
   EXPECT_EQ(fetch_and_activate(), stv::FetchStatus::Failure);
   EXPECT_EQ(remote.get_double("live"), 0);
-  engine.service<stv::Network>().set_reachable(true);
+  engine.service<stv::SimulatedNetwork>().set_reachable(true);
   EXPECT_EQ(fetch_and_activate(), stv::FetchStatus::Success);
   EXPECT_EQ(remote.get_double("live"), 2);
 }

@@ -61,7 +61,7 @@ TEST_F(SecondaryAdsTest, Initialisation) {
                         {"1234", true, "init failed INTERNAL_ERROR", false},
                         {"", false, "init failed INVALID_ARGUMENT", false}};
   for (const Case& c : cases) {
-    stv::Engine e;
+    test_support::SimulatedEngine e;
     e.service<stv::AdsPolicy>().set_secondary_init_fails(c.fails);
     std::vector<std::string> got;
     stv::SecondaryListener l;
@@ -86,7 +86,7 @@ TEST_F(SecondaryAdsTest, LoadOutcomes) {
   sdk.load("reward", listener());
   sdk.load("unknown", listener());
   frames(1);
-  engine.service<stv::Network>().set_reachable(false);
+  engine.service<stv::SimulatedNetwork>().set_reachable(false);
   sdk.load("inter", listener());
   frames(1);
   EXPECT_EQ(heard,

@@ -14,7 +14,7 @@ class ClockTest : public ::testing::Test {
   }
 
   stv::Engine engine;
-  stv::Clock& clock = engine.service<stv::Clock>();
+  stv::SimulatedClock& clock = engine.service<stv::SimulatedClock>();
 };
 
 TEST_F(ClockTest, SimulatedClockFollowsRealTimeNotGameTime) {
