@@ -10,7 +10,7 @@ namespace {
 struct PrefsLink {
   stv::PrefStore* store = nullptr;
   std::unique_ptr<stv::PrefStore> in_memory;
-  int commit_system = 0;
+  stv::Registration commit_system;
 };
 
 PrefsLink& link(stv::Engine& engine = stv::Engine::current()) {
@@ -21,7 +21,6 @@ PrefsLink& link(stv::Engine& engine = stv::Engine::current()) {
 
 void use_prefs(stv::PrefStore& store, stv::Engine& engine) {
   PrefsLink& l = link(engine);
-  if (l.commit_system) engine.remove_system(l.commit_system);
   l.store = &store;
   // The frame's writes are committed at its end. The log is folded back into the file where a pause in
   // play hides it: after a scene load, and when the game goes to the background (the first frame end

@@ -42,14 +42,16 @@ std::string Narrator::when(double real_seconds) const {
 void Narrator::attach(stv::Engine& engine) {
   earlier_time_ += last_time_;
   last_time_ = 0;
-  engine.service<stv::AnalyticsClient>().add_listener([this, &engine](const stv::AnalyticsEvent& e) {
-    events_.push_back(e.name);
-    out_ << when(engine.time().unscaled_time) << "event " << e.name << "\n";
-  });
-  engine.service<stv::ShownAds>().add_listener([this, &engine](const stv::ShownAd& ad) {
+  listening_.clear();
+  listening_.push_back(
+      engine.service<stv::AnalyticsClient>().add_listener([this, &engine](const stv::AnalyticsEvent& e) {
+        events_.push_back(e.name);
+        out_ << when(engine.time().unscaled_time) << "event " << e.name << "\n";
+      }));
+  listening_.push_back(engine.service<stv::ShownAds>().add_listener([this, &engine](const stv::ShownAd& ad) {
     adverts_.push_back(stv::shown_format_name(ad.format));
     out_ << when(engine.time().unscaled_time) << "advert: " << stv::describe(ad) << "\n";
-  });
+  }));
   // Scenes switch at the end of a frame, or between frames when a script loads one: look at both ends.
   auto seen = std::make_shared<size_t>(0);
   auto look = [this, &engine, seen](double at) {
@@ -59,13 +61,13 @@ void Narrator::attach(stv::Engine& engine) {
       out_ << when(at) << "scene " << history[*seen] << "\n";
     }
   };
-  engine.add_system(stv::Phase::FrameStart, [&engine, look] {
+  listening_.push_back(engine.add_system(stv::Phase::FrameStart, [&engine, look] {
     look(engine.time().unscaled_time - engine.time().unscaled_delta_time);
-  });
-  engine.add_system(stv::Phase::FrameEnd, [this, &engine, look] {
+  }));
+  listening_.push_back(engine.add_system(stv::Phase::FrameEnd, [this, &engine, look] {
     last_time_ = engine.time().unscaled_time;
     look(last_time_);
-  });
+  }));
 }
 
 void Narrator::summary() {

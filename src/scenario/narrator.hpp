@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/registration.hpp"
 #include "session/game_session.hpp"
 
 namespace scenario {
@@ -27,6 +28,8 @@ class Narrator {
   std::vector<std::string> events_;
   double earlier_time_ = 0;  // real seconds played by game states before a restart
   double last_time_ = 0;
+  // What it listens to in the current game state; they end with the narrator or the next state.
+  std::vector<stv::Registration> listening_;
 };
 
 }  // namespace scenario

@@ -56,7 +56,8 @@ TEST_P(FullScreenChoice, PrimaryWhenReadyElseSecondary) {
   }
   int paid = 0;
   std::vector<ShownFormat> formats;
-  engine.service<stv::ShownAds>().add_listener([&](const stv::ShownAd& ad) { formats.push_back(ad.format); });
+  const stv::Registration listening = engine.service<stv::ShownAds>().add_listener(
+      [&](const stv::ShownAd& ad) { formats.push_back(ad.format); });
   show(c.format, &paid);
   run(6);
   EXPECT_EQ(formats, std::vector<ShownFormat>{c.expected});

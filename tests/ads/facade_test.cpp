@@ -21,7 +21,8 @@ class FacadeTest : public AdsTest {
 TEST_F(FacadeTest, ShowRewardedVideoAlternatesFormats) {
   boot();
   std::vector<ShownFormat> formats;
-  engine.service<stv::ShownAds>().add_listener([&](const stv::ShownAd& ad) { formats.push_back(ad.format); });
+  const stv::Registration listening = engine.service<stv::ShownAds>().add_listener(
+      [&](const stv::ShownAd& ad) { formats.push_back(ad.format); });
   int rewards = 0;
   for (int i = 0; i < 3; ++i) {
     brain->ShowRewardedVideo([&] { ++rewards; });

@@ -2,6 +2,8 @@
 // The clock runs on real time (a time scale of 0 does not stop sounds) and stands still while paused.
 #pragma once
 
+#include "platform/engine/registration.hpp"
+
 namespace stv {
 
 class Engine;
@@ -9,7 +11,6 @@ class Engine;
 class AudioListener {
  public:
   explicit AudioListener(Engine& engine);
-  ~AudioListener();
   AudioListener(const AudioListener&) = delete;
   AudioListener& operator=(const AudioListener&) = delete;
 
@@ -24,7 +25,7 @@ class AudioListener {
 
  private:
   Engine& engine_;
-  int system_id_;
+  Registration system_;
   float volume_ = 1;
   bool paused_ = false;
   double clock_ = 0;

@@ -409,14 +409,18 @@ std::vector<Component*> Engine::all_components() const {
 
 // ---------------------------------------------------------------- frame
 
-int Engine::add_system(Phase phase, std::function<void()> fn) {
-  systems_.push_back(std::make_unique<System>(System{next_system_id_, phase, std::move(fn)}));
-  return next_system_id_++;
+Registration Engine::add_system(Phase phase, std::function<void()> fn) {
+  static uint64_t next_id = 0;
+  const uint64_t id = ++next_id;
+  systems_.push_back(std::make_unique<System>(System{id, phase, std::move(fn)}));
+  return Registration([engine = handle_index_, id] {
+    if (Engine* e = live_engine(engine)) e->remove_system(id);
+  });
 }
 
 // A system may add or remove systems while it runs: additions never move a running one (each lives
 // on its own), and removals during a walk only mark it, to be erased after the walk.
-void Engine::remove_system(int id) {
+void Engine::remove_system(uint64_t id) {
   for (auto& s : systems_)
     if (s->id == id) s->removed = true;
   if (systems_running_ == 0) std::erase_if(systems_, [](const auto& s) { return s->removed; });

@@ -44,6 +44,7 @@
 #include "platform/engine/invocation_queue.hpp"
 #include "platform/engine/log.hpp"
 #include "platform/engine/random.hpp"
+#include "platform/engine/registration.hpp"
 #include "platform/engine/routine_scheduler.hpp"
 #include "platform/engine/scene_object.hpp"
 #include "platform/engine/time.hpp"
@@ -140,8 +141,8 @@ class Engine {
   // ---- frame loop
   void frame(float dt_real);
   bool in_frame() const { return in_frame_; }
-  int add_system(Phase phase, std::function<void()> fn);
-  void remove_system(int id);
+  // Runs `fn` in every frame's `phase` until the registration ends (see registration.hpp).
+  [[nodiscard]] Registration add_system(Phase phase, std::function<void()> fn);
 
   // Time is read-only; set_time_scale is the one writer of the game's scale. A value that is not a
   // finite number of at least 0 is refused with an error line and the scale stays as it was.
@@ -238,6 +239,7 @@ class Engine {
   void set_object_active(SceneObject& o, bool active);
   void reparent(SceneObject& o, SceneObject* parent);
   void attach(Component& c);
+  void remove_system(uint64_t id);
 
   template <class T>
   struct Slot {
@@ -303,14 +305,13 @@ class Engine {
   RoutineScheduler routines_;
 
   struct System {
-    int id;
+    uint64_t id;  // unique in the process, so an old engine's registration never names a new one's system
     Phase phase;
     std::function<void()> fn;
     bool removed = false;
   };
   std::vector<std::unique_ptr<System>> systems_;
   int systems_running_ = 0;
-  int next_system_id_ = 1;
 
   std::unordered_map<std::type_index, ServicePtr> services_;
   std::vector<std::pair<std::type_index, size_t>> service_order_;

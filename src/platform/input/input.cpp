@@ -20,11 +20,6 @@ Input::Input(Engine& engine)
       input_system_(engine.add_system(Phase::Input, [this] { apply_events(); })),
       frame_end_system_(engine.add_system(Phase::FrameEnd, [this] { end_frame(); })) {}
 
-Input::~Input() {
-  engine_.remove_system(input_system_);
-  engine_.remove_system(frame_end_system_);
-}
-
 void Input::press_key(Key k) {
   queue_.push_back({Kind::KeyDown, index(k), {}});
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/math.hpp"
+#include "platform/engine/registration.hpp"
 #include "platform/input/key.hpp"
 
 namespace stv {
@@ -34,7 +35,6 @@ class Input {
   static constexpr float kScrollPerNotch = 0.1f;     // "Mouse ScrollWheel" per notch of the wheel
 
   explicit Input(Engine& engine);
-  ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
@@ -118,8 +118,8 @@ class Input {
   void apply_touch(const Event& e);
 
   Engine& engine_;
-  int input_system_;
-  int frame_end_system_;
+  Registration input_system_;
+  Registration frame_end_system_;
   std::vector<Event> queue_;
   std::array<Edge, kKeyCount> keys_{};
   std::array<Edge, kMouseButtons> mouse_{};

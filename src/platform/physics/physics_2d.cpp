@@ -163,13 +163,8 @@ void Rigidbody2D::describe(TypeBuilder<Rigidbody2D>& t) {
 
 // ---------------------------------------------------------------- world
 
-Physics2D::Physics2D(Engine& engine) : engine_(engine) {
-  system_id_ = engine.add_system(Phase::FixedStep, [this] { step(); });
-}
-
-Physics2D::~Physics2D() {
-  engine_.remove_system(system_id_);
-}
+Physics2D::Physics2D(Engine& engine)
+    : engine_(engine), system_(engine.add_system(Phase::FixedStep, [this] { step(); })) {}
 
 void Physics2D::add(Collider2D& c) {
   c.serial_ = next_serial_++;

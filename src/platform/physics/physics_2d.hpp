@@ -9,6 +9,7 @@
 
 #include "platform/engine/component.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/engine/registration.hpp"
 
 namespace stv {
 
@@ -95,7 +96,6 @@ struct Collision2D {
 class Physics2D {
  public:
   explicit Physics2D(Engine& engine);
-  ~Physics2D();
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
 
@@ -115,7 +115,7 @@ class Physics2D {
   void deliver(Collider2D& self, Collider2D& other, bool trigger);
 
   Engine& engine_;
-  int system_id_ = 0;
+  Registration system_;
   uint64_t next_serial_ = 1;
   std::vector<SlotId> colliders_;
   std::vector<SlotId> bodies_;

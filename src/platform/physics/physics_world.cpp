@@ -58,12 +58,10 @@ PhysicsWorld::Impl::Impl(Engine& e)
 }
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
-  impl_->system_id = engine.add_system(Phase::FixedStep, [this] { step(); });
+  impl_->system = engine.add_system(Phase::FixedStep, [this] { step(); });
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  impl_->engine.remove_system(impl_->system_id);
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 Vec3 PhysicsWorld::gravity() const {
   return from_bt(impl_->world.getGravity());

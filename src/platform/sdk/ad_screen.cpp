@@ -14,7 +14,6 @@ AdScreen::AdScreen(Engine& engine)
 }
 
 AdScreen::~AdScreen() {
-  engine_.remove_system(system_);
   if (ScreenLayers* layers = engine_.find_service<ScreenLayers>()) layers->remove(*this);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/registration.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/ui/screen_layers.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -55,7 +56,7 @@ class AdScreen : public ScreenLayer {
   void refresh_cover();
 
   Engine& engine_;
-  int system_ = 0;
+  Registration system_;
   std::vector<Showing> showing_;
   int next_id_ = 1;
 };

@@ -18,7 +18,7 @@ void AnalyticsClient::log_event(std::string_view name) {
                        engine_.time().frame_count};
   events_.push_back(event);
   if (!file_.empty()) append(event);
-  for (auto& listener : std::vector(listeners_)) listener(event);
+  listeners_.call(event);
 }
 
 void AnalyticsClient::append(const AnalyticsEvent& event) {

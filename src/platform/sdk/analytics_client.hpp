@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/registration.hpp"
+
 namespace stv {
 
 class Engine;
@@ -32,9 +34,9 @@ class AnalyticsClient {
   const std::vector<AnalyticsEvent>& events() const { return events_; }
   // Events named `name` from index `from` of events() on.
   int count(std::string_view name, size_t from = 0) const;
-  // Told of every event as it is sent.
-  void add_listener(std::function<void(const AnalyticsEvent&)> listener) {
-    listeners_.push_back(std::move(listener));
+  // Told of every event as it is sent, until the registration ends.
+  [[nodiscard]] Registration add_listener(std::function<void(const AnalyticsEvent&)> listener) {
+    return listeners_.add(std::move(listener));
   }
 
  private:
@@ -44,7 +46,7 @@ class AnalyticsClient {
   std::filesystem::path file_;
   bool write_failed_ = false;
   std::vector<AnalyticsEvent> events_;
-  std::vector<std::function<void(const AnalyticsEvent&)>> listeners_;
+  Listeners<AnalyticsEvent> listeners_;
 };
 
 }  // namespace stv

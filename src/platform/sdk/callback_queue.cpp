@@ -6,13 +6,8 @@
 
 namespace stv {
 
-CallbackQueue::CallbackQueue(Engine& engine) : engine_(engine) {
-  system_ = engine.add_system(Phase::FrameStart, [this] { pump(); });
-}
-
-CallbackQueue::~CallbackQueue() {
-  engine_.remove_system(system_);
-}
+CallbackQueue::CallbackQueue(Engine& engine)
+    : engine_(engine), system_(engine.add_system(Phase::FrameStart, [this] { pump(); })) {}
 
 void CallbackQueue::post(double delay, std::function<void()> fn) {
   entries_.push_back({engine_.time().unscaled_time + std::max(0.0, delay), std::move(fn)});

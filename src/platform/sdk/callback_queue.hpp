@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/registration.hpp"
+
 namespace stv {
 
 class Engine;
@@ -12,7 +14,6 @@ class CallbackQueue {
  public:
   // Pumps at the start of every frame of `engine`.
   explicit CallbackQueue(Engine& engine);
-  ~CallbackQueue();
   CallbackQueue(const CallbackQueue&) = delete;
   CallbackQueue& operator=(const CallbackQueue&) = delete;
 
@@ -29,7 +30,7 @@ class CallbackQueue {
   void pump();
 
   Engine& engine_;
-  int system_ = 0;
+  Registration system_;
   std::vector<Entry> entries_;
 };
 

@@ -40,7 +40,7 @@ std::string describe(const ShownAd& ad) {
 
 void ShownAds::record(ShownAd ad) {
   shown_.push_back(ad);
-  for (auto& listener : std::vector(listeners_)) listener(ad);
+  listeners_.call(ad);
 }
 
 int ShownAds::count(ShownFormat format, size_t from) const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/registration.hpp"
+
 namespace stv {
 
 enum class ShownFormat {
@@ -37,14 +39,14 @@ class ShownAds {
   const std::vector<ShownAd>& all() const { return shown_; }
   // Adverts of `format` shown from index `from` of all() on.
   int count(ShownFormat format, size_t from = 0) const;
-  // Told of every advert as it is shown.
-  void add_listener(std::function<void(const ShownAd&)> listener) {
-    listeners_.push_back(std::move(listener));
+  // Told of every advert as it is shown, until the registration ends.
+  [[nodiscard]] Registration add_listener(std::function<void(const ShownAd&)> listener) {
+    return listeners_.add(std::move(listener));
   }
 
  private:
   std::vector<ShownAd> shown_;
-  std::vector<std::function<void(const ShownAd&)>> listeners_;
+  Listeners<ShownAd> listeners_;
 };
 
 }  // namespace stv

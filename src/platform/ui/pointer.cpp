@@ -39,11 +39,7 @@ float fraction_across(const SceneObject& o, Vec2 point, Vec2 screen) {
 }  // namespace
 
 Pointer::Pointer(Engine& engine)
-    : engine_(engine), system_id_(engine.add_system(Phase::Input, [this] { deliver(); })) {}
-
-Pointer::~Pointer() {
-  engine_.remove_system(system_id_);
-}
+    : engine_(engine), system_(engine.add_system(Phase::Input, [this] { deliver(); })) {}
 
 Pointer::Pending Pointer::pending(SceneObject& o, Kind kind) {
   Pending p;

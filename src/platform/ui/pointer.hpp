@@ -15,6 +15,7 @@
 
 #include "platform/engine/handle.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/engine/registration.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace stv {
@@ -35,7 +36,6 @@ class Pointer {
   static constexpr int kMouse = 0;  // the finger that is the mouse
 
   explicit Pointer(Engine& engine);
-  ~Pointer();
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
 
@@ -95,7 +95,7 @@ class Pointer {
   std::optional<Held> let_go(int finger, const SceneObject* o);
 
   Engine& engine_;
-  int system_id_;
+  Registration system_;
   std::vector<Pending> queue_;
   std::vector<Click> clicks_;
   std::vector<Held> held_;

@@ -67,9 +67,10 @@ TEST_F(GameWaiting, NoGameFrameRunsWhileItWaitsAndWhatFellDueRunsOnReturn) {
   SceneObject& a = engine.create_object("a");
   Recorder& r = recorder(a);
   Lines systems;
+  std::vector<stv::Registration> registered;
   for (stv::Phase phase : {stv::Phase::Outside, stv::Phase::FrameStart, stv::Phase::FrameEnd})
-    engine.add_system(phase,
-                      [&systems, phase] { systems.push_back(std::to_string(static_cast<int>(phase))); });
+    registered.push_back(engine.add_system(
+        phase, [&systems, phase] { systems.push_back(std::to_string(static_cast<int>(phase))); }));
   frames(1, 0.1f);
   r.invoke(&Recorder::Tick, 0.5);
   r.start_routine(note_after_real_seconds(journal, 1.0));
@@ -105,7 +106,7 @@ TEST_F(GameWaiting, AWaitBegunAsTheFrameStartsEndsItBeforeItsGameTime) {
   frames(1, 0.1f);
   journal.take();
   bool cover = true;
-  engine.add_system(stv::Phase::FrameStart, [&] {
+  const stv::Registration covering = engine.add_system(stv::Phase::FrameStart, [&] {
     if (std::exchange(cover, false)) engine.set_game_waiting(true);
   });
   const double game_time = engine.time().time;

@@ -124,7 +124,7 @@ TEST(FrameFailure, AFrameThatThrowsLeavesTheEngineUsable) {
     Thrower& th = e.create_object("th", &world).add_component<Thrower>();
     Thrower& bystander = e.create_object("bystander").add_component<Thrower>();
     int systems = 0;
-    e.add_system(stv::Phase::FrameStart, [&] {
+    const stv::Registration counting = e.add_system(stv::Phase::FrameStart, [&] {
       if (++systems == 2 && std::string_view(c.where) == "system") throw std::runtime_error("boom in system");
     });
     if (std::string_view(c.where) == "invoke") th.invoke_repeating(&Thrower::Blow, 0.0, 0.1);

@@ -298,23 +298,3 @@ TEST_F(Timing, RoutineThatDestroysItsOwnObjectEndsCleanly) {
 }
 
 }  // namespace
-
-namespace {
-
-// Systems may remove themselves and add others from inside their own call.
-TEST(Systems, RemovingAndAddingDuringAWalkIsSafe) {
-  stv::Engine engine;
-  std::vector<std::string> calls;
-  int self = 0;
-  self = engine.add_system(stv::Phase::FrameStart, [&] {
-    calls.push_back("once");
-    engine.remove_system(self);
-    engine.add_system(stv::Phase::FrameStart, [&] { calls.push_back("added"); });
-  });
-  engine.add_system(stv::Phase::FrameEnd, [&] { calls.push_back("end"); });
-  engine.frame(0.0f);
-  engine.frame(0.0f);
-  EXPECT_EQ(calls, (std::vector<std::string>{"once", "added", "end", "added", "end"}));
-}
-
-}  // namespace

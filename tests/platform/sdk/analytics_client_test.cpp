@@ -34,7 +34,8 @@ TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
   client.set_folder(folder.path());
   engine.service<stv::SimulatedClock>().set(*stv::DateTime::parse("2026-03-04 05:06:07"));
   std::vector<std::string> heard;
-  client.add_listener([&](const stv::AnalyticsEvent& e) { heard.push_back(e.name); });
+  const stv::Registration listening =
+      client.add_listener([&](const stv::AnalyticsEvent& e) { heard.push_back(e.name); });
   client.log_event("Car_Enter");
   client.log_event("CarEnter_Name\"Big\" \\ Truck");  // names come from scene data: quotes survive
   client.log_event("Car_Enter");

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/engine/registration.hpp"
 #include "platform/physics/detail/bullet_native.hpp"
 
 namespace stv {
@@ -21,7 +22,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
   btSphereShape placeholder;  // the shape of a body without colliders (it pairs with nothing)
-  int system_id = 0;
+  Registration system;
 
   std::vector<SlotId> bodies;     // in the order they joined
   std::vector<SlotId> colliders;  // in the order they joined
