@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/world_bounds.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -13,6 +14,7 @@
 #include "scenario/executor.hpp"
 #include "scenario/names.hpp"
 #include "scenario/route_driver.hpp"
+#include "scenario/route_plan.hpp"
 #include "scenario/script_failure.hpp"
 #include "scenario/script_lexer.hpp"
 
@@ -24,12 +26,6 @@ namespace {
 // own height a surface must lie to count as over it, in metres.
 constexpr float kSolidProbe = 100;
 constexpr float kHeadroom = 1.5f;
-
-std::string place(stv::Vec3 p) {
-  char text[64];
-  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
-  return text;
-}
 
 // Where the vehicle is on its way, for a line that says why the drive ended short.
 std::string whereabouts(const stv::VehicleController& car, const RouteDriver& driver) {
@@ -81,10 +77,14 @@ std::optional<std::string> Executor::drive_to(const DriveTo& c) {
       !hit.rigidbody && hit.point.y > to.y + kHeadroom && hit.object)
     return name + ": unreachable: the target at " + place(to) + " lies inside " + hit.object->path() +
            ", which is solid";
-  // Over open ground the way is the straight line.
-  const std::string piece = "the open ground";
-  RouteDriver driver({{car->transform().position(), piece}, {to, piece}}, static_cast<float>(c.within),
-                     vehicle_shape(*car));
+  // The roads of the world being played are those its edge keeps.
+  const std::vector<WorldBounds*> bounds = engine().find_objects_of_type<WorldBounds>();
+  const WorldBounds* world = bounds.empty() ? nullptr : bounds.front();
+  if (world && !world->inside(to))
+    return name + ": unreachable: the target at " + place(to) + " lies outside the world";
+  RoutePlan plan = plan_route(world ? &world->roads : nullptr, car->transform().position(), to);
+  if (!plan.unreachable.empty()) return name + ": unreachable: " + plan.unreachable;
+  RouteDriver driver(std::move(plan.points), static_cast<float>(c.within), vehicle_shape(*car));
   stv::Input& input = engine().service<stv::Input>();
   PadRelease release{input};
   const double dt = session_.frame_time();

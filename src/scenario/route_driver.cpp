@@ -28,11 +28,11 @@ constexpr float kBackOff = 1.5f;    // seconds of reversing
 constexpr int kTries = 3;           // backings off without real progress before giving up
 constexpr float kRealProgress = 5;  // metres of progress that make the tries start again
 
+}  // namespace
+
 float flat_distance(stv::Vec3 a, stv::Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
-
-}  // namespace
 
 RouteDriver::RouteDriver(std::vector<RoutePoint> route, float within, VehicleShape shape)
     : route_(std::move(route)), within_(within), shape_(shape) {

@@ -70,21 +70,24 @@ TEST(DriveToWorld, ADriveThatCannotComeOffFailsItsLineSayingWhy) {
     const char* name;
     std::string script;
     const char* message;  // how the failure line begins
+    const char* then;     // and what it says after
   };
   const Case cases[] = {
       {"a target inside a wall", in_the_vehicle_then("drive-to Wall0 max 60s"),
        "drive-to Env/Wall0: unreachable: the target at (-14.0, 2.0, -70.0) lies inside Env/Wall0, which is "
-       "solid"},
+       "solid",
+       ""},
       // A wall put right across the way to the race's start point holds the vehicle up.
       {"a wall across the way",
        "content world.json /walls/- = {\"position\": [-200, 2, 30], \"size\": [2, 4, 400]}\n" +
            in_the_vehicle_then("drive-to Level_Play_Race0 max 60s"),
-       "drive-to StarterTriggers/Level_Play_Race0: stuck at (-19"},
+       "drive-to StarterTriggers/Level_Play_Race0: stuck at (-19", " on road piece \"west\", "},
   };
   for (const Case& c : cases) {
     const scenario::ScriptResult r = run(content, c.script);
     EXPECT_EQ(r.status, scenario::ScriptResult::Status::Failed) << c.name;
     EXPECT_TRUE(r.message.starts_with(c.message)) << c.name << ": " << r.message;
+    EXPECT_NE(r.message.find(c.then), std::string::npos) << c.name << ": " << r.message;
   }
 }
 
