@@ -20,6 +20,14 @@ constexpr float kDeceleration = 3;  // m/s^2 planned for: well within what the b
 constexpr float kPedalGain = 1 / 8.f;  // pedal per km/h of speed error
 constexpr float kResting = 1;          // km/h under which the vehicle counts as at rest
 constexpr float kSearchAhead = 30;     // metres along the route in which the vehicle's place is looked for
+// Turning round: pointing farther than kTurnRound degrees from the way below kTurningSpeed km/h, the vehicle
+// backs round on the opposite lock until it points within kTurnedRound degrees (or for kMaxBackRound
+// seconds), as a driver turns in a road too narrow for a full circle.
+constexpr float kTurnRound = 110;
+constexpr float kTurnedRound = 50;
+constexpr float kTurningSpeed = 15;
+constexpr float kMaxBackRound = 3;
+constexpr float kReverseTakes = 1.2f;  // seconds in which a vehicle asked to reverse leaves rest
 // The progress watch.
 constexpr float kProgress = 1;      // metres the distance left must shrink by to count
 constexpr float kNoProgress = 12;   // seconds without that before backing off
@@ -129,9 +137,22 @@ PadInputs RouteDriver::step(const VehicleState& v, float dt) {
     blocked_ = 0;
     return {steer, pedals};
   }
-  if (backing_ > 0) {
-    backing_ -= dt;
-    return {backing_steer_, -1};
+  if (manoeuvre_) {
+    Manoeuvre& m = *manoeuvre_;
+    m.ran += dt;
+    // Asked to reverse, the vehicle stays at rest: it does not reverse here; turn forward from now on.
+    const bool no_reverse = m.pedals < 0 && m.ran > kReverseTakes && std::abs(v.speed) < kResting;
+    if (no_reverse) reverses_ = false;
+    if (no_reverse || m.ran >= m.seconds || (m.until_lined_up && std::abs(bearing) < kTurnedRound))
+      manoeuvre_.reset();
+    else
+      return {m.steer, m.pedals};
+  }
+  const float away = bearing > 0 ? -1.0f : 1.0f;  // the lock that swings the nose towards the way in reverse
+  if (reverses_ && std::abs(bearing) > kTurnRound && std::abs(v.speed) < kTurningSpeed) {
+    manoeuvre_ = Manoeuvre{kMaxBackRound, away, -1, true};
+    blocked_ = 0;
+    return {away, -1};
   }
   if (left_ < best_left_ - kProgress) {
     best_left_ = left_;
@@ -147,11 +168,11 @@ PadInputs RouteDriver::step(const VehicleState& v, float dt) {
       return {};
     }
     if (recoveries_++ == 0) recovery_best_ = best_left_;
-    // Back off turning the other way, so that the nose swings towards the way on.
-    backing_ = kBackOff;
-    backing_steer_ = bearing > 0 ? -1.0f : 1.0f;
+    // Back off turning the other way, so that the nose swings towards the way on; a vehicle that does
+    // not reverse here pulls away on the other lock instead.
+    manoeuvre_ = reverses_ ? Manoeuvre{kBackOff, away, -1, false} : Manoeuvre{kBackOff, -steer, 1, false};
     blocked_ = since_progress_ = 0;
-    return {backing_steer_, -1};
+    return {manoeuvre_->steer, manoeuvre_->pedals};
   }
   return {steer, pedals};
 }

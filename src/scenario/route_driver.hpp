@@ -6,6 +6,7 @@
 // again), it gives up and says so.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,15 @@ class RouteDriver {
   // with the throttle asked for, and the tries at backing off since the last real progress.
   float best_left_ = 0, since_progress_ = 0, blocked_ = 0, recovery_best_ = 0;
   int recoveries_ = 0;
-  float backing_ = 0;  // seconds of backing off left
-  float backing_steer_ = 0;
+  // A few seconds of fixed inputs: backing off when held up, backing round to point along the way.
+  struct Manoeuvre {
+    float seconds;
+    float steer, pedals;
+    bool until_lined_up;  // over once the vehicle points along the way
+    float ran = 0;
+  };
+  std::optional<Manoeuvre> manoeuvre_;
+  bool reverses_ = true;  // false once a reverse left the vehicle at rest
 };
 
 // The vehicle as the driver reads it, and its steering geometry from its wheels.
