@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::string> content;
   std::optional<std::string> save_dir;
   bool fresh = false;
+  bool journal = false;
   uint32_t seed = 1;
   int fps = 60;
   std::string platform = "android";
@@ -152,9 +153,19 @@ int print_prefs(const Options& o) {
               << "): " << stv::echoed(c.problem) << "\n";
     return kBadInput;
   }
-  std::cout << "Save data in " << stv::echoed(file.string(), stv::kLineLimit)
+  std::cout << (o.journal ? "Balance changes in " : "Save data in ")
+            << stv::echoed(file.string(), stv::kLineLimit)
             << (damage.empty() ? ":\n" : " (damaged; what can still be read):\n");
-  scenario::list_prefs(c.entries, std::cout, "  ");
+  if (o.journal)
+    scenario::list_journal(c.journal.rows, std::cout, "  ");
+  else
+    scenario::list_prefs(c.entries, std::cout, "  ");
+  if (o.journal && !c.journal.problem.empty())
+    std::cerr << "stuntville: " << where << ": the journal: " << stv::echoed(c.journal.problem) << "\n";
+  if (o.journal)
+    for (const stv::DroppedJournalRow& d : c.journal.dropped)
+      std::cerr << "stuntville: " << where << ": cannot read journal row " << d.seq << ": "
+                << stv::echoed(d.reason) << "\n";
   if (!damage.empty())
     std::cerr << "stuntville: " << where << " is damaged (" << stv::echoed(damage)
               << "); the game's next start writes what can still be read into a fresh file and keeps a copy "
@@ -268,6 +279,9 @@ int run(int argc, char** argv) {
       ->check(finite_number(0, false, 1e6));
   CLI::App* tour = app.add_subcommand("tour", "Play the bundled tour headless and narrate it");
   CLI::App* prefs = app.add_subcommand("prefs", "Print every stored key with its type and value");
+  prefs->add_flag("--journal", o.journal,
+                  "Print the journal of balance changes instead: the last 1,000 changes of coins, gems, NOS, "
+                  "jumps, spins and fuel, each with what made it");
   CLI::App* monkey =
       app.add_subcommand("monkey", "Play at random and check the game's invariants every frame");
   auto* minutes = monkey->add_option("--minutes", o.minutes, "Minutes of play (default 1)")

@@ -39,8 +39,22 @@ std::string_view cause_name(PayCause cause) {
       return "advert";
     case PayCause::Play:
       return "play";
+    case PayCause::Script:
+      return "script";
   }
   return "?";
+}
+
+const std::vector<const IntKey*>& journaled_keys() {
+  static const std::vector<const IntKey*> keys = {&SaveKeys::coins, &SaveKeys::gems, &SaveKeys::NOS,
+                                                  &SaveKeys::JumpCar, &SaveKeys::SpinAvail};
+  return keys;
+}
+
+bool is_journaled(std::string_view key) {
+  for (const IntKey* k : journaled_keys())
+    if (k->name == key) return true;
+  return false;
 }
 
 void journal_change(std::string_view key, double before, double after, const PayReason& why) {

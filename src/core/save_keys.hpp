@@ -16,6 +16,7 @@ enum class PayCause {
   Tap,     // a button, a menu, a scene's load or a mission's result: something the game logs
   Advert,  // the advert shown last paid it or doubled it
   Play,    // the game's own play (a landing, a pickup, a banked drift): at most once a frame
+  Script,  // a test script set the value directly: no payout at all
 };
 
 // Every change of a balance names the component and operation that made it.

@@ -377,6 +377,29 @@ Verdict Executor::check(const RecordIs& c) {
   return {holds, expected, seen};
 }
 
+Verdict Executor::check(const PayoutIs& c) {
+  const auto& rows = session_.store().journal();
+  if (!rows.empty() && rows.front().seq > window_.journal + 1)
+    cannot_run("the journal keeps its last " + std::to_string(stv::kJournalRows) +
+               " rows and has dropped some of this check's window; put a `mark` closer to the check");
+  std::vector<std::string> entries;
+  int n = 0;
+  for (const stv::JournalRow& r : rows) {
+    if (r.seq <= window_.journal) continue;
+    entries.push_back(stv::describe(r));
+    n += r.source == c.reason && std::abs(r.change - c.amount) < 1e-4;
+  }
+  std::string expected = "payout " + c.reason + " " + number(c.amount);
+  bool holds = n > 0;
+  if (c.count) {
+    holds = n == *c.count;
+    expected += " " + std::to_string(*c.count) + (*c.count == 1 ? " time" : " times");
+  }
+  return {
+      holds, expected,
+      "it " + std::to_string(n) + (n == 1 ? " time" : " times") + " (" + recent(entries, "payouts") + ")"};
+}
+
 std::vector<const stv::LogLine*> Executor::log_window() const {
   const stv::Log& log = session_.engine().log();
   if (window_.log < log.first_kept())

@@ -1,5 +1,6 @@
 // The setup commands: the device, the stored keys and the outside world the game sees.
 #include "core/game_prefs.hpp"
+#include "core/payout_journal.hpp"
 #include "platform/sdk/ads_policy.hpp"
 #include "platform/sdk/consent_sdk.hpp"
 #include "platform/sim/clock.hpp"
@@ -24,17 +25,33 @@ void Executor::exec(const Version& c) {
   session_.set_version(c.version);
 }
 
+namespace {
+
+// A balance set or deleted by a script is journaled as the script's, so the invariant watch can tell it
+// from a payout that skipped the journal.
+void journal_script_set(const stv::PrefStore& store, const std::string& key, int after) {
+  if (!is_journaled(key)) return;
+  const std::optional<stv::PrefType> type = store.type_of(key);
+  const int before = type == stv::PrefType::Int ? store.get_int(key) : 0;
+  journal_change(key, before, after, {"script.pref", PayCause::Script});
+}
+
+}  // namespace
+
 void Executor::exec(const PrefSet& c) {
   stv::PrefStore& store = prefs();
-  if (auto* i = std::get_if<int>(&c.value))
+  if (auto* i = std::get_if<int>(&c.value)) {
+    journal_script_set(store, c.key, *i);
     store.set_int(c.key, *i);
-  else if (auto* f = std::get_if<float>(&c.value))
+  } else if (auto* f = std::get_if<float>(&c.value)) {
     store.set_float(c.key, *f);
-  else
+  } else {
     store.set_string(c.key, std::get<std::string>(c.value));
+  }
 }
 
 void Executor::exec(const PrefDelete& c) {
+  journal_script_set(prefs(), c.key, 0);
   prefs().delete_key(c.key);
 }
 

@@ -81,6 +81,12 @@ void Executor::mark() {
   window_.ads = e.service<stv::ShownAds>().all().size();
   window_.urls = e.service<stv::Application>().opened_urls().size();
   window_.intents = e.service<stv::OsBridge>().started_intents().size();
+  window_.journal = journal_end();
+}
+
+long long Executor::journal_end() const {
+  const auto& rows = session_.store().journal();
+  return rows.empty() ? 0 : rows.back().seq;
 }
 
 void Executor::fail_on_violation() const {
@@ -108,7 +114,8 @@ void Executor::exec(const Load& c) {
 
 void Executor::exec(const Restart&) {
   session_.restart();
-  window_ = {};  // the new game state's records start empty
+  window_ = {};  // the new game state's records start empty; the saved journal goes on
+  window_.journal = journal_end();
   drive_ = {};
 }
 

@@ -52,6 +52,7 @@ class Executor {
   // Where each record stood at the last mark.
   struct Window {
     size_t events = 0, log = 0, sounds = 0, ads = 0, urls = 0, intents = 0;
+    long long journal = 0;  // the last journal row before the window
   };
 
   stv::Engine& engine() { return session_.engine(); }
@@ -131,6 +132,9 @@ class Executor {
   Verdict check(const TimescaleIs& c);
   Verdict check(const TimeHoldsAre& c);
   Verdict check(const RecordIs& c);
+  Verdict check(const PayoutIs& c);
+  // The journal's last row number so far (0 for none).
+  long long journal_end() const;
   Verdict check(const EventsInOrder& c);
   Verdict check(const BannerIs& c);
   Verdict check(const PositionIs& c);

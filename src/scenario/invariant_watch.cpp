@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/payout_journal.hpp"
 #include "core/save_keys.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -91,10 +92,9 @@ const std::vector<std::string>& InvariantWatch::expected_errors() {
 
 InvariantWatch::InvariantWatch(GameSession& session) : session_(session), allowed_(expected_errors()) {
   const std::vector<stv::PrefEntry> stored = session_.store().entries();
-  for (const std::string* key : {&SaveKeys::coins.name, &SaveKeys::gems.name, &SaveKeys::NOS.name,
-                                 &SaveKeys::JumpCar.name, &SaveKeys::SpinAvail.name})
-    balances_.push_back({*key, entry_of(stored, *key)});
-  causes_seen_ = count_causes();
+  for (const IntKey* key : journaled_keys()) balances_.push_back({key->name, entry_of(stored, key->name)});
+  const auto& journal = session_.store().journal();
+  if (!journal.empty()) journal_seen_ = journal.back().seq;
   session_.set_hooks({[this] { after_frame(); }, [this](const stv::LogLine& l) { on_log(l); },
                       [this](const stv::PrefStore& s) { at_quit(s); },
                       [this](const stv::PrefStore& s) { at_relaunch(s); }});
@@ -162,9 +162,41 @@ size_t InvariantWatch::count_causes() {
          e.service<stv::ShownAds>().all().size() + e.scene_history().size();
 }
 
-void InvariantWatch::check_balances(const std::vector<stv::PrefEntry>& stored) {
+std::map<std::string, double> InvariantWatch::check_journal() {
+  std::map<std::string, double> changes;
   const size_t causes = count_causes();
-  const bool caused = causes > causes_seen_;
+  played_this_frame_.clear();
+  for (const stv::JournalRow& r : session_.store().journal()) {
+    if (r.seq <= journal_seen_) continue;
+    journal_seen_ = r.seq;
+    changes[r.key] += r.change;
+    const std::string reason = stv::describe(r);
+    // A tap's reason answers to a tap, an event, an advert or a scene load; an advert pays each reason
+    // once; the game's own play (a landing, a pickup), which logs nothing, once a frame.
+    if (r.cause == "advert") {
+      if (r.advert.empty()) fail("payout", reason + " was paid by an advert, but no advert was shown");
+      if (!advert_paid_.insert(r.key + " " + r.source + " " + r.advert).second)
+        fail("payout", reason + " was paid twice for one advert (" + r.advert + ")");
+    } else if (r.cause == "script") {
+      continue;
+    } else if (r.cause == "play") {
+      if (!played_this_frame_.insert(r.key + " " + r.source).second)
+        fail("payout", reason + " was paid twice in one frame");
+    } else {
+      const std::string key = r.key + " " + r.source + " " + r.mode + " " + std::to_string(r.level);
+      const auto [it, first] = tap_paid_.try_emplace(key, causes);
+      if (!first && it->second == causes)
+        fail("payout", reason +
+                           " was paid again with nothing between to explain a second payout (no tap, "
+                           "event, advert or scene load)");
+      it->second = causes;
+    }
+  }
+  return changes;
+}
+
+void InvariantWatch::check_balances(const std::vector<stv::PrefEntry>& stored) {
+  std::map<std::string, double> journaled = check_journal();
   for (Balance& b : balances_) {
     std::optional<stv::PrefEntry> now = entry_of(stored, b.key);
     if (now && now->type != stv::PrefType::Int)
@@ -172,19 +204,12 @@ void InvariantWatch::check_balances(const std::vector<stv::PrefEntry>& stored) {
     if (now && now->int_value < 0) return fail("balance", "the stored " + b.key + " is " + text_of(*now));
     const long long before = b.last ? b.last->int_value : 0;
     const long long after = now ? now->int_value : 0;
-    if (b.key == SaveKeys::coins.name && after != before) {
-      // A payout answers to something the game did: a tap, an event, an advert or a scene load, or its
-      // own play (a landing, a banked drift), which it does not log. The same amount paid again with
-      // none of the former in between is one reward paid twice.
-      const long long change = after - before;
-      if (!caused && change == last_coin_change_)
-        return fail("coins", "coins went from " + std::to_string(before) + " to " + std::to_string(after) +
-                                 ": the same " + std::to_string(change) +
-                                 " as the change before, with nothing between them to explain a second "
-                                 "payout (no tap, event, advert or scene load)");
-      last_coin_change_ = change;
-      causes_seen_ = causes;
-    }
+    // Every change of a balance is journaled with its reason, and only real changes are.
+    if (static_cast<double>(after - before) != journaled[b.key])
+      return fail("payout", "the stored " + b.key + " went from " + std::to_string(before) + " to " +
+                                std::to_string(after) +
+                                " this frame, but the journal's rows of the frame change it by " +
+                                stv::journal_number(journaled[b.key]) + ": a change without a reason");
     b.last = std::move(now);
   }
 }
@@ -287,8 +312,9 @@ void InvariantWatch::at_quit(const stv::PrefStore& store) {
 void InvariantWatch::at_relaunch(const stv::PrefStore& store) {
   blocked_real_.reset();  // the new engine starts over
   blocked_game_ = 0;
-  causes_seen_ = 0;  // the new engine's records start empty
-  last_coin_change_ = 0;
+  // The new engine's records, adverts and frames start afresh; the journal goes on.
+  tap_paid_.clear();
+  advert_paid_.clear();
   // Both sorted by key, as the store lists them.
   const std::vector<stv::PrefEntry>& before = at_quit_;
   const std::vector<stv::PrefEntry> after = store.entries();

@@ -1,11 +1,14 @@
 // Checks, after every frame of a game state, what must hold however the game is played: numbers stay
-// finite, the player is never stuck, balances stay whole and no reward is paid twice,
+// finite, the player is never stuck, balances stay whole, every change of one is journaled with its
+// reason and no reason pays twice for one event,
 // no unexpected error line is logged, and a relaunch finds the store as the quit left it. The first
 // breach is kept; the monkey player and `watch invariants` in scripts fail on it.
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,7 @@
 namespace scenario {
 
 struct Violation {
-  std::string invariant;  // finite, stuck, balance, coins, error-log, relaunch
+  std::string invariant;  // finite, stuck, balance, payout, error-log, relaunch
   std::string message;
   long frame = 0;
   double game_time = 0;
@@ -64,8 +67,10 @@ class InvariantWatch {
   void check_finite(const std::vector<stv::PrefEntry>& stored);
   void check_stuck();
   void check_balances(const std::vector<stv::PrefEntry>& stored);
+  // The journal's rows since the last look: no reason paid twice for one event. Their changes by key.
+  std::map<std::string, double> check_journal();
   bool player_can_act();
-  // Something the game did since the last look that can explain a change of a balance.
+  // Taps, events, adverts and scene loads so far: what can explain a payout of a tap's reason.
   size_t count_causes();
 
   GameSession& session_;
@@ -82,8 +87,10 @@ class InvariantWatch {
   bool button_reachable_ = false;
   double buttons_looked_at_ = -1;  // real time of that look
   std::vector<Balance> balances_;
-  size_t causes_seen_ = 0;  // causes already used to explain a change
-  long long last_coin_change_ = 0;
+  long long journal_seen_ = 0;               // the last journal row looked at
+  std::map<std::string, size_t> tap_paid_;   // a tap's reason: the causes counted when it last paid
+  std::set<std::string> advert_paid_;        // reason and advert of each advert's payout
+  std::set<std::string> played_this_frame_;  // the game's own play: reasons paid this frame
   std::vector<stv::PrefEntry> at_quit_;
 };
 

@@ -189,6 +189,9 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
     if (going) hands.observe(player.session().engine());
   }
   result.missions = hands.missions();
+  const stv::PrefStore& store = player.session().store();
+  result.journal.assign(store.journal().begin(), store.journal().end());
+  result.stored = store.entries();
   if (const InvariantWatch* watch = player.watch()) {
     result.frames = watch->frames();
     result.scenes = watch->scenes();

@@ -49,6 +49,8 @@ struct MonkeyResult {
   std::optional<MonkeyFailure> failure;
   std::vector<std::string> last_actions;  // the last 50 lines before the failure, oldest first
   std::string script;                     // the whole run as a script
+  std::vector<stv::JournalRow> journal;   // the store's journal of balance changes at the end
+  std::vector<stv::PrefEntry> stored;     // and every stored key
   std::string shrunk;                     // a shorter script that fails the same way
   int replays = 0;                        // runs the shrinking made
 };

@@ -44,6 +44,12 @@ void list_prefs(std::vector<stv::PrefEntry> entries, std::ostream& out, const st
   }
 }
 
+void list_journal(const std::vector<stv::JournalRow>& rows, std::ostream& out, const std::string& indent) {
+  if (rows.empty()) out << indent << "(no balance changes journaled)\n";
+  for (const stv::JournalRow& r : rows)
+    out << indent << "#" << r.seq << " frame " << r.frame << ": " << escaped(stv::describe(r)) << "\n";
+}
+
 void list_prefs(const stv::PrefStore& store, std::ostream& out, const std::string& indent) {
   list_prefs(store.entries(), out, indent);
 }

@@ -14,4 +14,9 @@ namespace scenario {
 void list_prefs(const stv::PrefStore& store, std::ostream& out, const std::string& indent = "");
 void list_prefs(std::vector<stv::PrefEntry> entries, std::ostream& out, const std::string& indent = "");
 
+// The journal of balance changes, oldest first, one row a line with its number and frame: where the
+// coins went. Texts are escaped as the keys are.
+void list_journal(const std::vector<stv::JournalRow>& rows, std::ostream& out,
+                  const std::string& indent = "");
+
 }  // namespace scenario

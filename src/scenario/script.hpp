@@ -159,10 +159,18 @@ struct ConsentIs {
   int count = 0;
 };
 
+// payout REASON AMOUNT [count N]: journal rows since `mark` whose source is REASON ("Component.operation")
+// and whose change is AMOUNT.
+struct PayoutIs {
+  std::string reason;
+  double amount;
+  std::optional<int> count;
+};
+
 using Condition =
     std::variant<SceneIs, ActiveIs, ExistsIs, TextIs, NumberIs, ColorIs, InteractableIs, NearIs, PrefIs,
                  PrefAbsent, PrefTypeIs, FieldIs, TimescaleIs, TimeHoldsAre, RecordIs, EventsInOrder,
-                 BannerIs, PositionIs, SpeedIs, KinematicIs, ConsentIs, StateHashIs>;
+                 BannerIs, PositionIs, SpeedIs, KinematicIs, ConsentIs, StateHashIs, PayoutIs>;
 
 // ---------------------------------------------------------------- commands
 

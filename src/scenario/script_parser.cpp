@@ -365,6 +365,12 @@ Condition parse_condition(Args& a) {
     r.errors_only = errors_only;
     return r;
   }
+  if (w == "payout") {
+    PayoutIs p{a.word("REASON"), 0, std::nullopt};
+    p.amount = a.number("AMOUNT");
+    p.count = a.count();
+    return p;
+  }
   if (w == "events" || w == "log-order") {
     EventsInOrder e;
     e.log = w == "log-order";

@@ -120,7 +120,7 @@ void FortuneWheel::SpinAfterAd() {
   // The stored spin is spent only when the wheel turns for it.
   if (spinning) return;
   if (SaveData::Instance().Coins() < cost && !free_spin) return;
-  SaveKeys::SpinAvail.set(SaveKeys::SpinAvail.get() - 1);
+  SaveKeys::SpinAvail.add(-1, {"FortuneWheel.SpinAfterAd"});
   free_spin = false;
   turn();
 }
@@ -129,7 +129,7 @@ void FortuneWheel::Spin1() {
   TimerForSpin::isSpinActivated() = false;
   // The wheel was closed while its advert played: the spin it paid for is kept for the next visit.
   if (!object().active_in_hierarchy()) {
-    SaveKeys::SpinAvail.set(SaveKeys::SpinAvail.get() + 1);
+    SaveKeys::SpinAvail.add(1, {"FortuneWheel.Spin1", PayCause::Advert});
     return;
   }
   turn();

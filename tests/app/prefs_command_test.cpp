@@ -30,12 +30,12 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome prefs_command(const fs::path& save_dir) {
+Outcome prefs_command(const fs::path& save_dir, std::string option = {}) {
   std::string a0 = "stuntville", a1 = "--save-dir", a2 = save_dir.string(), a3 = "prefs";
-  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), option.data()};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = run_cli(4, argv);
+  const int code = run_cli(option.empty() ? 4 : 5, argv);
   std::string out = testing::internal::GetCapturedStdout();
   return {code, out, testing::internal::GetCapturedStderr()};
 }
@@ -225,6 +225,39 @@ TEST(PrefsCommand, AFolderItMayOnlyReadIsListed) {
   const Outcome o = prefs_command_as_ordinary_user(read_only);
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_NE(o.out.find("  coins int 5000\n  name string \"Ace\"\n"), std::string::npos) << o.out;
+}
+
+// Where the coins went: every row of the journal, oldest first, its texts escaped; a row this version
+// cannot read is named on the error stream; nothing in the folder changes.
+TEST(PrefsCommand, TheJournalListsTheBalanceChanges) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.db";
+  {
+    stv::Log log;
+    stv::PrefStore store(file, log);
+    store.set_int("coins", 1400);
+    store.journal({0, 120, "coins", 1000, 1000, "GameController.checkLevelReward", "Race", 3, "", "tap"});
+    store.journal(
+        {0, 300, "coins", 400, 1400, "Coll_Controller.CoinAfterAd", "FreeRoam", 0, "rewarded #2", "advert"});
+    store.journal({0, 301, "fuel", 37.5, 100, "Odd\x1b[2Jsource", "FreeRoam", 0, "", "play"});
+  }
+  RawDb(file).exec("INSERT INTO journal VALUES(9, 1, 'coins', 'lots', 1, 'A.b', '', 0, '', 'tap')");
+  const auto before = snapshot(dir.path());
+  const Outcome o = prefs_command(dir.path(), "--journal");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "Balance changes in " + file.string() +
+                ":\n"
+                "  #1 frame 120: coins +1000 = 1000 by GameController.checkLevelReward (tap, Race level 3)\n"
+                "  #2 frame 300: coins +400 = 1400 by Coll_Controller.CoinAfterAd (advert, FreeRoam level 0, "
+                "rewarded #2)\n"
+                "  #3 frame 301: fuel +37.5 = 100 by Odd\\u001b[2Jsource (play, FreeRoam level 0)\n");
+  EXPECT_EQ(o.err, "stuntville: '" + file.string() +
+                       "': cannot read journal row 9: the change is not a finite number\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
+
+  const Outcome keys = prefs_command(dir.path());
+  EXPECT_EQ(keys.out, "Save data in " + file.string() + ":\n  coins int 1400\n");
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "core/game_prefs.hpp"
+#include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/prefs/pref_journal.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_layout.hpp"
@@ -28,7 +30,15 @@
 namespace {
 
 // One fault at a time, planted in a small shop that the monkey plays.
-enum class Fault { None, NanPosition, PanelNeverCloses, DoublePayout, NegativeBalance, PaysUnderThePanel };
+enum class Fault {
+  None,
+  NanPosition,
+  PanelNeverCloses,
+  DoublePayout,
+  PayoutWithoutReason,
+  NegativeBalance,
+  PaysUnderThePanel
+};
 Fault planted = Fault::None;
 
 // Canvas/{RewardBtn, UnlockBtn, KickBtn, PauseBtn, Panel/ResumeBtn (inactive)}, Crate (a body without
@@ -37,17 +47,25 @@ struct Shop : stv::Component {
   stv::Ref<stv::SceneObject> panel, crate, marker;
 
   static int coins() { return prefs().get_int(SaveKeys::coins.name); }
+  // Past the journal, as no payout may.
   static void set_coins(int v) { prefs().set_int(SaveKeys::coins.name, v); }
+  static void pay(int amount) { SaveData::Instance().add_coins(amount, {"Shop.Claim"}); }
 
   void Claim() {
-    set_coins(coins() + 100);
+    if (planted == Fault::PayoutWithoutReason)
+      set_coins(coins() + 100);
+    else
+      pay(100);
     // Only a tap no finger can make reaches the reward button while the modal panel covers it.
     if (planted == Fault::PaysUnderThePanel && panel && panel->active_self()) invoke("PayAgain", 0.02);
     if (planted == Fault::DoublePayout) invoke("PayAgain", 0.02);
   }
-  void PayAgain() { set_coins(coins() + 100); }
+  void PayAgain() { pay(100); }
   void Buy() {
-    if (coins() >= 50 || planted == Fault::NegativeBalance) set_coins(coins() - 50);
+    if (planted == Fault::NegativeBalance)
+      set_coins(coins() - 50);
+    else if (coins() >= 50)
+      SaveData::Instance().add_coins(-50, {"Shop.Buy"});
   }
   // The physics refuses a non-finite velocity; game code can still move a plain object anywhere.
   void Kick() {
@@ -172,7 +190,8 @@ TEST_P(PlantedFault, IsFoundAndReplays) {
 INSTANTIATE_TEST_SUITE_P(Monkey, PlantedFault,
                          testing::Values(Planted{"NanPosition", Fault::NanPosition, "finite"},
                                          Planted{"PanelNeverCloses", Fault::PanelNeverCloses, "stuck"},
-                                         Planted{"DoublePayout", Fault::DoublePayout, "coins"},
+                                         Planted{"DoublePayout", Fault::DoublePayout, "payout"},
+                                         Planted{"PayoutWithoutReason", Fault::PayoutWithoutReason, "payout"},
                                          Planted{"NegativeBalance", Fault::NegativeBalance, "balance"}),
                          [](const testing::TestParamInfo<Planted>& i) { return i.param.name; });
 
@@ -282,6 +301,39 @@ TEST(MonkeyErrands, WinsEveryMegaRampLevelByDriftingToItsTarget) {
     EXPECT_EQ(driver.tally().started[mega], 1);
   }
   EXPECT_EQ(won.size(), game.levels.MegaRams_Levels.size());
+}
+
+// Over half an hour of random play the journal accounts for every change of a balance: each key's rows
+// chain from a fresh save's nothing to the balance stored at the end, and each names what made it.
+TEST(MonkeyJournal, RowsMatchTheBalanceChangesOverHalfAnHourOfPlay) {
+  const GameContent game = load_game_content(std::filesystem::path(STV_SOURCE_DIR) / "content");
+  scenario::MonkeyOptions o;
+  o.seed = 3;
+  o.frames = 30 * 60 * 60;
+  o.shrink = false;
+  const scenario::MonkeyResult r = scenario::run_monkey(game, o);
+  ASSERT_FALSE(r.failure) << r.failure->message;
+  ASSERT_GE(r.frames, o.frames);
+  ASSERT_LT(r.journal.size(), stv::kJournalRows) << "the first rows are gone: the chains cannot start at 0";
+  std::map<std::string, double> balance;
+  std::map<std::string, int> rows_of;
+  for (const stv::JournalRow& row : r.journal) {
+    SCOPED_TRACE(stv::describe(row));
+    EXPECT_NE(row.change, 0);
+    EXPECT_EQ(balance[row.key] + row.change, row.balance);
+    EXPECT_NE(row.source.find('.'), std::string::npos);
+    EXPECT_TRUE(row.cause == "tap" || row.cause == "play" || (row.cause == "advert" && !row.advert.empty()));
+    balance[row.key] = row.balance;
+    ++rows_of[row.key];
+  }
+  for (const char* key : {"coins", "gems", "NOS", "JumpCar", "SpinAvail"}) {
+    SCOPED_TRACE(key);
+    const auto stored =
+        std::find_if(r.stored.begin(), r.stored.end(), [&](const auto& e) { return e.key == key; });
+    EXPECT_EQ(balance[key], stored == r.stored.end() ? 0 : stored->int_value);
+  }
+  EXPECT_GT(rows_of["coins"], 5);
+  EXPECT_GT(rows_of["NOS"], 0);
 }
 
 // The same seed plays the same game.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <memory>
 
@@ -154,3 +155,24 @@ int bind_journal_row(sqlite3_stmt* st, const JournalRow& row) {
 }
 
 }  // namespace stv::prefs_detail
+
+namespace stv {
+
+std::string journal_number(double value) {
+  char s[40];
+  if (value == std::floor(value) && std::fabs(value) < 1e15)
+    std::snprintf(s, sizeof s, "%lld", static_cast<long long>(value));
+  else
+    std::snprintf(s, sizeof s, "%.6g", value);
+  return s;
+}
+
+std::string describe(const JournalRow& row) {
+  std::string out = row.key + " " + (row.change > 0 ? "+" : "") + journal_number(row.change) + " = " +
+                    journal_number(row.balance) + " by " + row.source + " (" + row.cause + ", " + row.mode +
+                    " level " + std::to_string(row.level);
+  if (!row.advert.empty()) out += ", " + row.advert;
+  return out + ")";
+}
+
+}  // namespace stv

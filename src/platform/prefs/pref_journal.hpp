@@ -43,6 +43,12 @@ struct JournalContents {
   long long last_seq = 0;  // the highest seq in the table, read or not
 };
 
+// "coins +400 = 1400 by GameController.checkLevelReward (tap, Race level 3, rewarded #2)": a row as
+// the listing, the checks and their failures show it (texts as stored; the caller escapes them).
+std::string describe(const JournalRow& row);
+// A change or balance as a row shows it: whole numbers in full, others to 6 significant digits.
+std::string journal_number(double value);
+
 // Rows the store keeps, in memory and in the file.
 inline constexpr size_t kJournalRows = 1000;
 
