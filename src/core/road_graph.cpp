@@ -10,10 +10,6 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-float flat_distance(stv::Vec3 a, stv::Vec3 b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // A uniform Catmull-Rom line through every point, ends included, in steps of at most `step`.
 std::vector<stv::Vec3> smooth_line(const std::vector<stv::Vec3>& through, float step) {
   std::vector<stv::Vec3> out{through.front()};
@@ -111,7 +107,7 @@ std::optional<RoadPoint> RoadGraph::nearest(stv::Vec3 p) const {
       const float dx = b.x - a.x, dz = b.z - a.z, flat2 = dx * dx + dz * dz;
       const float t = flat2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / flat2, 0.0f, 1.0f) : 0;
       const stv::Vec3 on = stv::lerp(a, b, t);
-      const float d = flat_distance(p, on);
+      const float d = stv::flat_distance(p, on);
       const float segment = stv::distance(a, b);
       if (!best || d < best->distance) best = RoadPoint{on, static_cast<int>(k), at + t * segment, d};
       at += segment;

@@ -60,10 +60,6 @@ float bearing(const stv::SceneObject& vehicle, stv::Vec3 target) {
   return std::atan2(f.z * d.x - f.x * d.z, f.x * d.x + f.z * d.z) * 57.29578f;
 }
 
-float flat_distance(stv::Vec3 a, stv::Vec3 b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 bool shown(stv::Engine& engine, const char* name) {
   const stv::SceneObject* o = engine.find(name);
   return o && o->active_in_hierarchy();
@@ -149,7 +145,7 @@ std::vector<std::string> MonkeyDriver::steer_to(stv::Engine& engine, stv::Vec3 t
   if (!vehicle || !controller) return {};
   const float speed = controller->speed();
   const float angle = bearing(*vehicle, target);
-  const float distance = flat_distance(vehicle->transform().position(), target);
+  const float distance = stv::flat_distance(vehicle->transform().position(), target);
   constexpr double kStep = 0.3;
   // Held up against something: back away turning, then try again.
   stuck_seconds_ = speed < kHeldUp ? stuck_seconds_ + kStep : 0;
@@ -205,15 +201,15 @@ std::vector<std::string> MonkeyDriver::drift(stv::Engine& engine, const LevelCon
   along = along * (1 / length);
   const stv::Vec3 at = vehicle->transform().position();
   // Two points on the ramp's line behind it, far apart: each run-up heads for the farther.
-  if (!run_up_ || flat_distance(at, *run_up_) < 30) {
+  if (!run_up_ || stv::flat_distance(at, *run_up_) < 30) {
     const stv::Vec3 far = ramp - along * 400, close = ramp - along * 100;
-    run_up_ = flat_distance(at, far) > flat_distance(at, close) ? far : close;
+    run_up_ = stv::flat_distance(at, far) > stv::flat_distance(at, close) ? far : close;
     nos_fired_ = false;
   }
   const float angle = bearing(*vehicle, *run_up_);
   // Flat out at the end of the run-up, or at the slide's speed before it: the faster, the longer it scores.
   const bool fast = speed >= std::min(kSlideSpeed, controller->max_speed * 0.9f) ||
-                    (speed >= kLateSlideSpeed && flat_distance(at, *run_up_) < 60);
+                    (speed >= kLateSlideSpeed && stv::flat_distance(at, *run_up_) < 60);
   if (fast && std::abs(angle) < 15) {
     drift_ = Drift::Settle;
     ++slides_;
@@ -259,7 +255,7 @@ std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Lev
   const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
   const float reached = std::max(kReached, (controller ? controller->speed() : 0) * 0.2f);
   while (route_step_ + 1 < route.size() &&
-         flat_distance(vehicle->transform().position(), route[route_step_]) < reached)
+         stv::flat_distance(vehicle->transform().position(), route[route_step_]) < reached)
     ++route_step_;
   return steer_to(engine, route[std::min(route_step_, route.size() - 1)], Pace::Cruise);
 }
@@ -275,7 +271,7 @@ std::vector<std::string> MonkeyDriver::walk_to_a_vehicle(stv::Engine& engine) {
   const stv::SceneObject* nearest = nullptr;
   float best = 1e30f;
   for (stv::VehicleController* v : engine.find_objects_of_type<stv::VehicleController>()) {
-    const float d = flat_distance(v->object().transform().position(), character->transform().position());
+    const float d = stv::flat_distance(v->object().transform().position(), character->transform().position());
     if (v->object().active_in_hierarchy() && d < best) best = d, nearest = &v->object();
   }
   if (!nearest) return {};
@@ -360,7 +356,7 @@ std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& r
   // An errand that does not come off (a spot completed already, an offer that does not show, a way
   // that is blocked) is given up after a while.
   stv::SceneObject* vehicle = player_object(engine);
-  arrived_steps_ = flat_distance(vehicle->transform().position(), target) < 4 ? arrived_steps_ + 1 : 0;
+  arrived_steps_ = stv::flat_distance(vehicle->transform().position(), target) < 4 ? arrived_steps_ + 1 : 0;
   if (++errand_steps_ > 500 || arrived_steps_ > 12) {
     errand_.reset();
     errand_steps_ = arrived_steps_ = 0;

@@ -38,17 +38,13 @@ constexpr float kRealProgress = 5;  // metres of progress that make the tries st
 
 }  // namespace
 
-float flat_distance(stv::Vec3 a, stv::Vec3 b) {
-  return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 RouteDriver::RouteDriver(std::vector<RoutePoint> route, float within, VehicleShape shape)
     : route_(std::move(route)), within_(within), shape_(shape) {
   if (route_.empty()) route_.push_back({});
   if (route_.size() == 1) route_.insert(route_.begin(), route_.front());
   starts_.push_back(0);
   for (size_t i = 1; i < route_.size(); ++i)
-    starts_.push_back(starts_.back() + flat_distance(route_[i - 1].position, route_[i].position));
+    starts_.push_back(starts_.back() + stv::flat_distance(route_[i - 1].position, route_[i].position));
   left_ = best_left_ = recovery_best_ = starts_.back();
 }
 
@@ -62,11 +58,11 @@ void RouteDriver::locate(stv::Vec3 at) {
       t = std::clamp(((at.x - a.x) * (b.x - a.x) + (at.z - a.z) * (b.z - a.z)) / (length * length), 0.0f,
                      1.0f);
     const stv::Vec3 p = a + (b - a) * t;
-    const float d = flat_distance(at, p);
+    const float d = stv::flat_distance(at, p);
     if (d < best) best = d, leg_ = i, along_ = starts_[i] + t * length;
   }
   // Off the end of the route (overshot, or beside the last leg) the target itself is what is left.
-  left_ = std::max(starts_.back() - along_, flat_distance(at, target()));
+  left_ = std::max(starts_.back() - along_, stv::flat_distance(at, target()));
 }
 
 stv::Vec3 RouteDriver::point_at(float along) const {
@@ -100,7 +96,7 @@ float RouteDriver::corner_speed_limit() const {
 PadInputs RouteDriver::step(const VehicleState& v, float dt) {
   if (state_ != State::Driving) return {};
   locate(v.position);
-  const float to_target = flat_distance(v.position, target());
+  const float to_target = stv::flat_distance(v.position, target());
   if (to_target <= within_ && std::abs(v.speed) < kResting) {
     state_ = State::Arrived;
     return {};

@@ -19,9 +19,6 @@ class VehicleController;
 
 namespace scenario {
 
-// The distance between two points on the ground plan (x and z), as a driver sees it.
-float flat_distance(stv::Vec3 a, stv::Vec3 b);
-
 // A point of a route, with the road piece the leg that ends at it runs along (for the reports).
 struct RoutePoint {
   stv::Vec3 position;

@@ -32,7 +32,7 @@ RoutePlan plan_route(const RoadGraph* roads, stv::Vec3 from, stv::Vec3 to) {
   RoutePlan plan;
   const std::optional<RoadPoint> start = roads ? roads->nearest(from) : std::nullopt;
   const std::optional<RoadPoint> end = roads ? roads->nearest(to) : std::nullopt;
-  const float straight = flat_distance(from, to);
+  const float straight = stv::flat_distance(from, to);
   if (!start || !end || straight <= start->distance + end->distance) {
     plan.points = {{from, kOpenGround}, {to, kOpenGround}};
     return plan;
@@ -48,12 +48,12 @@ RoutePlan plan_route(const RoadGraph* roads, stv::Vec3 from, stv::Vec3 to) {
   plan.points.push_back({from, kOpenGround});
   auto add = [&](stv::Vec3 p) {
     const stv::Vec3 last = plan.points.back().position;
-    if (flat_distance(p, last) < kSamePoint) return;
+    if (stv::flat_distance(p, last) < kSamePoint) return;
     plan.points.push_back({p, piece_of_leg(*roads, last, p)});
   };
   for (stv::Vec3 p : way) add(p);
   // The way ends at the target itself.
-  if (plan.points.size() > 1 && flat_distance(to, plan.points.back().position) < kSamePoint)
+  if (plan.points.size() > 1 && stv::flat_distance(to, plan.points.back().position) < kSamePoint)
     plan.points.back().position = to;
   else
     plan.points.push_back({to, piece_of_leg(*roads, plan.points.back().position, to)});

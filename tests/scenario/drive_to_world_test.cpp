@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "scenario/executor.hpp"
 #include "scenario/runner.hpp"
+#include "scenario/script_parser.hpp"
+#include "scenario/state_hash.hpp"
+#include "scenario/temp_folder.hpp"
 #include "scenes/content_loader.hpp"
 
 namespace {
@@ -103,6 +107,24 @@ TEST(DriveToWorld, TheMonkeysDriveGoesOnWhereItCannotComeOff) {
           out);
   EXPECT_EQ(r.status, scenario::ScriptResult::Status::Passed) << r.where << ": " << r.message;
   EXPECT_NE(out.str().find("drive-to Env/Wall0: unreachable"), std::string::npos) << out.str();
+}
+
+// A drive is one line of a script, so a script that holds it (a monkey's run, a bug report) replays it:
+// the same lines in a fresh game end in the same state, to the bit.
+TEST(DriveToWorld, AScriptWithADriveReplaysToTheSameState) {
+  const GameContent content = load_game_content(STV_SOURCE_DIR "/content");
+  const scenario::ParseResult parsed =
+      scenario::parse_script(in_the_vehicle_then("drive-to Level_Play_WoodenRamp0\nwait 1s"), "drive.scn");
+  ASSERT_FALSE(parsed.error);
+  auto play = [&] {
+    scenario::TempFolder folder;
+    GameSession session(content, folder.path(), DeviceSettings{});
+    std::ostringstream out;
+    scenario::Executor executor(session, out, false);
+    for (const scenario::Line& line : parsed.script.lines) executor.run(line);
+    return state_hash(session.engine(), session.store());
+  };
+  EXPECT_EQ(play(), play());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(RoutePlan, FollowsTheRoadsRoundTheirCornersAndEndsAtTheTarget) {
   // Onto the road beside the vehicle, up it to the corner, along the other piece, off it to the target.
   EXPECT_EQ(plan.points[1].piece, "the ground beside road piece \"south\"");
   bool corner = false;
-  for (const RoutePoint& p : plan.points) corner |= flat_distance(p.position, {0, 0, 100}) < 0.5f;
+  for (const RoutePoint& p : plan.points) corner |= stv::flat_distance(p.position, {0, 0, 100}) < 0.5f;
   EXPECT_TRUE(corner);
   EXPECT_EQ(plan.points[plan.points.size() - 2].piece, "road piece \"east\"");
   EXPECT_EQ(plan.points.back().piece, "the ground beside road piece \"east\"");

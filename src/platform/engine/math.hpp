@@ -76,6 +76,10 @@ inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
 float angle(Vec3 from, Vec3 to);
 Vec3 move_towards(Vec3 current, Vec3 target, float max_delta);
 Vec3 project_on_plane(Vec3 v, Vec3 normal);
+// The distance on the ground plan (x and z), as a driver or a walker sees it.
+inline float flat_distance(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 inline float clamp01(float v) {
   return v < 0 ? 0 : (v > 1 ? 1 : v);
