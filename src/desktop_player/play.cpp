@@ -17,8 +17,8 @@
 #include "platform/render/notice_view.hpp"
 #include "platform/render/overlay_view.hpp"
 #include "platform/render/world_view.hpp"
-#include "platform/sdk/ads_policy.hpp"
 #include "platform/services/application.hpp"
+#include "platform/sim/ads_policy.hpp"
 #include "platform/sim/clock.hpp"
 
 namespace scenario {

@@ -1,8 +1,8 @@
 // The setup commands: the device, the stored keys and the outside world the game sees.
 #include "core/game_prefs.hpp"
 #include "core/payout_journal.hpp"
-#include "platform/sdk/ads_policy.hpp"
-#include "platform/sdk/consent_sdk.hpp"
+#include "platform/sim/ads_policy.hpp"
+#include "platform/sim/consent_sdk.hpp"
 #include "platform/sim/clock.hpp"
 #include "scenario/executor.hpp"
 #include "scenario/script_failure.hpp"

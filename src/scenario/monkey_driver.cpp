@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "platform/character/third_person.hpp"
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_rect.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"

@@ -16,9 +16,9 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/pref_store.hpp"
-#include "platform/sdk/ads_policy.hpp"
 #include "platform/services/application.hpp"
 #include "platform/services/date_time.hpp"
+#include "platform/sim/ads_policy.hpp"
 #include "scenes/content.hpp"
 
 // What watches a game state from outside (the invariant watch): told after every frame, of every log

@@ -1,7 +1,7 @@
 // The ad manager's choices: which SDK shows, which banner id loads, when adverts reload.
 #include "ads_fixture.hpp"
-#include "platform/sdk/secondary_ads.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/secondary_ads.hpp"
 
 namespace {
 

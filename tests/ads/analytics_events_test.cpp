@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_types.hpp"
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 #include "support/simulated_engine.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_types.hpp"
-#include "platform/sdk/os_bridge.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/os_bridge.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

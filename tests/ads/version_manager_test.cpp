@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_types.hpp"
-#include "platform/sdk/remote_config.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/remote_config.hpp"
 #include "support/engine_fixture.hpp"
 
 namespace {

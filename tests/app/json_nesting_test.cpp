@@ -11,7 +11,7 @@
 #include "desktop_player/key_bindings.hpp"
 #include "platform/content/content.hpp"
 #include "platform/engine/log.hpp"
-#include "platform/sdk/remote_config.hpp"
+#include "platform/sim/remote_config.hpp"
 #include "scenario/runner.hpp"
 #include "scenario/test_scene.hpp"
 #include "support/temp_folder.hpp"

@@ -13,7 +13,7 @@
 #include "core/shown.hpp"
 #include "game_state.hpp"
 #include "missions/missions_types.hpp"
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 
 struct GameplayHub : GameState {
   GameplayHub() {

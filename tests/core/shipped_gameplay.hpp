@@ -13,7 +13,7 @@
 #include "core/game_state.hpp"
 #include "core/save_keys.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"
 #include "scenes/content_loader.hpp"

@@ -10,7 +10,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 #include "rewards_game.hpp"
 #include "scenes/menu_scene_parts.hpp"
 #include "scenes/reward_panels.hpp"

@@ -5,8 +5,8 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/text_fit.hpp"
-#include "platform/sdk/ad_screen.hpp"
-#include "platform/sdk/primary_ads.hpp"
+#include "platform/sim/ad_screen.hpp"
+#include "platform/sim/primary_ads.hpp"
 #include "platform/ui/ui_rect.hpp"
 
 namespace stv {

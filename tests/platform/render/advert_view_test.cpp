@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/render/overlay_view.hpp"
-#include "platform/sdk/ad_screen.hpp"
-#include "platform/sdk/ads_policy.hpp"
-#include "platform/sdk/primary_ads.hpp"
-#include "platform/sdk/secondary_ads.hpp"
 #include "platform/services/application.hpp"
+#include "platform/sim/ad_screen.hpp"
+#include "platform/sim/ads_policy.hpp"
+#include "platform/sim/primary_ads.hpp"
+#include "platform/sim/secondary_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/pointer.hpp"

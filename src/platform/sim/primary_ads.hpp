@@ -10,8 +10,8 @@
 
 #include "platform/sdk/ad_types.hpp"
 #include "platform/sdk/banner_view.hpp"
-#include "platform/sdk/callback_queue.hpp"
 #include "platform/sdk/full_screen_ad.hpp"
+#include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 

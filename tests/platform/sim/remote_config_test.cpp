@@ -1,4 +1,4 @@
-#include "platform/sdk/remote_config.hpp"
+#include "platform/sim/remote_config.hpp"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/sdk/callback_queue.hpp"
+#include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/in_app_review.hpp"
+#include "platform/sim/in_app_review.hpp"
 
 namespace stv {
 

@@ -1,10 +1,10 @@
-#include "platform/sdk/ad_screen.hpp"
+#include "platform/sim/ad_screen.hpp"
 
 #include <algorithm>
 
 #include "platform/engine/engine.hpp"
-#include "platform/sdk/ads_policy.hpp"
 #include "platform/services/application.hpp"
+#include "platform/sim/ads_policy.hpp"
 
 namespace stv {
 

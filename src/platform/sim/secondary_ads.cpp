@@ -1,9 +1,9 @@
-#include "platform/sdk/secondary_ads.hpp"
+#include "platform/sim/secondary_ads.hpp"
 
 #include "platform/engine/engine.hpp"
-#include "platform/sdk/ad_screen.hpp"
-#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
+#include "platform/sim/ad_screen.hpp"
+#include "platform/sim/shown_ads.hpp"
 
 namespace stv {
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/analytics_client.hpp"
+#include "platform/sim/analytics_client.hpp"
 
 #include <sys/stat.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/ads_policy.hpp"
-#include "platform/sdk/callback_queue.hpp"
+#include "platform/sim/ads_policy.hpp"
+#include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 

@@ -1,8 +1,8 @@
-#include "platform/sdk/ads_policy.hpp"
+#include "platform/sim/ads_policy.hpp"
 
 #include <gtest/gtest.h>
 
-#include "platform/sdk/shown_ads.hpp"
+#include "platform/sim/shown_ads.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdk/callback_queue.hpp"
+#include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/consent_sdk.hpp"
+#include "platform/sim/consent_sdk.hpp"
 
 #include "sdk_fixture.hpp"
 

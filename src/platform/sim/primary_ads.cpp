@@ -1,10 +1,10 @@
-#include "platform/sdk/primary_ads.hpp"
+#include "platform/sim/primary_ads.hpp"
 
 #include "platform/engine/engine.hpp"
-#include "platform/sdk/ad_screen.hpp"
-#include "platform/sdk/ads_policy.hpp"
-#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
+#include "platform/sim/ad_screen.hpp"
+#include "platform/sim/ads_policy.hpp"
+#include "platform/sim/shown_ads.hpp"
 
 namespace stv {
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/os_bridge.hpp"
+#include "platform/sim/os_bridge.hpp"
 
 namespace stv {
 

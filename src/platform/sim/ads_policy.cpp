@@ -1,4 +1,4 @@
-#include "platform/sdk/ads_policy.hpp"
+#include "platform/sim/ads_policy.hpp"
 
 namespace stv {
 

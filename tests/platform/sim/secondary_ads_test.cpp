@@ -1,11 +1,11 @@
-#include "platform/sdk/secondary_ads.hpp"
+#include "platform/sim/secondary_ads.hpp"
 
 #include <string>
 #include <vector>
 
-#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/shown_ads.hpp"
 #include "sdk_fixture.hpp"
 
 namespace {

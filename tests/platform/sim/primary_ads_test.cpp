@@ -1,12 +1,12 @@
-#include "platform/sdk/primary_ads.hpp"
+#include "platform/sim/primary_ads.hpp"
 
 #include <string>
 #include <vector>
 
-#include "platform/sdk/ads_policy.hpp"
-#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
+#include "platform/sim/ads_policy.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/shown_ads.hpp"
 #include "sdk_fixture.hpp"
 
 namespace {

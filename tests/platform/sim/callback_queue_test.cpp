@@ -1,4 +1,4 @@
-#include "platform/sdk/callback_queue.hpp"
+#include "platform/sim/callback_queue.hpp"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdk/callback_queue.hpp"
+#include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 

@@ -1,6 +1,6 @@
-#include "platform/sdk/os_bridge.hpp"
+#include "platform/sim/os_bridge.hpp"
 
-#include "platform/sdk/in_app_review.hpp"
+#include "platform/sim/in_app_review.hpp"
 #include "sdk_fixture.hpp"
 
 namespace {
