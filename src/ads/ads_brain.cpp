@@ -1,7 +1,7 @@
 #include "ads/ads_brain.hpp"
 
 #include "ads/app_open_ad_controller.hpp"
-#include "platform/sim/primary_ads.hpp"
+#include "platform/sdk/primary_ads.hpp"
 
 void AdsBrain::awake() {
   engine().dont_destroy_on_load(object());

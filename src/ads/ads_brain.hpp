@@ -10,7 +10,7 @@
 #include "ads/ids.hpp"
 #include "platform/sdk/banner_view.hpp"
 #include "platform/sdk/full_screen_ad.hpp"
-#include "platform/sim/secondary_ads.hpp"
+#include "platform/sdk/secondary_ads.hpp"
 
 class AdsBrain : public AdsPackageHandler {
  public:

@@ -1,7 +1,7 @@
 // The three banner slots of the ad manager: one mechanism, with the differences in a table.
 #include "ads/ads_brain.hpp"
+#include "platform/sdk/primary_ads.hpp"
 #include "platform/services/network.hpp"
-#include "platform/sim/primary_ads.hpp"
 
 struct AdsBrain::BannerSlot {
   const char* name;

@@ -1,8 +1,8 @@
 // The three full-screen formats of the primary SDK: one mechanism, with the differences in tables.
 #include "ads/ads_brain.hpp"
 #include "ads/log_text.hpp"
+#include "platform/sdk/primary_ads.hpp"
 #include "platform/services/network.hpp"
-#include "platform/sim/primary_ads.hpp"
 
 struct AdsBrain::FullScreenTexts {
   const char* destroying;

@@ -1,6 +1,6 @@
 #include "ads/analytics_events.hpp"
 
-#include "platform/sim/analytics_client.hpp"
+#include "platform/sdk/analytics_client.hpp"
 
 void AnalyticsEvents::Log_Event(const std::string& log) {
   stv::Engine::current().service<stv::AnalyticsClient>().log_event(log);

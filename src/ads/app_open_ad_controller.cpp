@@ -2,8 +2,8 @@
 
 #include "ads/ads_brain.hpp"
 #include "ads/log_text.hpp"
+#include "platform/sdk/primary_ads.hpp"
 #include "platform/services/clock.hpp"
-#include "platform/sim/primary_ads.hpp"
 
 stv::Ref<AppOpenAdController> AppOpenAdController::Instance;
 

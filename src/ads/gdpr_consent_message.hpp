@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/engine/engine.hpp"
-#include "platform/sim/consent_sdk.hpp"
+#include "platform/sdk/consent_sdk.hpp"
 
 class GDPRConsentMessage : public stv::Component {
  public:

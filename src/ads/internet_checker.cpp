@@ -1,7 +1,7 @@
 #include "ads/internet_checker.hpp"
 
+#include "platform/sdk/os_bridge.hpp"
 #include "platform/services/network.hpp"
-#include "platform/sim/os_bridge.hpp"
 
 void InternetChecker::awake() {
   engine().dont_destroy_on_load(object());

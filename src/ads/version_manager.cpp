@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/engine/weak_callback.hpp"
+#include "platform/sdk/remote_config.hpp"
 #include "platform/services/application.hpp"
 #include "platform/services/network.hpp"
-#include "platform/sim/remote_config.hpp"
 
 std::optional<double> parse_version_number(std::string_view text) {
   double v = 0;

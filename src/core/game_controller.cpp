@@ -9,7 +9,7 @@
 #include "core/sound_manager.hpp"
 #include "core/vehicle_package.hpp"
 #include "platform/audio/audio_listener.hpp"
-#include "platform/sim/analytics_client.hpp"
+#include "platform/sdk/analytics_client.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/game_prefs.hpp"
 #include "core/play_mode.hpp"
 #include "core/save_data.hpp"
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 
 namespace {
 

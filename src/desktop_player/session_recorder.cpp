@@ -194,12 +194,12 @@ SessionRecorder::SessionRecorder(GameSession& session, std::filesystem::path fil
   // The save folder's remote values, which a replay's fresh folder lacks; a file the game cannot read
   // gives it none either.
   stv::Log unread;
-  const std::filesystem::path remote = session.save_dir() / stv::RemoteConfig::kFileName;
+  const std::filesystem::path remote = session.save_dir() / stv::SimulatedRemoteConfig::kFileName;
   if (std::ifstream in{remote, std::ios::binary}) {
     std::stringstream text;
     text << in.rdbuf();
-    for (const auto& [key, value] :
-         stv::parse_remote_config(text.str(), remote.string(), unread).value_or(stv::RemoteConfig::Values{}))
+    for (const auto& [key, value] : stv::parse_remote_config(text.str(), remote.string(), unread)
+                                        .value_or(stv::SimulatedRemoteConfig::Values{}))
       if (writable(key) && writable(value)) line("remote set " + word(key) + " " + word(value));
   }
   for (const stv::PrefEntry& e : session.store().entries()) {

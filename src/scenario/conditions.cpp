@@ -7,12 +7,12 @@
 #include "platform/audio/audio_plays.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "platform/sim/consent_sdk.hpp"
 #include "platform/sim/os_bridge.hpp"
 #include "platform/sim/primary_ads.hpp"
-#include "platform/sim/shown_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/color_field.hpp"
@@ -322,7 +322,7 @@ Verdict Executor::check(const RecordIs& c) {
   int n = 0;
   switch (c.kind) {
     case RecordIs::Kind::Event: {
-      const auto& all = e.service<stv::AnalyticsClient>().events();
+      const auto& all = e.service<stv::SimulatedAnalytics>().events();
       for (size_t i = window_.events; i < all.size(); ++i) entries.push_back(all[i].name);
       for (const std::string& s : entries) n += s == c.name;
       break;
@@ -359,7 +359,7 @@ Verdict Executor::check(const RecordIs& c) {
     }
     case RecordIs::Kind::Intent: {
       what = "intents", word = "intent";
-      const auto& all = e.service<stv::OsBridge>().started_intents();
+      const auto& all = e.service<stv::SimulatedOsBridge>().started_intents();
       for (size_t i = window_.intents; i < all.size(); ++i) entries.push_back(all[i].action);
       for (const std::string& s : entries) n += s == c.name;
       break;
@@ -416,7 +416,7 @@ Verdict Executor::check(const EventsInOrder& c) {
   if (c.log) {
     for (const stv::LogLine* line : log_window()) entries.push_back(line->text);
   } else {
-    const auto& all = engine().service<stv::AnalyticsClient>().events();
+    const auto& all = engine().service<stv::SimulatedAnalytics>().events();
     for (size_t i = window_.events; i < all.size(); ++i) entries.push_back(all[i].name);
   }
   // Events match by name; log lines by containing the text.
@@ -449,7 +449,7 @@ Verdict Executor::check(const BannerIs& c) {
     return c.slot == "left" ? left : right;
   };
   int views = 0, visible = 0;
-  for (const auto& view : engine().service<stv::PrimaryAdSdk>().banners())
+  for (const auto& view : engine().service<stv::SimulatedPrimaryAds>().banners())
     if (in_slot(*view)) {
       ++views;
       visible += view->visible();
@@ -495,7 +495,7 @@ Verdict Executor::check(const KinematicIs& c) {
 }
 
 Verdict Executor::check(const ConsentIs& c) {
-  const stv::ConsentSdk& sdk = engine().service<stv::ConsentSdk>();
+  const stv::SimulatedConsent& sdk = engine().service<stv::SimulatedConsent>();
   switch (c.what) {
     case ConsentIs::What::Status: {
       const std::string now = stv::consent_status_name(sdk.consent_status());

@@ -67,7 +67,7 @@ void Executor::exec(const RemoteFetch& c) {
 
 void Executor::exec(const ConsentSet& c) {
   using What = ConsentSet::What;
-  stv::ConsentPolicy& policy = engine().service<stv::ConsentSdk>().policy();
+  stv::ConsentPolicy& policy = engine().service<stv::SimulatedConsent>().policy();
   std::optional<stv::FormError> error;
   if (c.code) error = stv::FormError{*c.code, c.message};
   switch (c.what) {

@@ -7,7 +7,7 @@
 #include "platform/services/application.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "platform/sim/os_bridge.hpp"
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "scenario/members.hpp"
 #include "scenario/names.hpp"
 #include "scenario/script_failure.hpp"
@@ -75,12 +75,12 @@ void Executor::run(const Line& line) {
 
 void Executor::mark() {
   stv::Engine& e = engine();
-  window_.events = e.service<stv::AnalyticsClient>().events().size();
+  window_.events = e.service<stv::SimulatedAnalytics>().events().size();
   window_.log = e.log().written();
   window_.sounds = e.service<stv::AudioPlays>().all().size();
   window_.ads = e.service<stv::ShownAds>().all().size();
   window_.urls = e.service<stv::Application>().opened_urls().size();
-  window_.intents = e.service<stv::OsBridge>().started_intents().size();
+  window_.intents = e.service<stv::SimulatedOsBridge>().started_intents().size();
   window_.journal = journal_end();
 }
 

@@ -10,10 +10,10 @@
 #include "core/save_keys.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "platform/sim/network.hpp"
-#include "platform/sim/shown_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/pointer.hpp"
@@ -158,7 +158,7 @@ size_t InvariantWatch::count_causes() {
   size_t clicks = 0;
   for (const stv::Pointer::Click& c : e.service<stv::Pointer>().clicks())
     if (c.refusal == stv::ClickRefusal::None) ++clicks;
-  return clicks + e.service<stv::AnalyticsClient>().events().size() +
+  return clicks + e.service<stv::SimulatedAnalytics>().events().size() +
          e.service<stv::ShownAds>().all().size() + e.scene_history().size();
 }
 

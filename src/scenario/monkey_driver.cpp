@@ -366,7 +366,7 @@ std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& r
 }
 
 void MonkeyDriver::observe(stv::Engine& engine) {
-  const std::vector<stv::AnalyticsEvent>& events = engine.service<stv::AnalyticsClient>().events();
+  const std::vector<stv::AnalyticsEvent>& events = engine.service<stv::SimulatedAnalytics>().events();
   if (events_seen_ > events.size()) events_seen_ = 0;  // a relaunch: a new game state's events
   for (; events_seen_ < events.size(); ++events_seen_)
     for (size_t k = 0; k < kMissionKinds; ++k)

@@ -5,7 +5,7 @@
 
 #include "core/game_prefs.hpp"
 #include "platform/sim/analytics_client.hpp"
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "scenario/prefs_listing.hpp"
 
 namespace scenario {
@@ -44,7 +44,7 @@ void Narrator::attach(stv::Engine& engine) {
   last_time_ = 0;
   listening_.clear();
   listening_.push_back(
-      engine.service<stv::AnalyticsClient>().add_listener([this, &engine](const stv::AnalyticsEvent& e) {
+      engine.service<stv::SimulatedAnalytics>().add_listener([this, &engine](const stv::AnalyticsEvent& e) {
         events_.push_back(e.name);
         out_ << when(engine.time().unscaled_time) << "event " << e.name << "\n";
       }));

@@ -6,7 +6,7 @@
 #include "ads/internet_checker.hpp"
 #include "ads/loading_ads.hpp"
 #include "ads/version_manager.hpp"
-#include "platform/sim/secondary_ads.hpp"
+#include "platform/sdk/secondary_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"

@@ -5,6 +5,7 @@
 #include "core/game_prefs.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/prefs/save_dir.hpp"
+#include "platform/sim/ads_policy.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "platform/sim/clock.hpp"
 #include "platform/sim/consent_sdk.hpp"
@@ -62,8 +63,8 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
   e.service<stv::SimulatedNetwork>().set_reachable(device_.online);
   e.service<stv::SimulatedDevice>().set_system_memory_mb(device_.memory_mb);
   if (policy) e.service<stv::AdsPolicy>() = *policy;
-  e.service<stv::AnalyticsClient>().set_folder(save_dir_);
-  auto& remote = e.service<stv::RemoteConfig>();
+  e.service<stv::SimulatedAnalytics>().set_folder(save_dir_);
+  auto& remote = e.service<stv::SimulatedRemoteConfig>();
   remote.set_folder(save_dir_);
   for (const auto& [key, value] : remote_values_)
     if (value)
@@ -139,10 +140,10 @@ void GameSession::restart() {
   if (hooks_.at_quit) hooks_.at_quit(*store_);
   const stv::DateTime clock = e.service<stv::Clock>().now();
   const stv::AdsPolicy policy = e.service<stv::AdsPolicy>();
-  const stv::ConsentPolicy consent = e.service<stv::ConsentSdk>().policy();
+  const stv::ConsentPolicy consent = e.service<stv::SimulatedConsent>().policy();
   stop_engine();
   start_engine(clock, &policy);
-  engine_->service<stv::ConsentSdk>().policy() = consent;
+  engine_->service<stv::SimulatedConsent>().policy() = consent;
   if (hooks_.at_relaunch) hooks_.at_relaunch(*store_);
   boot();
 }
@@ -182,16 +183,16 @@ void GameSession::set_online(bool online) {
 }
 
 void GameSession::set_remote_value(std::string key, std::string value) {
-  engine_->service<stv::RemoteConfig>().set_value(key, value);
+  engine_->service<stv::SimulatedRemoteConfig>().set_value(key, value);
   remote_values_.emplace_back(std::move(key), std::move(value));
 }
 
 void GameSession::unset_remote_value(std::string key) {
-  engine_->service<stv::RemoteConfig>().unset_value(key);
+  engine_->service<stv::SimulatedRemoteConfig>().unset_value(key);
   remote_values_.emplace_back(std::move(key), std::nullopt);
 }
 
 void GameSession::set_remote_fetch_fails(bool fails) {
   remote_fetch_fails_ = fails;
-  engine_->service<stv::RemoteConfig>().set_fetch_fails(fails);
+  engine_->service<stv::SimulatedRemoteConfig>().set_fetch_fails(fails);
 }

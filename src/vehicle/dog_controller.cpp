@@ -7,7 +7,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/animator.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/sim/analytics_client.hpp"
+#include "platform/sdk/analytics_client.hpp"
 
 namespace {
 

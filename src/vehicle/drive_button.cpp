@@ -5,7 +5,7 @@
 #include "ads/ads_package_handler.hpp"
 #include "core/game_controller.hpp"
 #include "core/save_keys.hpp"
-#include "platform/sim/analytics_client.hpp"
+#include "platform/sdk/analytics_client.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"

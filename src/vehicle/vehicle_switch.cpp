@@ -3,7 +3,7 @@
 #include "core/game_controller.hpp"
 #include "core/shown.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/sim/analytics_client.hpp"
+#include "platform/sdk/analytics_client.hpp"
 #include "platform/vehicles/chase_camera.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/vehicle_manager.hpp"

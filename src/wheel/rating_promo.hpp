@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
-#include "platform/sim/in_app_review.hpp"
+#include "platform/sdk/in_app_review.hpp"
 
 // Holds the panel and raises it.
 class RatingPromo : public stv::Component {

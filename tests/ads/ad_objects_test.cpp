@@ -52,7 +52,7 @@ TEST_F(AdObjects, BuiltOnceWiredAndSurvivingSceneLoads) {
   ASSERT_TRUE(watch->noInternetPanel);
   EXPECT_EQ(watch->noInternetPanel->name(), "noInternetPanel");
 
-  auto& secondary = engine.service<stv::SecondaryAdSdk>();
+  auto& secondary = engine.service<stv::SimulatedSecondaryAds>();
   EXPECT_EQ(secondary.placement_kind("rel-sec-rewarded"), stv::PlacementKind::Rewarded);
   EXPECT_EQ(secondary.placement_kind("tst-sec-inter"), stv::PlacementKind::Interstitial);
 
@@ -80,7 +80,7 @@ TEST_F(AdObjects, ButtonsReachTheirOperations) {
   frames(2);
   EXPECT_EQ(engine.service<stv::Application>().opened_urls(),
             std::vector<std::string>{"market://details?id=test.game"});
-  ASSERT_EQ(engine.service<stv::OsBridge>().started_intents().size(), 1u);
+  ASSERT_EQ(engine.service<stv::SimulatedOsBridge>().started_intents().size(), 1u);
 }
 
 TEST(AdObjectSettingsFromContent, TheBundledContentFillsBothIdSets) {

@@ -1,6 +1,7 @@
 // The ad manager's choices: which SDK shows, which banner id loads, when adverts reload.
 #include "ads_fixture.hpp"
 #include "platform/sim/network.hpp"
+#include "platform/sim/primary_ads.hpp"
 #include "platform/sim/secondary_ads.hpp"
 
 namespace {
@@ -20,13 +21,14 @@ class AdsBrainTest : public AdsTest {
   }
   std::vector<std::string> banner_loads() const {
     std::vector<std::string> out;
-    for (const auto& r : engine.find_service<stv::PrimaryAdSdk>()->load_requests())
+    for (const auto& r : engine.find_service<stv::SimulatedPrimaryAds>()->load_requests())
       if (r.format == AdFormat::Banner) out.push_back(r.unit_id);
     return out;
   }
   int loads_of(AdFormat format) const {
     int n = 0;
-    for (const auto& r : engine.find_service<stv::PrimaryAdSdk>()->load_requests()) n += r.format == format;
+    for (const auto& r : engine.find_service<stv::SimulatedPrimaryAds>()->load_requests())
+      n += r.format == format;
     return n;
   }
 };
@@ -146,7 +148,7 @@ TEST_F(AdsBrainTest, BannersShowOnlyAfterInitialisation) {
   brain->Show_SB_RightAd();
   brain->Show_MB_Ad();
   brain->SB_Hide_Left();
-  EXPECT_TRUE(engine.service<stv::PrimaryAdSdk>().banners().empty());
+  EXPECT_TRUE(engine.service<stv::SimulatedPrimaryAds>().banners().empty());
   EXPECT_TRUE(lines_since(mark).empty());
   // Full-screen requests go to the secondary SDK meanwhile.
   brain->Show_iAd();
@@ -230,10 +232,10 @@ TEST_F(AdsBrainTest, TestAdsUseTheTestSetAndTestMode) {
   settings.TestAds = true;
   boot();
   EXPECT_EQ(&brain->Brain_IDS(), &brain->Test_IDS);
-  auto& secondary = engine.service<stv::SecondaryAdSdk>();
+  auto& secondary = engine.service<stv::SimulatedSecondaryAds>();
   EXPECT_TRUE(secondary.test_mode());
   EXPECT_EQ(secondary.game_id(), "tst-game");
-  EXPECT_EQ(engine.service<stv::PrimaryAdSdk>().load_requests()[0].unit_id, "tst-right-0");
+  EXPECT_EQ(engine.service<stv::SimulatedPrimaryAds>().load_requests()[0].unit_id, "tst-right-0");
   EXPECT_EQ(brain->get_component<AppOpenAdController>()->_adUnitId, "tst-app-open");
 }
 

@@ -19,7 +19,7 @@ TEST(AnalyticsEvents, NamesAreSentExactlyAsBuilt) {
   auto& wrapper = engine.create_object("AnalyticsEvents").add_component<AnalyticsEvents>();
   wrapper.type()->find_op("Log_Event")->call(wrapper, stv::Value(std::string("Dog_Collect_Ball")));
   std::vector<std::string> names;
-  for (const auto& e : engine.service<stv::AnalyticsClient>().events()) names.push_back(e.name);
+  for (const auto& e : engine.service<stv::SimulatedAnalytics>().events()) names.push_back(e.name);
   EXPECT_EQ(names,
             (std::vector<std::string>{"Car3", "LevelStarted_Race_Level_2", "LevelFail_Mega Ramp_Level_-1",
                                       "LevelComplete__Level_10", "Dog_Collect_Ball"}));

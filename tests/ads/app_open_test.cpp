@@ -2,6 +2,7 @@
 #include "ads_fixture.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/clock.hpp"
+#include "platform/sim/primary_ads.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ class AppOpenTest : public AdsTest {
   }
   int app_open_loads() {
     int n = 0;
-    for (const auto& r : engine.service<stv::PrimaryAdSdk>().load_requests())
+    for (const auto& r : engine.service<stv::SimulatedPrimaryAds>().load_requests())
       n += r.format == stv::AdFormat::AppOpen;
     return n;
   }

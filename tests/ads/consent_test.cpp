@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/ads_types.hpp"
+#include "platform/sim/consent_sdk.hpp"
+#include "support/simulated_engine.hpp"
 
 namespace {
 
@@ -10,8 +12,8 @@ using stv::ConsentStatus;
 
 class Consent : public ::testing::Test {
  protected:
-  stv::Engine engine;
-  stv::ConsentSdk& sdk = engine.service<stv::ConsentSdk>();
+  test_support::SimulatedEngine engine;
+  stv::SimulatedConsent& sdk = engine.service<stv::SimulatedConsent>();
   GDPRConsentMessage* consent = nullptr;
 
   Consent() { register_ads_types(); }
@@ -48,8 +50,8 @@ TEST_F(Consent, FormLoadedWhenAvailableAndShownOnlyWhenRequired) {
                         {true, ConsentStatus::Obtained, 1, 0},
                         {false, ConsentStatus::Required, 0, 0}};
   for (const Case& c : cases) {
-    stv::Engine e;
-    auto& s = e.service<stv::ConsentSdk>();
+    test_support::SimulatedEngine e;
+    auto& s = e.service<stv::SimulatedConsent>();
     s.set_form_available(c.available);
     s.set_status_on_update(c.status);
     auto& g = e.create_object("consent").add_component<GDPRConsentMessage>();
@@ -88,8 +90,8 @@ TEST_F(Consent, ErrorBranchesLogAndStop) {
                                       "E: FormError 2: Network unavailable. Network unavailable. 2"}));
   EXPECT_EQ(sdk.forms_loaded(), 0);
 
-  stv::Engine e;
-  auto& s = e.service<stv::ConsentSdk>();
+  test_support::SimulatedEngine e;
+  auto& s = e.service<stv::SimulatedConsent>();
   s.set_load_error(stv::FormError{3, "Form unavailable."});
   e.create_object("consent").add_component<GDPRConsentMessage>();
   for (int i = 0; i < 10; ++i) e.frame(0.1f);

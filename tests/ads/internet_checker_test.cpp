@@ -97,7 +97,7 @@ TEST_F(Connectivity, DestroyedWatchLeavesNoHoldBehind) {
 
 TEST_F(Connectivity, WifiSettingsIntent) {
   watch->OpenWifiSettings();
-  auto& bridge = engine.service<stv::OsBridge>();
+  auto& bridge = engine.service<stv::SimulatedOsBridge>();
   EXPECT_TRUE(bridge.started_intents().empty()) << "started on the UI thread";
   EXPECT_EQ(bridge.system_services_asked(), std::vector<std::string>{"wifi"});
   engine.frame(0.1f);

@@ -12,7 +12,7 @@ namespace {
 
 class VersionCheck : public ::testing::Test, protected test_support::EngineFixture {
  protected:
-  stv::RemoteConfig& remote = engine.service<stv::RemoteConfig>();
+  stv::SimulatedRemoteConfig& remote = engine.service<stv::SimulatedRemoteConfig>();
   VersionManager* check = nullptr;
   stv::SceneObject* dialogue = nullptr;
 

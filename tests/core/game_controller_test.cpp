@@ -5,6 +5,7 @@
 #include "fake_ads.hpp"
 #include "gameplay_fixture.hpp"
 #include "platform/audio/audio_listener.hpp"
+#include "platform/sim/analytics_client.hpp"
 
 namespace {
 
@@ -241,7 +242,7 @@ TEST(GameControllerStartUp, CreationThenStartSetsUpBannersSettingsCountersAndTra
   EXPECT_EQ(s.gc->NOSValue->text, "3");
   EXPECT_FALSE(s.gc->controls[0]->active_self());
   EXPECT_TRUE(s.gc->controls[2]->active_self());
-  EXPECT_EQ(s.engine.service<stv::AnalyticsClient>().count("Gameplay_Started"), 1);
+  EXPECT_EQ(s.engine.service<stv::SimulatedAnalytics>().count("Gameplay_Started"), 1);
 
   s.frames(80);  // 1.35 s
   EXPECT_FALSE(s.gc->Traffic_Holder);

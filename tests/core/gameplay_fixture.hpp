@@ -67,8 +67,8 @@ struct GameplayHub : GameState {
     }
   }
   int events(const char* name) const { return analytics().count(name); }
-  const stv::AnalyticsClient& analytics() const {
-    return const_cast<test_support::SimulatedEngine&>(engine).service<stv::AnalyticsClient>();
+  const stv::SimulatedAnalytics& analytics() const {
+    return const_cast<test_support::SimulatedEngine&>(engine).service<stv::SimulatedAnalytics>();
   }
   static bool shown(const stv::Ref<stv::SceneObject>& o) { return o && o->active_self(); }
   // The indexes of the table's level objects that are shown.

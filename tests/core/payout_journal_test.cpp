@@ -7,7 +7,7 @@
 #include "core/play_mode.hpp"
 #include "core/save_data.hpp"
 #include "game_state.hpp"
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 
 namespace {
 

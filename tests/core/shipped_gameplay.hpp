@@ -59,7 +59,7 @@ struct ShippedGameplay : GameState {
   // The analytics events sent from `from` on, in order.
   std::vector<std::string> events(size_t from = 0) const {
     const auto& all =
-        const_cast<test_support::SimulatedEngine&>(engine).service<stv::AnalyticsClient>().events();
+        const_cast<test_support::SimulatedEngine&>(engine).service<stv::SimulatedAnalytics>().events();
     std::vector<std::string> out;
     for (size_t i = from; i < all.size(); ++i) out.push_back(all[i].name);
     return out;

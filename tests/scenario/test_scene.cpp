@@ -6,6 +6,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/physics/rigid_body.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/ads_policy.hpp"
 #include "platform/sim/analytics_client.hpp"
@@ -14,7 +15,6 @@
 #include "platform/sim/network.hpp"
 #include "platform/sim/os_bridge.hpp"
 #include "platform/sim/remote_config.hpp"
-#include "platform/sim/shown_ads.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
@@ -26,7 +26,7 @@
 #include "platform/vehicles/vehicle_package_types.hpp"
 
 void Probe::Send(std::string name) {
-  engine().service<stv::AnalyticsClient>().log_event(name);
+  engine().service<stv::SimulatedAnalytics>().log_event(name);
 }
 void Probe::Write(std::string text) {
   engine().log().plain(text);
@@ -45,7 +45,7 @@ void Probe::Open(std::string url) {
   engine().service<stv::Application>().open_url(url);
 }
 void Probe::Wifi() {
-  auto& os = engine().service<stv::OsBridge>();
+  auto& os = engine().service<stv::SimulatedOsBridge>();
   os.start_activity(os.current_activity(), {"android.settings.WIFI_SETTINGS"});
 }
 void Probe::Scale(float s) {
@@ -96,7 +96,7 @@ void Environment::Roll() {
 }
 
 void Environment::FetchRemote() {
-  auto& remote = engine().service<stv::RemoteConfig>();
+  auto& remote = engine().service<stv::SimulatedRemoteConfig>();
   remote.fetch(0, [&remote] { remote.activate([](bool) {}); });
 }
 
@@ -147,11 +147,13 @@ void Environment::describe(stv::TypeBuilder<Environment>& t) {
                        [](const E& e) { return float(e.engine().service<stv::AdsPolicy>().init_delay()); })
       .property<float>("load_delay",
                        [](const E& e) { return float(e.engine().service<stv::AdsPolicy>().load_delay()); })
-      .property<float>(
-          "live",
-          [](const E& e) { return float(e.engine().service<stv::RemoteConfig>().get_double("live")); })
+      .property<float>("live",
+                       [](const E& e) {
+                         return float(e.engine().service<stv::SimulatedRemoteConfig>().get_double("live"));
+                       })
       .property<bool>("fetch_failed", [](const E& e) {
-        return e.engine().service<stv::RemoteConfig>().last_fetch_status() == stv::FetchStatus::Failure;
+        return e.engine().service<stv::SimulatedRemoteConfig>().last_fetch_status() ==
+               stv::FetchStatus::Failure;
       });
 }
 

@@ -46,7 +46,7 @@ struct Pet : ::testing::Test, GameState {
   void seconds(double s) { frames(static_cast<int>(s * 50 + 0.5), 0.02f); }
   stv::Animator& pet_anim() { return *dog->dogAnimator; }
   int balls() { return static_cast<int>(engine.find_all("Ball").size()); }
-  int collected() { return engine.service<stv::AnalyticsClient>().count("Dog_Collect_Ball"); }
+  int collected() { return engine.service<stv::SimulatedAnalytics>().count("Dog_Collect_Ball"); }
 
   stv::SceneObject* character = nullptr;
   stv::RigidBody* character_body = nullptr;

@@ -67,7 +67,7 @@ TEST_F(RewardTimerTest, TheFirstRunOffersDayOne) {
   EXPECT_EQ(offered(), std::vector<int>{});
   EXPECT_EQ(marked(), std::vector<int>{0});
   EXPECT_EQ(SaveData::Instance().Coins(), 500);
-  EXPECT_EQ(engine->service<stv::AnalyticsClient>().count("DR_Day_1_Claim"), 1);
+  EXPECT_EQ(engine->service<stv::SimulatedAnalytics>().count("DR_Day_1_Claim"), 1);
 }
 
 // The day-1 claim on a full balance once stored -2147483149.

@@ -3,6 +3,7 @@
 
 #include "core/save_keys.hpp"
 #include "platform/audio/audio_listener.hpp"
+#include "platform/sim/in_app_review.hpp"
 #include "rewards_game.hpp"
 #include "scenes/reward_panels.hpp"
 #include "wheel/rating_promo.hpp"
@@ -122,19 +123,19 @@ TEST_F(SpinOfferTest, FewStarsCloseThePromptAfterHalfASecondOfRealTimeWithoutARe
     EXPECT_TRUE(shown(prompt->ReviewPanel)) << c.fill;
     wait(0.1);
     EXPECT_FALSE(shown(prompt->ReviewPanel)) << c.fill;
-    auto& client = engine->service<stv::InAppReview>();
+    auto& client = engine->service<stv::SimulatedReview>();
     EXPECT_EQ(client.requests(), c.requests) << c.fill;
     EXPECT_EQ(client.launches(), c.requests) << c.fill;
   }
 }
 
 TEST_F(SpinOfferTest, AFailedReviewRequestLaunchesNothingAndTheRatingStays) {
-  engine->service<stv::InAppReview>().set_request_error(3);
+  engine->service<stv::SimulatedReview>().set_request_error(3);
   prompt->RateUS();
   stars().FillStars(0.8f);
   wait(1);
-  EXPECT_EQ(engine->service<stv::InAppReview>().requests(), 1);
-  EXPECT_EQ(engine->service<stv::InAppReview>().launches(), 0);
+  EXPECT_EQ(engine->service<stv::SimulatedReview>().requests(), 1);
+  EXPECT_EQ(engine->service<stv::SimulatedReview>().launches(), 0);
   EXPECT_EQ(SaveKeys::RateUsStatus.get(), kRatedStatus);
 }
 

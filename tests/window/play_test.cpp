@@ -568,7 +568,7 @@ TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
         if (!menu || frames < since + 60) return;
         banners.clear();
         bool medium = false;
-        engine.service<stv::PrimaryAdSdk>().for_each_banner([&](const stv::BannerView& view) {
+        engine.service<stv::SimulatedPrimaryAds>().for_each_banner([&](const stv::BannerView& view) {
           if (!view.visible() || !view.loaded()) return;
           banners.push_back(stv::banner_rect(view.size(), view.position(), kScreen));
           medium = medium || view.size() == stv::BannerSize::MediumRectangle;

@@ -27,7 +27,7 @@ Item2& add(DrawList& out, Vec2 min, Vec2 max, Color fill) {
   return item;
 }
 
-void banners(const PrimaryAdSdk& sdk, float scale, DrawList& out) {
+void banners(const SimulatedPrimaryAds& sdk, float scale, DrawList& out) {
   sdk.for_each_banner([&](const BannerView& view) {
     if (!view.visible() || !view.loaded()) return;
     const ScreenRect r = banner_rect(view.size(), view.position(), out.screen);
@@ -70,7 +70,7 @@ void full_screen(const AdScreen::Showing& s, double now, float scale, DrawList& 
 
 void collect_adverts(const Engine& engine, DrawList& out) {
   const float scale = ui_scale(out.screen);
-  if (const PrimaryAdSdk* sdk = engine.find_service<PrimaryAdSdk>()) banners(*sdk, scale, out);
+  if (const SimulatedPrimaryAds* sdk = engine.find_service<SimulatedPrimaryAds>()) banners(*sdk, scale, out);
   if (const AdScreen* screen = engine.find_service<AdScreen>())
     for (const AdScreen::Showing& s : screen->showing())
       full_screen(s, engine.time().unscaled_time, scale, out);

@@ -1,6 +1,6 @@
 #include "platform/sdk/banner_view.hpp"
 
-#include "platform/sim/primary_ads.hpp"
+#include "platform/sdk/primary_ads.hpp"
 
 namespace stv {
 

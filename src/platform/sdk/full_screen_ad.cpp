@@ -1,6 +1,6 @@
 #include "platform/sdk/full_screen_ad.hpp"
 
-#include "platform/sim/primary_ads.hpp"
+#include "platform/sdk/primary_ads.hpp"
 
 namespace stv {
 

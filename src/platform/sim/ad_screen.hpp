@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/registration.hpp"
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/ui/screen_layers.hpp"
 #include "platform/ui/ui_rect.hpp"
 

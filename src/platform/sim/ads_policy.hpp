@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "platform/sdk/ad_types.hpp"
+#include "platform/sdk/secondary_ads.hpp"
 
 namespace stv {
 
-// The two kinds of placement of the secondary SDK, as its dashboard configures them.
-enum class PlacementKind { Interstitial, Rewarded };
 // "interstitial", "rewarded".
 std::optional<PlacementKind> parse_placement_kind(std::string_view name);
 

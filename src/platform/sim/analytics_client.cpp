@@ -8,12 +8,12 @@
 
 namespace stv {
 
-void AnalyticsClient::set_folder(const std::filesystem::path& folder) {
+void SimulatedAnalytics::set_folder(const std::filesystem::path& folder) {
   file_ = folder.empty() ? std::filesystem::path() : folder / kFileName;
   write_failed_ = false;
 }
 
-void AnalyticsClient::log_event(std::string_view name) {
+void SimulatedAnalytics::log_event(std::string_view name) {
   AnalyticsEvent event{std::string(name), engine_.service<Clock>().now().to_string(),
                        engine_.time().frame_count};
   events_.push_back(event);
@@ -21,7 +21,7 @@ void AnalyticsClient::log_event(std::string_view name) {
   listeners_.call(event);
 }
 
-void AnalyticsClient::append(const AnalyticsEvent& event) {
+void SimulatedAnalytics::append(const AnalyticsEvent& event) {
   const nlohmann::json line = {{"time", event.time}, {"name", event.name}};
   std::string problem;
   if (!append_private_file(file_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n',
@@ -34,7 +34,7 @@ void AnalyticsClient::append(const AnalyticsEvent& event) {
   write_failed_ = false;
 }
 
-int AnalyticsClient::count(std::string_view name, size_t from) const {
+int SimulatedAnalytics::count(std::string_view name, size_t from) const {
   int n = 0;
   for (size_t i = from; i < events_.size(); ++i)
     if (events_[i].name == name) ++n;

@@ -1,4 +1,4 @@
-// The analytics client: events by name, kept in memory and appended as JSON lines to analytics.jsonl.
+// The simulated analytics client: events kept in memory and appended as JSON lines to analytics.jsonl.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/registration.hpp"
+#include "platform/sdk/analytics_client.hpp"
 
 namespace stv {
 
@@ -19,17 +20,17 @@ struct AnalyticsEvent {
   long frame = 0;
 };
 
-class AnalyticsClient {
+class SimulatedAnalytics : public AnalyticsClient {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
 
-  explicit AnalyticsClient(Engine& engine) : engine_(engine) {}
+  explicit SimulatedAnalytics(Engine& engine) : engine_(engine) {}
 
   // The save folder; events go to memory only until one is set.
   void set_folder(const std::filesystem::path& folder);
   const std::filesystem::path& file() const { return file_; }
 
-  void log_event(std::string_view name);
+  void log_event(std::string_view name) override;
 
   const std::vector<AnalyticsEvent>& events() const { return events_; }
   // Events named `name` from index `from` of events() on.

@@ -4,35 +4,11 @@
 
 namespace stv {
 
-namespace {
-constexpr std::pair<ConsentStatus, const char*> kStatusNames[] = {
-    {ConsentStatus::Unknown, "unknown"},
-    {ConsentStatus::NotRequired, "not-required"},
-    {ConsentStatus::Required, "required"},
-    {ConsentStatus::Obtained, "obtained"}};
-}  // namespace
-
-const char* consent_status_name(ConsentStatus status) {
-  for (const auto& [s, name] : kStatusNames)
-    if (s == status) return name;
-  return "?";
-}
-
-std::optional<ConsentStatus> parse_consent_status(std::string_view name) {
-  for (const auto& [s, n] : kStatusNames)
-    if (name == n) return s;
-  return std::nullopt;
-}
-
-std::string FormError::to_string() const {
-  return "FormError " + std::to_string(code) + ": " + message;
-}
-
-void ConsentForm::show(FormCallback dismissed) {
+void SimulatedConsentForm::show(FormCallback dismissed) {
   sdk_.show_form(std::move(dismissed));
 }
 
-void ConsentSdk::update(const ConsentRequestParameters& parameters, FormCallback done) {
+void SimulatedConsent::update(const ConsentRequestParameters& parameters, FormCallback done) {
   updates_.push_back(parameters);
   queue_.post(0, [this, error = policy_.update_error, done = std::move(done)] {
     if (!error) {
@@ -43,18 +19,19 @@ void ConsentSdk::update(const ConsentRequestParameters& parameters, FormCallback
   });
 }
 
-void ConsentSdk::load_form(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) {
+void SimulatedConsent::load_form(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> done) {
   std::optional<FormError> error = policy_.load_error;
   if (!error && !is_consent_form_available()) error = FormError{1, "No consent form is available."};
   queue_.post(0, [this, error, done = std::move(done)] {
     if (!done) return;
     if (error) return done(nullptr, error);
     ++forms_loaded_;
-    done(std::make_shared<ConsentForm>(*this), std::nullopt);
+    done(std::make_shared<SimulatedConsentForm>(*this), std::nullopt);
   });
 }
 
-void ConsentSdk::show_form(FormCallback dismissed) {
+void SimulatedConsent::show_form(FormCallback dismissed) {
   const std::optional<FormError> error = policy_.show_error;
   if (!error) ++forms_shown_;
   queue_.post(0, [this, error, dismissed = std::move(dismissed)] {

@@ -1,4 +1,4 @@
-// The consent SDK: update the consent information, load the consent form, show it until dismissed.
+// The simulated consent SDK: what the consent service and the user do is its policy.
 #pragma once
 
 #include <functional>
@@ -8,47 +8,21 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sdk/consent_sdk.hpp"
 #include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 
 class Engine;
-class ConsentSdk;
+class SimulatedConsent;
 
-enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
-enum class DebugGeography { Disabled, EEA, NotEEA };
-
-struct ConsentDebugSettings {
-  DebugGeography debug_geography = DebugGeography::Disabled;
-  std::vector<std::string> test_device_hashed_ids;
-};
-
-struct ConsentRequestParameters {
-  bool tag_for_under_age_of_consent = false;
-  ConsentDebugSettings debug_settings;
-};
-
-struct FormError {
-  int code = 0;
-  std::string message;
-  // "FormError 2: Network unavailable."
-  std::string to_string() const;
-};
-
-// "unknown", "not-required", "required", "obtained", as scripts name them.
-const char* consent_status_name(ConsentStatus status);
-std::optional<ConsentStatus> parse_consent_status(std::string_view name);
-
-using FormCallback = std::function<void(std::optional<FormError> error)>;
-
-class ConsentForm {
+class SimulatedConsentForm : public ConsentForm {
  public:
-  explicit ConsentForm(ConsentSdk& sdk) : sdk_(sdk) {}
-  // The callback runs when the user dismisses the form, or at once with an error.
-  void show(FormCallback dismissed);
+  explicit SimulatedConsentForm(SimulatedConsent& sdk) : sdk_(sdk) {}
+  void show(FormCallback dismissed) override;
 
  private:
-  ConsentSdk& sdk_;
+  SimulatedConsent& sdk_;
 };
 
 // What the consent service and the user do.
@@ -63,14 +37,15 @@ struct ConsentPolicy {
   ConsentStatus status_after_dismiss = ConsentStatus::Obtained;
 };
 
-class ConsentSdk {
+class SimulatedConsent : public ConsentSdk {
  public:
-  explicit ConsentSdk(Engine& engine) : queue_(engine) {}
+  explicit SimulatedConsent(Engine& engine) : queue_(engine) {}
 
-  void update(const ConsentRequestParameters& parameters, FormCallback done);
-  bool is_consent_form_available() const { return policy_.form_available && updated_; }
-  ConsentStatus consent_status() const { return status_; }
-  void load_form(std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)> done);
+  void update(const ConsentRequestParameters& parameters, FormCallback done) override;
+  bool is_consent_form_available() const override { return policy_.form_available && updated_; }
+  ConsentStatus consent_status() const override { return status_; }
+  void load_form(
+      std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)> done) override;
 
   // ---- policy
   ConsentPolicy& policy() { return policy_; }
@@ -87,7 +62,7 @@ class ConsentSdk {
   int forms_shown() const { return forms_shown_; }
 
  private:
-  friend class ConsentForm;
+  friend class SimulatedConsentForm;
   void show_form(FormCallback dismissed);
 
   CallbackQueue queue_;

@@ -2,7 +2,7 @@
 
 namespace stv {
 
-void InAppReview::request_review_flow(std::function<void(int, std::optional<ReviewInfo>)> done) {
+void SimulatedReview::request_review_flow(std::function<void(int, std::optional<ReviewInfo>)> done) {
   const int error = request_error_;
   const int id = ++requests_;
   queue_.post(0, [error, id, done = std::move(done)] {
@@ -14,7 +14,7 @@ void InAppReview::request_review_flow(std::function<void(int, std::optional<Revi
   });
 }
 
-void InAppReview::launch_review_flow(const ReviewInfo&, std::function<void()> done) {
+void SimulatedReview::launch_review_flow(const ReviewInfo&, std::function<void()> done) {
   ++launches_;
   queue_.post(0, [done = std::move(done)] {
     if (done) done();

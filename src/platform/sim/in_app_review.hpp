@@ -1,26 +1,22 @@
-// The in-app review client: request the review flow, then launch it with the info the request gave.
+// The simulated in-app review client: every request answers with the error set for it, or with an info.
 #pragma once
 
 #include <functional>
 #include <optional>
 
+#include "platform/sdk/in_app_review.hpp"
 #include "platform/sim/callback_queue.hpp"
 
 namespace stv {
 
 class Engine;
 
-struct ReviewInfo {
-  int id = 0;
-};
-
-class InAppReview {
+class SimulatedReview : public InAppReview {
  public:
-  explicit InAppReview(Engine& engine) : queue_(engine) {}
+  explicit SimulatedReview(Engine& engine) : queue_(engine) {}
 
-  // `error_code` 0 means success, and then `info` is set.
-  void request_review_flow(std::function<void(int error_code, std::optional<ReviewInfo> info)> done);
-  void launch_review_flow(const ReviewInfo& info, std::function<void()> done);
+  void request_review_flow(std::function<void(int error_code, std::optional<ReviewInfo> info)> done) override;
+  void launch_review_flow(const ReviewInfo& info, std::function<void()> done) override;
 
   // The error code every request answers with from now on; 0 for none.
   void set_request_error(int code) { request_error_ = code; }

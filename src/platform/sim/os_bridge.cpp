@@ -13,11 +13,11 @@ constexpr ServiceClass kServices[] = {{"wifi", "android.net.wifi.WifiManager"},
                                       {"vibrator", "android.os.Vibrator"}};
 }  // namespace
 
-PlatformObject OsBridge::application_context(const PlatformObject& activity) const {
+PlatformObject SimulatedOsBridge::application_context(const PlatformObject& activity) const {
   return activity ? PlatformObject{"android.app.Application"} : PlatformObject{};
 }
 
-PlatformObject OsBridge::system_service(const PlatformObject& context, std::string_view name) {
+PlatformObject SimulatedOsBridge::system_service(const PlatformObject& context, std::string_view name) {
   services_asked_.emplace_back(name);
   if (!context) return {};
   for (const ServiceClass& s : kServices)
@@ -25,11 +25,11 @@ PlatformObject OsBridge::system_service(const PlatformObject& context, std::stri
   return {};
 }
 
-void OsBridge::run_on_ui_thread(const PlatformObject& activity, std::function<void()> runnable) {
+void SimulatedOsBridge::run_on_ui_thread(const PlatformObject& activity, std::function<void()> runnable) {
   if (activity && runnable) queue_.post(0, std::move(runnable));
 }
 
-bool OsBridge::start_activity(const PlatformObject& activity, const Intent& intent) {
+bool SimulatedOsBridge::start_activity(const PlatformObject& activity, const Intent& intent) {
   if (!activity) return false;
   intents_.push_back(intent);
   return true;

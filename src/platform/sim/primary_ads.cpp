@@ -1,10 +1,10 @@
 #include "platform/sim/primary_ads.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
 #include "platform/sim/ad_screen.hpp"
 #include "platform/sim/ads_policy.hpp"
-#include "platform/sim/shown_ads.hpp"
 
 namespace stv {
 
@@ -23,20 +23,21 @@ ShownFormat shown_format(AdFormat format) {
 }
 }  // namespace
 
-PrimaryAdSdk::PrimaryAdSdk(Engine& engine) : engine_(engine), queue_(engine) {}
+SimulatedPrimaryAds::SimulatedPrimaryAds(Engine& engine) : engine_(engine), queue_(engine) {}
 
-void PrimaryAdSdk::initialize(std::function<void()> on_complete) {
+void SimulatedPrimaryAds::initialize(std::function<void()> on_complete) {
   queue_.post(engine_.service<AdsPolicy>().init_delay(), [this, on_complete = std::move(on_complete)] {
     initialized_ = true;
     if (on_complete) on_complete();
   });
 }
 
-ResponseInfo PrimaryAdSdk::next_response() {
+ResponseInfo SimulatedPrimaryAds::next_response() {
   return {"sim-" + std::to_string(++responses_)};
 }
 
-std::optional<AdError> PrimaryAdSdk::load_error(AdFormat format, const std::string& unit_id, AdFill& fill) {
+std::optional<AdError> SimulatedPrimaryAds::load_error(AdFormat format, const std::string& unit_id,
+                                                       AdFill& fill) {
   load_requests_.push_back({format, unit_id});
   const AdsPolicy& policy = engine_.service<AdsPolicy>();
   fill = policy.primary_fill(format, unit_id);
@@ -48,7 +49,7 @@ std::optional<AdError> PrimaryAdSdk::load_error(AdFormat format, const std::stri
 }
 
 template <class Ad>
-void PrimaryAdSdk::load(AdFormat format, const std::string& unit_id, Loaded<Ad> done) {
+void SimulatedPrimaryAds::load(AdFormat format, const std::string& unit_id, Loaded<Ad> done) {
   AdFill fill;
   std::optional<AdError> error = load_error(format, unit_id, fill);
   std::shared_ptr<Ad> ad;
@@ -59,36 +60,38 @@ void PrimaryAdSdk::load(AdFormat format, const std::string& unit_id, Loaded<Ad> 
               });
 }
 
-void PrimaryAdSdk::load_interstitial(const std::string& unit_id, const AdRequest&,
-                                     Loaded<InterstitialAd> done) {
+void SimulatedPrimaryAds::load_interstitial(const std::string& unit_id, const AdRequest&,
+                                            Loaded<InterstitialAd> done) {
   load<InterstitialAd>(AdFormat::Interstitial, unit_id, std::move(done));
 }
-void PrimaryAdSdk::load_rewarded(const std::string& unit_id, const AdRequest&, Loaded<RewardedAd> done) {
+void SimulatedPrimaryAds::load_rewarded(const std::string& unit_id, const AdRequest&,
+                                        Loaded<RewardedAd> done) {
   load<RewardedAd>(AdFormat::Rewarded, unit_id, std::move(done));
 }
-void PrimaryAdSdk::load_rewarded_interstitial(const std::string& unit_id, const AdRequest&,
-                                              Loaded<RewardedInterstitialAd> done) {
+void SimulatedPrimaryAds::load_rewarded_interstitial(const std::string& unit_id, const AdRequest&,
+                                                     Loaded<RewardedInterstitialAd> done) {
   load<RewardedInterstitialAd>(AdFormat::RewardedInterstitial, unit_id, std::move(done));
 }
-void PrimaryAdSdk::load_app_open(const std::string& unit_id, const AdRequest&, Loaded<AppOpenAd> done) {
+void SimulatedPrimaryAds::load_app_open(const std::string& unit_id, const AdRequest&,
+                                        Loaded<AppOpenAd> done) {
   load<AppOpenAd>(AdFormat::AppOpen, unit_id, std::move(done));
 }
 
-std::shared_ptr<BannerView> PrimaryAdSdk::create_banner(std::string unit_id, BannerSize size,
-                                                        AdCorner corner) {
+std::shared_ptr<BannerView> SimulatedPrimaryAds::create_banner(std::string unit_id, BannerSize size,
+                                                               AdCorner corner) {
   auto view = std::make_shared<BannerView>(*this, std::move(unit_id), size, corner);
   banners_.push_back(view);
   return view;
 }
 
-std::vector<std::shared_ptr<BannerView>> PrimaryAdSdk::banners() const {
+std::vector<std::shared_ptr<BannerView>> SimulatedPrimaryAds::banners() const {
   std::vector<std::shared_ptr<BannerView>> out;
   for (const auto& weak : banners_)
     if (auto view = weak.lock(); view && !view->destroyed()) out.push_back(view);
   return out;
 }
 
-void PrimaryAdSdk::load_banner(std::shared_ptr<BannerView> view) {
+void SimulatedPrimaryAds::load_banner(std::shared_ptr<BannerView> view) {
   AdFill fill;
   std::optional<AdError> error = load_error(AdFormat::Banner, view->unit_id(), fill);
   // A banner answer always carries an advert or an error.
@@ -100,25 +103,26 @@ void PrimaryAdSdk::load_banner(std::shared_ptr<BannerView> view) {
       if (view->on_load_failed) view->on_load_failed(*error);
       return;
     }
-    view->finish_load(response);
+    finish_load(*view, response);
     if (view->on_loaded) view->on_loaded();
   });
 }
 
-void PrimaryAdSdk::present(std::shared_ptr<FullScreenAd> ad, std::function<void(const Reward&)> on_reward) {
+void SimulatedPrimaryAds::present(std::shared_ptr<FullScreenAd> ad,
+                                  std::function<void(const Reward&)> on_reward) {
   const AdsPolicy& policy = engine_.service<AdsPolicy>();
   auto live = [](const std::shared_ptr<FullScreenAd>& a) { return !a->destroyed(); };
   if (!ad->can_show() || policy.viewer() == ViewerAction::FailToOpen) {
     const AdError error = ad->can_show()
                               ? AdError{kAdErrorInternal, "The ad could not be opened."}
                               : AdError{kAdErrorInternal, "The ad has already been shown or destroyed."};
-    ad->used_ = true;
+    mark_used(*ad);
     queue_.post(0, [ad, error, live] {
       if (live(ad) && ad->on_full_screen_failed) ad->on_full_screen_failed(error);
     });
     return;
   }
-  ad->used_ = true;
+  mark_used(*ad);
   const ShownAd shown{shown_format(ad->format()), ad->unit_id(), engine_.time().frame_count};
   engine_.service<ShownAds>().record(shown);
   const bool rewarded = on_reward && policy.viewer() == ViewerAction::Complete;

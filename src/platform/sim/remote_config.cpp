@@ -22,9 +22,9 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
-RemoteConfig::RemoteConfig(Engine& engine) : engine_(engine), queue_(engine) {}
+SimulatedRemoteConfig::SimulatedRemoteConfig(Engine& engine) : engine_(engine), queue_(engine) {}
 
-void RemoteConfig::set_defaults(Values defaults, std::function<void()> done) {
+void SimulatedRemoteConfig::set_defaults(Values defaults, std::function<void()> done) {
   defaults_.clear();
   for (auto& [key, text] : defaults) defaults_[key] = {text, "defaults"};
   queue_.post(0, [done = std::move(done)] {
@@ -44,7 +44,7 @@ std::optional<std::map<std::string, std::string>> parse_remote_config(std::strin
   }
 }
 
-std::optional<RemoteConfig::Entries> RemoteConfig::read_file() const {
+std::optional<SimulatedRemoteConfig::Entries> SimulatedRemoteConfig::read_file() const {
   Entries out;
   if (folder_.empty()) return out;
   const std::filesystem::path file = folder_ / kFileName;
@@ -64,7 +64,7 @@ std::optional<RemoteConfig::Entries> RemoteConfig::read_file() const {
   return out;
 }
 
-void RemoteConfig::fetch(double cache_expiration_seconds, std::function<void()> done) {
+void SimulatedRemoteConfig::fetch(double cache_expiration_seconds, std::function<void()> done) {
   const double now = engine_.time().unscaled_time;
   status_ = FetchStatus::Pending;
   bool ok = !fetch_fails_ && engine_.service<Network>().reachable();
@@ -88,7 +88,7 @@ void RemoteConfig::fetch(double cache_expiration_seconds, std::function<void()> 
   });
 }
 
-void RemoteConfig::activate(std::function<void(bool)> done) {
+void SimulatedRemoteConfig::activate(std::function<void(bool)> done) {
   queue_.post(0, [this, done = std::move(done)] {
     bool changed = fetched_.size() != active_.size();
     for (const auto& [key, entry] : fetched_) {
@@ -100,13 +100,13 @@ void RemoteConfig::activate(std::function<void(bool)> done) {
   });
 }
 
-const RemoteConfig::Entry* RemoteConfig::find(const std::string& key) const {
+const SimulatedRemoteConfig::Entry* SimulatedRemoteConfig::find(const std::string& key) const {
   if (auto it = active_.find(key); it != active_.end()) return &it->second;
   if (auto it = defaults_.find(key); it != defaults_.end()) return &it->second;
   return nullptr;
 }
 
-bool RemoteConfig::get_bool(const std::string& key) const {
+bool SimulatedRemoteConfig::get_bool(const std::string& key) const {
   const Entry* e = find(key);
   if (!e) return false;
   const std::string t = lower(e->text);
@@ -117,7 +117,7 @@ bool RemoteConfig::get_bool(const std::string& key) const {
   return false;
 }
 
-double RemoteConfig::get_double(const std::string& key) const {
+double SimulatedRemoteConfig::get_double(const std::string& key) const {
   const Entry* e = find(key);
   if (!e) return 0;
   double v = 0;

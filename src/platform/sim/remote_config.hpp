@@ -1,5 +1,5 @@
-// The remote configuration client: defaults, fetch, activate, read as boolean or number. Fetched values
-// come from remote-config.json in the save folder, with values a script set on top.
+// The simulated remote configuration: fetched values come from remote-config.json in the save folder,
+// with values a script set on top.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdk/remote_config.hpp"
 #include "platform/sim/callback_queue.hpp"
 
 namespace stv {
@@ -22,14 +23,11 @@ class Log;
 std::optional<std::map<std::string, std::string>> parse_remote_config(std::string_view text,
                                                                       const std::string& source, Log& log);
 
-enum class FetchStatus { NoFetchYet, Pending, Success, Failure };
-
-class RemoteConfig {
+class SimulatedRemoteConfig : public RemoteConfig {
  public:
   static constexpr const char* kFileName = "remote-config.json";
-  using Values = std::map<std::string, std::string>;
 
-  explicit RemoteConfig(Engine& engine);
+  explicit SimulatedRemoteConfig(Engine& engine);
 
   // The save folder whose remote-config.json every fresh fetch reads; none: only script values.
   void set_folder(const std::filesystem::path& folder) { folder_ = folder; }
@@ -40,18 +38,13 @@ class RemoteConfig {
   // `remote fail` / `remote ok`.
   void set_fetch_fails(bool fails) { fetch_fails_ = fails; }
 
-  void set_defaults(Values defaults, std::function<void()> done);
-  // A fetch within `cache_expiration_seconds` of the last successful one reuses its values. Fails
-  // when told to or when the device is offline.
-  void fetch(double cache_expiration_seconds, std::function<void()> done);
-  FetchStatus last_fetch_status() const { return status_; }
-  // Makes the last fetched values the active ones; `changed` tells whether any differed.
-  void activate(std::function<void(bool changed)> done);
-
-  // Active value, else default; a missing key reads false / 0. A value that does not read as the
-  // type asked for reads the same, with an error line naming its source and key.
-  bool get_bool(const std::string& key) const;
-  double get_double(const std::string& key) const;
+  void set_defaults(Values defaults, std::function<void()> done) override;
+  // Fails also when told to.
+  void fetch(double cache_expiration_seconds, std::function<void()> done) override;
+  FetchStatus last_fetch_status() const override { return status_; }
+  void activate(std::function<void(bool changed)> done) override;
+  bool get_bool(const std::string& key) const override;
+  double get_double(const std::string& key) const override;
 
  private:
   struct Entry {

@@ -1,79 +1,26 @@
 #include "platform/sim/secondary_ads.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/network.hpp"
 #include "platform/sim/ad_screen.hpp"
-#include "platform/sim/shown_ads.hpp"
 
 namespace stv {
 
-const char* error_name(SecondaryInitError e) {
-  switch (e) {
-    case SecondaryInitError::InternalError:
-      return "INTERNAL_ERROR";
-    case SecondaryInitError::InvalidArgument:
-      return "INVALID_ARGUMENT";
-    default:
-      return "UNKNOWN";
-  }
-}
+SimulatedSecondaryAds::SimulatedSecondaryAds(Engine& engine) : engine_(engine), queue_(engine) {}
 
-const char* error_name(SecondaryLoadError e) {
-  switch (e) {
-    case SecondaryLoadError::InitializeFailed:
-      return "INITIALIZE_FAILED";
-    case SecondaryLoadError::InternalError:
-      return "INTERNAL_ERROR";
-    case SecondaryLoadError::InvalidArgument:
-      return "INVALID_ARGUMENT";
-    case SecondaryLoadError::NoFill:
-      return "NO_FILL";
-    default:
-      return "TIMEOUT";
-  }
-}
-
-const char* error_name(SecondaryShowError e) {
-  switch (e) {
-    case SecondaryShowError::NotInitialized:
-      return "NOT_INITIALIZED";
-    case SecondaryShowError::NotReady:
-      return "NOT_READY";
-    case SecondaryShowError::VideoPlayerError:
-      return "VIDEO_PLAYER_ERROR";
-    case SecondaryShowError::InvalidArgument:
-      return "INVALID_ARGUMENT";
-    case SecondaryShowError::NoConnection:
-      return "NO_CONNECTION";
-    default:
-      return "INTERNAL_ERROR";
-  }
-}
-
-const char* completion_name(ShowCompletion c) {
-  switch (c) {
-    case ShowCompletion::Skipped:
-      return "SKIPPED";
-    case ShowCompletion::Completed:
-      return "COMPLETED";
-    default:
-      return "UNKNOWN";
-  }
-}
-
-SecondaryAdSdk::SecondaryAdSdk(Engine& engine) : engine_(engine), queue_(engine) {}
-
-std::optional<PlacementKind> SecondaryAdSdk::placement_kind(const std::string& placement) const {
+std::optional<PlacementKind> SimulatedSecondaryAds::placement_kind(const std::string& placement) const {
   auto it = kinds_.find(placement);
   return it == kinds_.end() ? std::nullopt : std::optional(it->second);
 }
 
-bool SecondaryAdSdk::is_loaded(const std::string& placement) const {
+bool SimulatedSecondaryAds::is_loaded(const std::string& placement) const {
   auto it = loaded_.find(placement);
   return it != loaded_.end() && it->second;
 }
 
-void SecondaryAdSdk::initialize(const std::string& game_id, bool test_mode, SecondaryListener listener) {
+void SimulatedSecondaryAds::initialize(const std::string& game_id, bool test_mode,
+                                       SecondaryListener listener) {
   const AdsPolicy& policy = engine_.service<AdsPolicy>();
   game_id_ = game_id;
   test_mode_ = test_mode;
@@ -93,7 +40,7 @@ void SecondaryAdSdk::initialize(const std::string& game_id, bool test_mode, Seco
   });
 }
 
-void SecondaryAdSdk::load(const std::string& placement, SecondaryListener listener) {
+void SimulatedSecondaryAds::load(const std::string& placement, SecondaryListener listener) {
   load_requests_.push_back(placement);
   const AdsPolicy& policy = engine_.service<AdsPolicy>();
   std::optional<std::pair<SecondaryLoadError, std::string>> failure;
@@ -116,7 +63,7 @@ void SecondaryAdSdk::load(const std::string& placement, SecondaryListener listen
   });
 }
 
-void SecondaryAdSdk::show(const std::string& placement, SecondaryListener listener) {
+void SimulatedSecondaryAds::show(const std::string& placement, SecondaryListener listener) {
   const AdsPolicy& policy = engine_.service<AdsPolicy>();
   std::optional<std::pair<SecondaryShowError, std::string>> failure;
   const auto kind = placement_kind(placement);

@@ -67,7 +67,7 @@ TEST_F(AdvertViewTest, AFullScreenAdvertWaitsForItsCloseButtonAfterTheWatchLengt
       [&](const stv::Value&) { events.push_back("under"); });
 
   policy.set_viewer_closes(true);
-  auto& sdk = engine.service<stv::PrimaryAdSdk>();
+  auto& sdk = engine.service<stv::SimulatedPrimaryAds>();
   std::shared_ptr<stv::RewardedAd> ad;
   sdk.load_rewarded("stv-unit-7", {},
                     [&](std::shared_ptr<stv::RewardedAd> a, std::optional<stv::AdError>) { ad = a; });
@@ -99,7 +99,7 @@ TEST_F(AdvertViewTest, AFullScreenAdvertWaitsForItsCloseButtonAfterTheWatchLengt
 }
 
 TEST_F(AdvertViewTest, WithoutTheViewerTheAdvertsOfBothSdksCloseByThemselvesAndTheSecondaryWaitsToo) {
-  auto& secondary = engine.service<stv::SecondaryAdSdk>();
+  auto& secondary = engine.service<stv::SimulatedSecondaryAds>();
   secondary.configure_placement("inter", stv::PlacementKind::Interstitial);
   stv::SecondaryListener listener;
   listener.on_show_complete = [&](const std::string& p, stv::ShowCompletion) {
@@ -130,7 +130,7 @@ TEST_F(AdvertViewTest, WithoutTheViewerTheAdvertsOfBothSdksCloseByThemselvesAndT
 }
 
 TEST_F(AdvertViewTest, LoadedVisibleBannersAreStripsAtTheirCorners) {
-  auto& sdk = engine.service<stv::PrimaryAdSdk>();
+  auto& sdk = engine.service<stv::SimulatedPrimaryAds>();
   auto small = sdk.create_banner("left-banner", stv::BannerSize::Banner, stv::AdCorner::BottomLeft);
   auto medium = sdk.create_banner("medium", stv::BannerSize::MediumRectangle, stv::AdCorner::TopRight);
   EXPECT_TRUE(collect().empty()) << "not loaded yet";

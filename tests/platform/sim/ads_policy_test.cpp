@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 
 namespace {
 

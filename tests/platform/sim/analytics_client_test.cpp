@@ -18,7 +18,7 @@ namespace {
 
 class AnalyticsClientTest : public SdkTest {
  protected:
-  stv::AnalyticsClient& client = engine.service<stv::AnalyticsClient>();
+  stv::SimulatedAnalytics& client = engine.service<stv::SimulatedAnalytics>();
   test_support::TempFolder folder;
 
   std::vector<stv::ContentNode> file_lines() const {
@@ -52,8 +52,8 @@ TEST_F(AnalyticsClientTest, EventsGoToMemoryAndToJsonLines) {
 
   // A new client on the same folder appends.
   test_support::SimulatedEngine again;
-  again.service<stv::AnalyticsClient>().set_folder(folder.path());
-  again.service<stv::AnalyticsClient>().log_event("Gameplay_Started");
+  again.service<stv::SimulatedAnalytics>().set_folder(folder.path());
+  again.service<stv::SimulatedAnalytics>().log_event("Gameplay_Started");
   EXPECT_EQ(file_lines().size(), 4u);
 }
 

@@ -8,7 +8,7 @@ using stv::ConsentStatus;
 
 class ConsentSdkTest : public SdkTest {
  protected:
-  stv::ConsentSdk& sdk = engine.service<stv::ConsentSdk>();
+  stv::SimulatedConsent& sdk = engine.service<stv::SimulatedConsent>();
 
   std::optional<stv::FormError> update() {
     std::optional<stv::FormError> got = stv::FormError{-1, "no answer"};

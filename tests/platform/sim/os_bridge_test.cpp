@@ -8,7 +8,7 @@ namespace {
 using OsBridgeTest = SdkTest;
 
 TEST_F(OsBridgeTest, IntentsStartOnTheUiThreadAndAreRecorded) {
-  auto& bridge = engine.service<stv::OsBridge>();
+  auto& bridge = engine.service<stv::SimulatedOsBridge>();
   const stv::PlatformObject activity = bridge.current_activity();
   ASSERT_TRUE(activity);
   const stv::PlatformObject context = bridge.application_context(activity);
@@ -30,7 +30,7 @@ TEST_F(OsBridgeTest, IntentsStartOnTheUiThreadAndAreRecorded) {
 }
 
 TEST_F(OsBridgeTest, InAppReviewRequestThenLaunch) {
-  auto& review = engine.service<stv::InAppReview>();
+  auto& review = engine.service<stv::SimulatedReview>();
   std::optional<stv::ReviewInfo> info;
   int code = -1;
   review.request_review_flow([&](int c, std::optional<stv::ReviewInfo> i) {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/ads_policy.hpp"
 #include "platform/sim/network.hpp"
-#include "platform/sim/shown_ads.hpp"
 #include "sdk_fixture.hpp"
 
 namespace {
@@ -17,7 +17,7 @@ using stv::ViewerAction;
 
 class PrimaryAdsTest : public SdkTest {
  protected:
-  stv::PrimaryAdSdk& sdk = engine.service<stv::PrimaryAdSdk>();
+  stv::SimulatedPrimaryAds& sdk = engine.service<stv::SimulatedPrimaryAds>();
   stv::AdsPolicy& policy = engine.service<stv::AdsPolicy>();
   std::vector<std::string> events;
 
@@ -69,7 +69,7 @@ TEST_F(PrimaryAdsTest, LoadOutcomesFollowPolicyAndNetwork) {
     e.service<stv::SimulatedNetwork>().set_reachable(c.device_online);
     bool answered = false, got_ad = false;
     int error = -1;
-    e.service<stv::PrimaryAdSdk>().load_interstitial(
+    e.service<stv::SimulatedPrimaryAds>().load_interstitial(
         c.unit, {}, [&](std::shared_ptr<stv::InterstitialAd> ad, std::optional<stv::AdError> err) {
           answered = true;
           got_ad = ad != nullptr;
@@ -150,7 +150,7 @@ TEST_F(PrimaryAdsTest, ViewerChoices) {
     p.set_viewer_clicks(c.clicks);
     p.set_reward_reports(c.reward_reports);
     std::shared_ptr<stv::RewardedAd> ad;
-    e.service<stv::PrimaryAdSdk>().load_rewarded("u", {}, [&](auto a, auto) { ad = a; });
+    e.service<stv::SimulatedPrimaryAds>().load_rewarded("u", {}, [&](auto a, auto) { ad = a; });
     e.frame(0.1f);
     ASSERT_TRUE(ad);
     std::vector<std::string> seen;

@@ -10,7 +10,7 @@ namespace {
 
 class RemoteConfigTest : public SdkTest {
  protected:
-  stv::RemoteConfig& remote = engine.service<stv::RemoteConfig>();
+  stv::SimulatedRemoteConfig& remote = engine.service<stv::SimulatedRemoteConfig>();
   test_support::TempFolder folder;
 
   RemoteConfigTest() { remote.set_folder(folder.path()); }
@@ -80,7 +80,7 @@ TEST_F(RemoteConfigTest, BadFilesAreReportedAndIgnored) {
     test_support::SimulatedEngine e;
     test_support::TempFolder f;
     f.write("remote-config.json", c.text);
-    auto& r = e.service<stv::RemoteConfig>();
+    auto& r = e.service<stv::SimulatedRemoteConfig>();
     r.set_folder(f.path());
     r.set_value("scripted", "true");
     r.fetch(0, nullptr);

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
+#include "platform/sim/ads_policy.hpp"
 #include "platform/sim/network.hpp"
-#include "platform/sim/shown_ads.hpp"
 #include "sdk_fixture.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ using stv::PlacementKind;
 
 class SecondaryAdsTest : public SdkTest {
  protected:
-  stv::SecondaryAdSdk& sdk = engine.service<stv::SecondaryAdSdk>();
+  stv::SimulatedSecondaryAds& sdk = engine.service<stv::SimulatedSecondaryAds>();
   stv::AdsPolicy& policy = engine.service<stv::AdsPolicy>();
   std::vector<std::string> heard;
 
@@ -69,11 +70,11 @@ TEST_F(SecondaryAdsTest, Initialisation) {
     l.on_initialization_failed = [&](stv::SecondaryInitError err, const std::string&) {
       got.push_back(std::string("init failed ") + stv::error_name(err));
     };
-    e.service<stv::SecondaryAdSdk>().initialize(c.game_id, true, l);
+    e.service<stv::SimulatedSecondaryAds>().initialize(c.game_id, true, l);
     e.frame(0.1f);
     EXPECT_EQ(got, std::vector<std::string>{c.heard}) << c.game_id;
-    EXPECT_EQ(e.service<stv::SecondaryAdSdk>().initialized(), c.initialized);
-    EXPECT_TRUE(e.service<stv::SecondaryAdSdk>().test_mode());
+    EXPECT_EQ(e.service<stv::SimulatedSecondaryAds>().initialized(), c.initialized);
+    EXPECT_TRUE(e.service<stv::SimulatedSecondaryAds>().test_mode());
   }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sim/shown_ads.hpp"
+#include "platform/sdk/shown_ads.hpp"
 
 namespace stv {
 

@@ -1,4 +1,5 @@
-// The record of every full-screen advert shown, for checks (`ad shown FORMAT`) and narration.
+// The record of every full-screen advert shown, kept by the advert SDKs as they show them: the payout
+// journal names the advert that paid, checks (`ad shown FORMAT`) and narration read it.
 #pragma once
 
 #include <functional>
