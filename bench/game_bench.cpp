@@ -37,7 +37,7 @@ constexpr int kRaceLevel = 3;  // the race level with four rivals
 struct Game::State {
   GameContent content = load_game_content(content_dir());
   scenario::TempFolder folder;
-  GameSession session{content, folder.path(), DeviceSettings{}};
+  session::GameSession session{content, folder.path(), session::DeviceSettings{}};
 };
 
 Game::Game() : state_(std::make_unique<State>()) {}

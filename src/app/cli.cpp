@@ -131,7 +131,7 @@ int print_prefs(const Options& o) {
   const fs::path dir = save_folder(o, temp);
   if (dir.empty()) return kBadInput;
   // Only looks: nothing in the folder is created, moved or changed, whatever state the file is in.
-  const fs::path file = dir / GameSession::kStoreFile;
+  const fs::path file = dir / session::GameSession::kStoreFile;
   stv::PrefFileContents c = stv::read_pref_file(file);
   using Status = stv::PrefFileContents::Status;
   const std::string where = "'" + stv::echoed(file.string()) + "'";
@@ -375,10 +375,10 @@ int run(int argc, char** argv) {
 
 int run_cli(int argc, char** argv) {
   try {
-    const scenario::InterruptionGuard guard;
+    const session::InterruptionGuard guard;
     return run(argc, argv);
-  } catch (const scenario::Interrupted& interrupted) {
+  } catch (const session::Interrupted& interrupted) {
     // The temporary save folders went with the unwinding.
-    scenario::InterruptionGuard::end_by(interrupted.signal);
+    session::InterruptionGuard::end_by(interrupted.signal);
   }
 }

@@ -62,8 +62,8 @@ std::optional<std::pair<int, int>> parse_window_size(const std::string& text) {
   return std::pair{*w, *h};
 }
 
-int play(const GameContent& content, const DeviceSettings& device, const std::filesystem::path& save_dir,
-         const PlayOptions& options, std::ostream& err) {
+int play(const GameContent& content, const session::DeviceSettings& device,
+         const std::filesystem::path& save_dir, const PlayOptions& options, std::ostream& err) {
   std::string problem;
   const std::unique_ptr<stv::Window> window = stv::Window::open(
       {.width = options.width, .height = options.height, .fullscreen = options.fullscreen}, problem);
@@ -73,7 +73,7 @@ int play(const GameContent& content, const DeviceSettings& device, const std::fi
     return kBadInput;
   }
   std::unique_ptr<stv::GlRenderer> renderer;
-  std::optional<GameSession> session;
+  std::optional<session::GameSession> session;
   try {
     renderer = std::make_unique<stv::GlRenderer>();
     session.emplace(content, save_dir, device);

@@ -25,7 +25,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> screenshot;  // the last frame drawn, as PNG
   // Called after each frame drawn with the logic frames run so far: a test's hand on the running player
   // (window events it pushes are read before the next logic frame).
-  std::function<void(GameSession&, long frames)> on_frame;
+  std::function<void(session::GameSession&, long frames)> on_frame;
   // One logic frame per frame drawn, as fast as the machine goes, whatever the wall clock says: a test
   // that pushes input then sees it land on the same logic frame however loaded the machine is.
   bool lockstep = false;
@@ -37,8 +37,8 @@ struct PlayOptions {
 
 // Exit code: 0 after a clean quit, 2 when no window can be opened (no display) or a file cannot be
 // written; `err` says why.
-int play(const GameContent& content, const DeviceSettings& device, const std::filesystem::path& save_dir,
-         const PlayOptions& options, std::ostream& err);
+int play(const GameContent& content, const session::DeviceSettings& device,
+         const std::filesystem::path& save_dir, const PlayOptions& options, std::ostream& err);
 
 // "1280x720" -> {1280, 720}; nothing for any other form or a side outside [160, 16384].
 std::optional<std::pair<int, int>> parse_window_size(const std::string& text);

@@ -168,12 +168,12 @@ std::string stored_int(const stv::PrefStore& store, const std::string& key) {
 
 }  // namespace
 
-SessionRecorder::SessionRecorder(GameSession& session, std::filesystem::path file,
+SessionRecorder::SessionRecorder(session::GameSession& session, std::filesystem::path file,
                                  std::string_view start_scene)
     : session_(session), file_(std::move(file)), out_(private_file(file_), std::ios::trunc) {
   if (!out_) throw std::runtime_error("cannot write the recording " + file_.string());
   stv::Engine& engine = session.engine();
-  const DeviceSettings& device = session.device();
+  const session::DeviceSettings& device = session.device();
   line("# A play session, recorded by `stuntville play --record`; `stuntville run` replays it.");
   if (device.no_ads) line("no-ads");
   line("seed " + std::to_string(device.seed));

@@ -12,14 +12,17 @@
 
 #include "desktop_player/player_input.hpp"
 
+namespace session {
 class GameSession;
+}
 
 class SessionRecorder {
  public:
   // Call before the session's game starts: writes the setup and the line that starts the game (`boot`,
   // or `load START_SCENE`). From now on the game's clock runs with its frames, from the date-time it
   // shows now, as a replay's does. Throws std::runtime_error naming the file when it cannot be written.
-  SessionRecorder(GameSession& session, std::filesystem::path file, std::string_view start_scene = "");
+  SessionRecorder(session::GameSession& session, std::filesystem::path file,
+                  std::string_view start_scene = "");
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
@@ -36,7 +39,7 @@ class SessionRecorder {
  private:
   void line(const std::string& text);
 
-  GameSession& session_;
+  session::GameSession& session_;
   std::filesystem::path file_;
   std::ofstream out_;
   stv::Vec2 screen_{1920, 1080};  // the screen size the script's point lines use now

@@ -21,7 +21,7 @@ double WallLimit::read_now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-Executor::Executor(GameSession& session, std::ostream& out, bool trace, WallLimit limit)
+Executor::Executor(session::GameSession& session, std::ostream& out, bool trace, WallLimit limit)
     : session_(session), out_(out), trace_(trace), limit_(std::move(limit)) {
   started_ = limit_.since ? *limit_.since : limit_.read_now();
 }
@@ -63,7 +63,7 @@ void Executor::run(const Line& line) {
     fail_on_violation();
   } catch (const ScriptFailure&) {
     throw;
-  } catch (const Interrupted&) {
+  } catch (const session::Interrupted&) {
     throw;
   } catch (const std::exception& e) {
     // Game code that throws must not take the runner down with it.

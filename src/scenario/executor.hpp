@@ -38,7 +38,7 @@ struct Verdict {
 
 class Executor {
  public:
-  Executor(GameSession& session, std::ostream& out, bool trace, WallLimit limit = {});
+  Executor(session::GameSession& session, std::ostream& out, bool trace, WallLimit limit = {});
   ~Executor();
 
   void run(const Line& line);
@@ -145,7 +145,7 @@ class Executor {
   // The log lines since the window began; a window longer than the log keeps cannot be checked.
   std::vector<const stv::LogLine*> log_window() const;
 
-  GameSession& session_;
+  session::GameSession& session_;
   std::ostream& out_;
   bool trace_;
   Window window_;

@@ -90,7 +90,8 @@ const std::vector<std::string>& InvariantWatch::expected_errors() {
   return lines;
 }
 
-InvariantWatch::InvariantWatch(GameSession& session) : session_(session), allowed_(expected_errors()) {
+InvariantWatch::InvariantWatch(session::GameSession& session)
+    : session_(session), allowed_(expected_errors()) {
   const std::vector<stv::PrefEntry> stored = session_.store().entries();
   for (const IntKey* key : journaled_keys()) balances_.push_back({key->name, entry_of(stored, key->name)});
   const auto& journal = session_.store().journal();

@@ -36,7 +36,7 @@ class InvariantWatch {
   // Error lines that random play produces by design; each is matched as a part of the line.
   static const std::vector<std::string>& expected_errors();
 
-  explicit InvariantWatch(GameSession& session);
+  explicit InvariantWatch(session::GameSession& session);
   ~InvariantWatch();
   InvariantWatch(const InvariantWatch&) = delete;
   InvariantWatch& operator=(const InvariantWatch&) = delete;
@@ -73,7 +73,7 @@ class InvariantWatch {
   // Taps, events, adverts and scene loads so far: what can explain a payout of a tap's reason.
   size_t count_causes();
 
-  GameSession& session_;
+  session::GameSession& session_;
   std::vector<std::string> allowed_;
   std::optional<Violation> violation_;
   long frames_ = 0;

@@ -32,7 +32,7 @@ std::vector<std::string> header(const MonkeyOptions& o) {
   std::vector<std::string> lines = {
       "# The monkey's run with seed " + std::to_string(o.seed) + "; replay it with `stuntville run FILE`.",
       "seed " + std::to_string(o.seed)};
-  const DeviceSettings usual;
+  const session::DeviceSettings usual;
   if (o.fps != usual.fps) lines.push_back("fps " + std::to_string(o.fps));
   if (o.platform != usual.platform) lines.push_back("platform desktop");
   if (o.memory_mb != usual.memory_mb) lines.push_back("memory " + std::to_string(o.memory_mb));
@@ -45,8 +45,8 @@ std::vector<std::string> header(const MonkeyOptions& o) {
 // Runs script lines in one game state, one at a time, as the monkey chooses them or as a replay reads them.
 class Player {
  public:
-  Player(const GameContent& content, const GameSession::SceneSetup& scenes, DeviceSettings device = {},
-         std::ostream* trace = nullptr)
+  Player(const GameContent& content, const session::GameSession::SceneSetup& scenes,
+         session::DeviceSettings device = {}, std::ostream* trace = nullptr)
       : session_(content, folder_.path(), std::move(device), scenes),
         executor_(session_, trace ? *trace : out_, trace != nullptr) {}
 
@@ -74,13 +74,13 @@ class Player {
     return true;
   }
 
-  GameSession& session() { return session_; }
+  session::GameSession& session() { return session_; }
   const InvariantWatch* watch() const { return executor_.watch(); }
   const std::optional<MonkeyFailure>& failure() const { return failure_; }
 
  private:
   TempFolder folder_;
-  GameSession session_;
+  session::GameSession session_;
   std::ostringstream out_;
   Executor executor_;
   std::optional<MonkeyFailure> failure_;
@@ -95,7 +95,8 @@ bool same_failure(const MonkeyFailure& a, const MonkeyFailure& b) {
 }
 
 std::optional<MonkeyFailure> replay(const std::vector<std::string>& head, const std::vector<Action>& actions,
-                                    const GameContent& content, const GameSession::SceneSetup& scenes) {
+                                    const GameContent& content,
+                                    const session::GameSession::SceneSetup& scenes) {
   std::vector<std::string> lines = head;
   for (const Action& a : actions) lines.insert(lines.end(), a.begin(), a.end());
   return replay_monkey_script(join(lines), content, scenes);
@@ -105,7 +106,7 @@ std::optional<MonkeyFailure> replay(const std::vector<std::string>& head, const 
 std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Action> actions,
                            const MonkeyFailure& failure, const GameContent& content,
                            const MonkeyOptions& options, int& replays) {
-  const GameSession::SceneSetup& scenes = options.scenes;
+  const session::GameSession::SceneSetup& scenes = options.scenes;
   // The session steps a float frame time.
   const float frame_time = 1.0f / static_cast<float>(options.fps);
   for (size_t chunk = actions.size() / 2; chunk >= 1 && replays < kMaxReplays; chunk /= 2) {
@@ -145,7 +146,7 @@ std::vector<Action> shrink(const std::vector<std::string>& head, std::vector<Act
 }  // namespace
 
 std::optional<MonkeyFailure> replay_monkey_script(const std::string& script, const GameContent& content,
-                                                  const GameSession::SceneSetup& scenes) {
+                                                  const session::GameSession::SceneSetup& scenes) {
   Player player(content, scenes);
   std::istringstream in(script);
   std::string line;
@@ -159,7 +160,7 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
   const std::vector<std::string> head = header(options);
   std::vector<std::string> lines;
   std::vector<Action> actions;
-  DeviceSettings device;
+  session::DeviceSettings device;
   device.log_sink = options.log_sink;
   Player player(content, options.scenes, device, options.trace);
   MonkeyHands hands(options.seed, options.scene, content);

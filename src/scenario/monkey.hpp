@@ -27,7 +27,7 @@ struct MonkeyOptions {
   stv::Platform platform = stv::Platform::Android;
   int memory_mb = 4096;
   bool shrink = true;
-  GameSession::SceneSetup scenes;  // the game's scenes when empty
+  session::GameSession::SceneSetup scenes;  // the game's scenes when empty
   // The run itself (not the shrinking's replays): its log lines, and each line as it runs.
   std::function<void(const stv::LogLine&)> log_sink;
   std::ostream* trace = nullptr;
@@ -59,7 +59,7 @@ MonkeyResult run_monkey(const GameContent& content, const MonkeyOptions& options
 
 // Runs a monkey script headless; the failure it ends with, if any.
 std::optional<MonkeyFailure> replay_monkey_script(const std::string& script, const GameContent& content,
-                                                  const GameSession::SceneSetup& scenes);
+                                                  const session::GameSession::SceneSetup& scenes);
 
 void write_monkey_report(const MonkeyResult& result, const MonkeyOptions& options, std::ostream& out);
 

@@ -29,7 +29,7 @@ bool is_mission_accept(const std::string& event) {
 
 }  // namespace
 
-Narrator::Narrator(GameSession& session, std::ostream& out) : session_(session), out_(out) {
+Narrator::Narrator(session::GameSession& session, std::ostream& out) : session_(session), out_(out) {
   session_.observe([this](stv::Engine& engine) { attach(engine); });
 }
 

@@ -13,7 +13,7 @@ namespace scenario {
 
 class Narrator {
  public:
-  Narrator(GameSession& session, std::ostream& out);
+  Narrator(session::GameSession& session, std::ostream& out);
   void summary();
 
  private:
@@ -21,7 +21,7 @@ class Narrator {
   // "  [  12.34s] ": real seconds since the first game state started.
   std::string when(double real_seconds) const;
 
-  GameSession& session_;
+  session::GameSession& session_;
   std::ostream& out_;
   std::vector<std::string> scenes_;
   std::vector<std::string> adverts_;

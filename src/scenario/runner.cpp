@@ -34,7 +34,7 @@ ScriptResult run_script_text(std::string_view text, const std::string& file, con
             parsed.error->message};
 
   // `content` and `no-ads` lines shape the game before it starts.
-  DeviceSettings device = options.device;
+  session::DeviceSettings device = options.device;
   std::vector<ContentOverride> overrides;
   std::optional<GameContent> edited;
   for (const Line& line : parsed.script.lines) {
@@ -55,7 +55,7 @@ ScriptResult run_script_text(std::string_view text, const std::string& file, con
 
   std::optional<TempFolder> temp;
   std::optional<Narrator> narrator;  // outlives the game state it listens to
-  std::optional<GameSession> session;
+  std::optional<session::GameSession> session;
   try {
     if (!options.save_dir) temp.emplace();
     session.emplace(edited ? *edited : content, options.save_dir ? *options.save_dir : temp->path(), device,

@@ -18,11 +18,11 @@
 namespace scenario {
 
 struct RunOptions {
-  DeviceSettings device;
+  session::DeviceSettings device;
   std::optional<std::filesystem::path> save_dir;  // shared by every script; else a fresh folder each
   bool trace = false;                             // print each line as it runs
   bool narrate = false;                           // narrate the play-through and end with a summary
-  GameSession::SceneSetup scenes;                 // the game's scenes when empty
+  session::GameSession::SceneSetup scenes;        // the game's scenes when empty
   WallLimit timeout;                              // wall time each script may run
   std::filesystem::path content_dir;              // where `content` lines read the files they change
 };

@@ -17,6 +17,8 @@
 #include "scenes/scene_list.hpp"
 #include "session/interruption.hpp"
 
+namespace session {
+
 GameSession::GameSession(const GameContent& content, std::filesystem::path save_dir, DeviceSettings device,
                          SceneSetup scenes)
     : content_(content),
@@ -110,7 +112,7 @@ void GameSession::stop_engine() {
 }
 
 void GameSession::frame() {
-  scenario::throw_if_interrupted();
+  throw_if_interrupted();
   engine_->frame(frame_time());
   if (hooks_.after_frame) hooks_.after_frame();
 }
@@ -196,3 +198,5 @@ void GameSession::set_remote_fetch_fails(bool fails) {
   remote_fetch_fails_ = fails;
   engine_->service<stv::SimulatedRemoteConfig>().set_fetch_fails(fails);
 }
+
+}  // namespace session

@@ -21,6 +21,8 @@
 #include "platform/sim/ads_policy.hpp"
 #include "scenes/content.hpp"
 
+namespace session {
+
 // What watches a game state from outside (the invariant watch): told after every frame, of every log
 // line, and around a restart with the store as the quit left it and as the relaunch finds it.
 struct SessionHooks {
@@ -107,3 +109,5 @@ class GameSession {
   std::unique_ptr<stv::PrefStore> teardown_copy_;  // what the game writes to while its engine goes
   std::unique_ptr<stv::Engine> engine_;
 };
+
+}  // namespace session

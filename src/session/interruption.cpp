@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace scenario {
+namespace session {
 
 namespace {
 
@@ -45,4 +45,4 @@ void throw_if_interrupted() {
   if (const int signal = pending) throw Interrupted{signal};
 }
 
-}  // namespace scenario
+}  // namespace session

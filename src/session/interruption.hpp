@@ -3,7 +3,7 @@
 // same signal, so its parent sees what happened.
 #pragma once
 
-namespace scenario {
+namespace session {
 
 // Thrown by a frame once a signal has come; deliberately not a std::exception, so that no handler meant
 // for the game's own errors takes it.
@@ -25,4 +25,4 @@ class InterruptionGuard {
 // Throws Interrupted when a signal has come since the guard was made.
 void throw_if_interrupted();
 
-}  // namespace scenario
+}  // namespace session

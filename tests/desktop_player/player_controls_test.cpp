@@ -30,7 +30,7 @@ const GameContent& shipped() {
 
 class Controls : public testing::Test {
  protected:
-  Controls() : session(shipped(), temp / "save", DeviceSettings{}) {}
+  Controls() : session(shipped(), temp / "save", session::DeviceSettings{}) {}
 
   stv::Engine& engine() { return session.engine(); }
   stv::Input& input() { return engine().service<stv::Input>(); }
@@ -80,7 +80,7 @@ class Controls : public testing::Test {
   }
 
   test_support::TempFolder temp;
-  GameSession session;
+  session::GameSession session;
   std::optional<PlayerControls> controls;
 };
 

@@ -35,8 +35,8 @@ const GameContent& shipped() {
   return content;
 }
 
-DeviceSettings desktop() {
-  DeviceSettings d;
+session::DeviceSettings desktop() {
+  session::DeviceSettings d;
   d.platform = stv::Platform::Desktop;
   d.seed = 7;
   return d;
@@ -142,7 +142,7 @@ class Recording : public testing::Test {
 
   test_support::TempFolder temp;
   const std::filesystem::path file = temp / "play.scn";
-  GameSession session{shipped(), temp / "save", desktop()};
+  session::GameSession session{shipped(), temp / "save", desktop()};
   std::optional<SessionRecorder> recorder;
   std::optional<PlayerControls> controls;
 };

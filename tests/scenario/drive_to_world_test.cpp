@@ -118,7 +118,7 @@ TEST(DriveToWorld, AScriptWithADriveReplaysToTheSameState) {
   ASSERT_FALSE(parsed.error);
   auto play = [&] {
     scenario::TempFolder folder;
-    GameSession session(content, folder.path(), DeviceSettings{});
+    session::GameSession session(content, folder.path(), session::DeviceSettings{});
     std::ostringstream out;
     scenario::Executor executor(session, out, false);
     for (const scenario::Line& line : parsed.script.lines) executor.run(line);

@@ -260,7 +260,7 @@ class DriverOnALevel {
 
  private:
   scenario::TempFolder folder_;
-  GameSession session_;
+  session::GameSession session_;
   std::ostringstream out_;
   scenario::Executor executor_;
 };

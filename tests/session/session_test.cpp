@@ -34,7 +34,7 @@ class Session : public testing::Test {
   test_support::TempFolder temp;
   const fs::path dir = temp / "save";
   GameContent content;
-  DeviceSettings device;
+  session::DeviceSettings device;
   std::vector<std::string> lines;
 };
 
@@ -45,9 +45,9 @@ TEST_F(Session, TheStoresLastFlushAtQuitStillReports) {
     return disk_full && (op == FileOp::Write || op == FileOp::Truncate) ? SQLITE_FULL : SQLITE_OK;
   });
   const std::string failure =
-      "could not save 1 changes to '" + (dir / GameSession::kStoreFile).string() + "'";
+      "could not save 1 changes to '" + (dir / session::GameSession::kStoreFile).string() + "'";
   {
-    GameSession session(content, dir, device, register_test_scenes);
+    session::GameSession session(content, dir, device, register_test_scenes);
     session.frame();
     disk_full = true;
     // Written between frames: only the quit's flush can save it.

@@ -106,7 +106,7 @@ TEST(PlaySmoke, EveryScenesScreenshotShowsItsKnownObjectsWhereTheyAre) {
     EXPECT_GT(off_background(*image), 300) << "the picture is blank";
 
     // The same frames headless say where the objects are.
-    GameSession session(content(), temp / "headless", DeviceSettings{});
+    session::GameSession session(content(), temp / "headless", session::DeviceSettings{});
     session.load(c.scene);
     for (long i = 0; i < kFrames; ++i) session.frame();
     for (const char* name : c.objects) {
@@ -219,7 +219,7 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
   long started = 0;
   stv::Vec3 start_at;
   float driven = -1;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     stv::SceneObject* car = engine.find("players0");
     ASSERT_TRUE(car);
@@ -243,7 +243,7 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
     }
   };
   std::ostringstream err;
-  EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  EXPECT_EQ(scenario::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0) << err.str();
   ASSERT_EQ(step, Step::Done) << "the drive did not start";
   EXPECT_GT(driven, 2.0f) << "a second and a half of throttle moved the vehicle only this far";
 }
@@ -260,7 +260,7 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
   options.record = temp / "session.scn";
   enum class Step { Menu, Claim, Rewards, Play, Next, Done } step = Step::Menu;
   long since = 0;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     auto after = [&](long n) { return frames >= since + n; };
     auto next = [&](Step s) {
@@ -301,13 +301,14 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the clicks did not lead on";
 
   std::string problem;
   const std::optional<Picture> image = stv::read_png(temp / "shot.png", problem);
   ASSERT_TRUE(image) << problem;
-  GameSession shown(content(), temp / "headless", DeviceSettings{});
+  session::GameSession shown(content(), temp / "headless", session::DeviceSettings{});
   shown.load("PlayerSelection");
   shown.frame();
   const std::optional<stv::ScreenRect> next_button =
@@ -337,13 +338,14 @@ TEST(PlayInput, TheGameSeesTheMachinesClockUnlessOneIsGiven) {
     if (set) options.clock = given;
     std::optional<bool> simulated;
     stv::DateTime seen;
-    options.on_frame = [&](GameSession& session, long) {
+    options.on_frame = [&](session::GameSession& session, long) {
       const stv::SimulatedClock& clock = session.engine().service<stv::SimulatedClock>();
       simulated = clock.simulated();
       seen = clock.now();
     };
     std::ostringstream err;
-    ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+    ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+        << err.str();
     ASSERT_TRUE(simulated);
     EXPECT_EQ(*simulated, set);
     if (set) {
@@ -377,7 +379,7 @@ TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
   long since = 0;
   float held_steer = 0, let_steer = 1, hud_alpha = 1;
   std::optional<Vec2> at;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     GameController* game = engine.find_object_of_type<GameController>();
     stv::SceneObject* car = engine.find("players0");
@@ -429,7 +431,8 @@ TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
     }
   };
   std::ostringstream err;
-  EXPECT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  EXPECT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the mission did not start";
   EXPECT_EQ(hud_alpha, 0) << "no mission ran: its HUD was not faded out";
   EXPECT_GT(held_steer, 0.9f) << "the held steering button did not steer";
@@ -450,7 +453,8 @@ TEST(PlayInput, ABrokenKeysFileIsReportedOnScreenAsWellAsInTheTerminal) {
     options.frames = 20;
     options.screenshot = temp / "shot.png";
     std::ostringstream err;
-    ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+    ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+        << err.str();
     EXPECT_EQ(err.str().find("keys.json") != std::string::npos, broken) << err.str();
     std::string problem;
     const std::optional<Picture> image = stv::read_png(temp / "shot.png", problem);
@@ -474,7 +478,7 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
   long since = 0;
   bool wheel_opened = false;
   int chosen = -1;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     const stv::SceneObject* wheel = engine.find("WheelPanel");
     wheel_opened = wheel_opened || (wheel && wheel->active_in_hierarchy());
@@ -524,7 +528,8 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the settings did not open";
   EXPECT_FALSE(wheel_opened) << "a click through the settings panel opened the fortune wheel";
   EXPECT_EQ(chosen, 2) << "a click on Tilt did not pick it";
@@ -544,7 +549,7 @@ TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
   long since = 0;
   std::vector<stv::ScreenRect> banners;
   std::vector<std::pair<std::string, stv::ScreenRect>> buttons;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     auto next = [&](Step s) {
       step = s;
@@ -590,7 +595,8 @@ TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the pause menu did not open with its medium banner";
   ASSERT_FALSE(buttons.empty());
   std::string problem;
@@ -630,7 +636,7 @@ TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
   stv::Vec3 car_from, car_to;
   std::optional<stv::ScreenRect> marker_from, marker_to;
   float metres_per_pixel = 0;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     stv::SceneObject* car = engine.find("players0");
     ASSERT_TRUE(car);
@@ -670,7 +676,7 @@ TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0) << err.str();
   ASSERT_EQ(step, Step::Done) << "the drive did not start";
   ASSERT_TRUE(marker_from && marker_to) << "the map shows no player marker";
 

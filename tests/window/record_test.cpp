@@ -70,7 +70,7 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
   SDL_Keycode held = 0;
   long started = 0;
   bool jumped = false;
-  options.on_frame = [&](GameSession& session, long frames) {
+  options.on_frame = [&](session::GameSession& session, long frames) {
     stv::Engine& engine = session.engine();
     const GameController* game = engine.find_object_of_type<GameController>();
     switch (step) {
@@ -120,7 +120,8 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp / "save", options, err), 0) << err.str();
+  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the walk, the entry or the drive did not happen";
 
   std::ifstream in(script);

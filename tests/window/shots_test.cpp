@@ -123,7 +123,7 @@ TEST_P(Shots, TheMomentIsDrawnAndKept) {
   bool ran = false;
   std::string failed;
   std::vector<std::string> missing;
-  options.on_frame = [&](GameSession& session, long) {
+  options.on_frame = [&](session::GameSession& session, long) {
     if (ran) return;
     ran = true;
     std::ostringstream said;
@@ -144,7 +144,7 @@ TEST_P(Shots, TheMomentIsDrawnAndKept) {
     session.engine().service<stv::Application>().quit();
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0) << err.str();
   ASSERT_TRUE(ran);
   EXPECT_TRUE(failed.empty()) << failed;
   EXPECT_TRUE(missing.empty()) << "not shown: " << missing.front();
