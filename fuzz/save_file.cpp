@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::streambuf* err = std::cerr.rdbuf(sink.rdbuf());
   std::string a0 = "stuntville", a1 = "--save-dir", a2 = dir.string(), a3 = "prefs";
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
-  const int code = run_cli(4, argv);
+  const int code = app::run_cli(4, argv);
   std::cout.rdbuf(out);
   std::cerr.rdbuf(err);
   if (code != 0 && code != 2) __builtin_trap();

@@ -23,6 +23,8 @@
 
 namespace fs = std::filesystem;
 
+namespace app {
+
 namespace {
 
 constexpr int kBadInput = 2;
@@ -50,7 +52,7 @@ struct Options {
   // play
   std::string window = "1280x720";
   std::optional<std::string> clock;
-  scenario::PlayOptions play;
+  desktop_player::PlayOptions play;
 };
 
 // A number from `low` (itself only when `low_allowed`) to `high`. CLI11's ranges let NaN through, since
@@ -218,8 +220,8 @@ int write_report_files(const scenario::MonkeyResult& result, const scenario::Mon
 
 // The player's own save folder unless one is named; --fresh plays on a folder removed afterwards.
 int play_in_window(const Options& o, const GameContent& content, const scenario::RunOptions& options) {
-  scenario::PlayOptions play = o.play;
-  const auto size = scenario::parse_window_size(o.window);
+  desktop_player::PlayOptions play = o.play;
+  const auto size = desktop_player::parse_window_size(o.window);
   if (!size) {
     std::cerr << "stuntville: --window " << stv::echoed(o.window)
               << ": expected WIDTHxHEIGHT, each from 160 to 16384 pixels\n";
@@ -237,7 +239,7 @@ int play_in_window(const Options& o, const GameContent& content, const scenario:
   std::optional<scenario::TempFolder> temp;
   const fs::path dir = save_folder(o, temp);
   if (dir.empty()) return kBadInput;
-  return scenario::play(content, options.device, dir, play, std::cerr);
+  return desktop_player::play(content, options.device, dir, play, std::cerr);
 }
 
 // The monkey plays on the device the options describe; every run and every replay of the shrinking has a
@@ -313,7 +315,7 @@ int run(int argc, char** argv) {
   play->add_option("--clock", o.clock,
                    "Start the game's clock at this local date-time instead of the machine's (for testing)")
       ->type_name("\"YYYY-MM-DD HH:MM:SS\"");
-  play->footer(KeyBindings().help());
+  play->footer(desktop_player::KeyBindings().help());
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
@@ -339,9 +341,8 @@ int run(int argc, char** argv) {
   }
   if (prefs->parsed()) return print_prefs(o);
 
-  const scenario::ContentLocation where =
-      scenario::locate_content(o.content ? std::optional<fs::path>(*o.content) : std::nullopt,
-                               scenario::executable_path(argc > 0 ? argv[0] : nullptr));
+  const ContentLocation where = locate_content(o.content ? std::optional<fs::path>(*o.content) : std::nullopt,
+                                               executable_path(argc > 0 ? argv[0] : nullptr));
   if (!where.found) {
     std::cerr << "stuntville: " << stv::printable_line(where.problem()) << "\n";
     return kBadInput;
@@ -364,8 +365,7 @@ int run(int argc, char** argv) {
   if (play->parsed()) return play_in_window(o, content, options);
   if (tour->parsed()) {
     options.narrate = true;
-    const fs::path script =
-        scenario::locate_tour(scenario::executable_path(argc > 0 ? argv[0] : nullptr), *where.found);
+    const fs::path script = locate_tour(executable_path(argc > 0 ? argv[0] : nullptr), *where.found);
     return scenario::run_scripts({script.string()}, content, options, std::cout);
   }
   return 0;
@@ -382,3 +382,5 @@ int run_cli(int argc, char** argv) {
     session::InterruptionGuard::end_by(interrupted.signal);
   }
 }
+
+}  // namespace app

@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-namespace scenario {
+namespace app {
 
 fs::path executable_path(const char* argv0) {
   std::error_code ec;
@@ -57,4 +57,4 @@ ContentLocation locate_content(const std::optional<fs::path>& given, const fs::p
   return out;
 }
 
-}  // namespace scenario
+}  // namespace app

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace scenario {
+namespace app {
 
 // The running program's file, from the system; `argv0` made absolute when the system cannot say.
 std::filesystem::path executable_path(const char* argv0);
@@ -33,4 +33,4 @@ ContentLocation locate_content(const std::optional<std::filesystem::path>& given
 std::filesystem::path locate_tour(const std::filesystem::path& executable,
                                   const std::filesystem::path& content);
 
-}  // namespace scenario
+}  // namespace app

@@ -7,6 +7,8 @@
 #include "platform/engine/echo.hpp"
 #include "scenario/spelling.hpp"
 
+namespace desktop_player {
+
 namespace {
 
 struct ActionInfo {
@@ -241,3 +243,5 @@ std::string KeyBindings::panel_help() const {
   }
   return out + "Pad: the left stick steers, the triggers drive and brake\nF1: the debug overlay";
 }
+
+}  // namespace desktop_player

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace desktop_player {
+
 enum class PlayerAction { Throttle, Brake, Left, Right, Handbrake, Nos, Jump, EnterExit, Reset, Pause, Back };
 inline constexpr int kPlayerActionCount = static_cast<int>(PlayerAction::Back) + 1;
 
@@ -50,3 +52,5 @@ class KeyBindings {
   Table keys_;
   Table pad_;
 };
+
+}  // namespace desktop_player

@@ -21,7 +21,7 @@
 #include "platform/sim/ads_policy.hpp"
 #include "platform/sim/clock.hpp"
 
-namespace scenario {
+namespace desktop_player {
 
 namespace {
 
@@ -185,4 +185,4 @@ int play(const GameContent& content, const session::DeviceSettings& device,
   return status;
 }
 
-}  // namespace scenario
+}  // namespace desktop_player

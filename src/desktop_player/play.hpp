@@ -13,7 +13,7 @@
 #include "scenes/content.hpp"
 #include "session/game_session.hpp"
 
-namespace scenario {
+namespace desktop_player {
 
 struct PlayOptions {
   std::string scene;  // empty: the Splash scene, as the phone game starts
@@ -43,4 +43,4 @@ int play(const GameContent& content, const session::DeviceSettings& device,
 // "1280x720" -> {1280, 720}; nothing for any other form or a side outside [160, 16384].
 std::optional<std::pair<int, int>> parse_window_size(const std::string& text);
 
-}  // namespace scenario
+}  // namespace desktop_player

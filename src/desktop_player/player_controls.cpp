@@ -10,6 +10,8 @@
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/text.hpp"
 
+namespace desktop_player {
+
 namespace {
 
 // The vehicle package's keyboard keys for the drive actions.
@@ -209,3 +211,5 @@ void PlayerControls::show_keys_help() {
   for (stv::SceneObject* o : engine_.find_all(kHelpText))
     if (auto* text = o->get_component<stv::Text>()) text->text = keys_help();
 }
+
+}  // namespace desktop_player

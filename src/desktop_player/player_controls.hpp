@@ -20,6 +20,8 @@ class Engine;
 class Text;
 }  // namespace stv
 
+namespace desktop_player {
+
 class SessionRecorder;
 
 class PlayerControls {
@@ -66,3 +68,5 @@ class PlayerControls {
   std::optional<PointerInput> move_;  // the held pointer's last move of this frame
   int help_scene_ = -1;               // the scene whose keys help was filled in
 };
+
+}  // namespace desktop_player

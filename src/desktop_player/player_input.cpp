@@ -9,6 +9,8 @@
 #include "platform/sim/network.hpp"
 #include "platform/ui/pointer.hpp"
 
+namespace desktop_player {
+
 namespace {
 
 struct Apply {
@@ -66,3 +68,5 @@ struct Apply {
 void apply_input(stv::Engine& engine, const PlayerInput& input) {
   std::visit(Apply{engine}, input);
 }
+
+}  // namespace desktop_player

@@ -19,6 +19,8 @@ class Engine;
 class SceneObject;
 }  // namespace stv
 
+namespace desktop_player {
+
 // `device` names what the player pressed for it ("key W", "pad A"), for a recording's reader; may be empty.
 struct KeyInput {
   stv::Key key;
@@ -80,3 +82,5 @@ using PlayerInput = std::variant<KeyInput, ButtonInput, PointerInput, ScrollInpu
 
 // Queues or applies the input in the engine, as the scenario language's matching line does.
 void apply_input(stv::Engine& engine, const PlayerInput& input);
+
+}  // namespace desktop_player

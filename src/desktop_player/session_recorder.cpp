@@ -17,6 +17,8 @@
 #include "scenario/state_hash.hpp"
 #include "session/game_session.hpp"
 
+namespace desktop_player {
+
 namespace {
 
 std::string quote(std::string_view text) {
@@ -237,7 +239,7 @@ void SessionRecorder::finish() {
          " == " + std::to_string(SaveData::find_field(field)->get(SaveData::Instance())));
   line(stored_int(store, SaveKeys::NOS.name));
   line(stored_int(store, SaveKeys::JumpCar.name));
-  line("expect state-hash " + state_hash_text(state_hash(engine, store)));
+  line("expect state-hash " + scenario::state_hash_text(scenario::state_hash(engine, store)));
   out_.close();
 }
 
@@ -245,3 +247,5 @@ void SessionRecorder::line(const std::string& text) {
   out_ << text << '\n';
   out_.flush();
 }
+
+}  // namespace desktop_player

@@ -16,6 +16,8 @@ namespace session {
 class GameSession;
 }
 
+namespace desktop_player {
+
 class SessionRecorder {
  public:
   // Call before the session's game starts: writes the setup and the line that starts the game (`boot`,
@@ -47,3 +49,5 @@ class SessionRecorder {
   long last_input_frame_ = 0;
   bool finished_ = false;
 };
+
+}  // namespace desktop_player

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+namespace scenario {
+
 namespace {
 
 // FNV-1a, 64 bits.
@@ -56,3 +58,5 @@ std::string state_hash_text(uint64_t hash) {
   std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(hash));
   return out;
 }
+
+}  // namespace scenario

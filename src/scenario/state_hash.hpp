@@ -9,6 +9,10 @@
 #include "platform/engine/engine.hpp"
 #include "platform/prefs/pref_store.hpp"
 
+namespace scenario {
+
 uint64_t state_hash(const stv::Engine& engine, const stv::PrefStore& store);
 // 16 lower-case hexadecimal digits, as `expect state-hash` takes them.
 std::string state_hash_text(uint64_t hash);
+
+}  // namespace scenario

@@ -32,7 +32,7 @@ Outcome cli(std::vector<std::string> args) {
   for (std::string& a : args) argv.push_back(a.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  int code = run_cli(static_cast<int>(argv.size()), argv.data());
+  int code = app::run_cli(static_cast<int>(argv.size()), argv.data());
   std::string out = testing::internal::GetCapturedStdout();
   return {code, out, testing::internal::GetCapturedStderr()};
 }
@@ -226,7 +226,7 @@ TEST_F(Cli, ASignalRemovesTheTemporarySaveFolders) {
         setenv("TMPDIR", tmp.c_str(), 1);
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
-        _exit(run_cli(static_cast<int>(argv.size()), argv.data()));
+        _exit(app::run_cli(static_cast<int>(argv.size()), argv.data()));
       }
       close(out[1]);
       std::string seen;

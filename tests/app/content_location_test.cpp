@@ -46,7 +46,7 @@ TEST(ContentLocation, GivenFolderThenBesideTheProgramThenInstalled) {
     fs::create_directories(root / "build/content");  // an empty folder is passed over
     for (const std::string& dir : c.content_in) root.write(dir + "/app.json", "{}");
     const std::optional<fs::path> given = c.given ? std::optional<fs::path>(root / *c.given) : std::nullopt;
-    const scenario::ContentLocation at = scenario::locate_content(given, root / c.program);
+    const app::ContentLocation at = app::locate_content(given, root / c.program);
     if (c.found) {
       ASSERT_TRUE(at.found) << c.what << ": " << at.problem();
       EXPECT_EQ(*at.found, (root / *c.found).lexically_normal()) << c.what;
@@ -59,7 +59,7 @@ TEST(ContentLocation, GivenFolderThenBesideTheProgramThenInstalled) {
 
 TEST(ContentLocation, NothingFoundNamesEveryFolderTriedAndTheOption) {
   test_support::TempFolder root;
-  const scenario::ContentLocation at = scenario::locate_content(std::nullopt, root / "prefix/bin/stuntville");
+  const app::ContentLocation at = app::locate_content(std::nullopt, root / "prefix/bin/stuntville");
   ASSERT_FALSE(at.found);
   const std::string beside = (root / "prefix/bin/content").string();
   const std::string installed = (root / "prefix/share/stuntville/content").string();
@@ -68,7 +68,7 @@ TEST(ContentLocation, NothingFoundNamesEveryFolderTriedAndTheOption) {
 }
 
 TEST(ContentLocation, ThisProgramIsFoundOnDisk) {
-  const fs::path self = scenario::executable_path("test_app");
+  const fs::path self = app::executable_path("test_app");
   EXPECT_TRUE(self.is_absolute()) << self;
   EXPECT_TRUE(fs::is_regular_file(self)) << self;
 }

@@ -67,7 +67,7 @@ std::string remote_values(const std::string& text, const fs::path&) {
 std::string key_file(const std::string& text, const fs::path& folder) {
   std::ofstream(folder / "keys.json") << "{\"keys\": {\"Jump\": " << text << "}}";
   std::vector<std::string> problems;
-  KeyBindings::load(folder, problems);
+  desktop_player::KeyBindings::load(folder, problems);
   return problems.empty() ? "accepted" : problems.front();
 }
 

@@ -35,7 +35,7 @@ Outcome prefs_command(const fs::path& save_dir, std::string option = {}) {
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), option.data()};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int code = run_cli(option.empty() ? 4 : 5, argv);
+  const int code = app::run_cli(option.empty() ? 4 : 5, argv);
   std::string out = testing::internal::GetCapturedStdout();
   return {code, out, testing::internal::GetCapturedStderr()};
 }
@@ -203,7 +203,7 @@ Outcome prefs_command_as_ordinary_user(fs::perms folder_mode) {
     if (!freopen(err.c_str(), "w", stderr) || !freopen(out.c_str(), "w", stdout)) return 101;
     std::string a0 = "stuntville", a1 = "--save-dir", a2 = save.string(), a3 = "prefs";
     char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data()};
-    const int exit_code = run_cli(4, argv);
+    const int exit_code = app::run_cli(4, argv);
     fflush(stdout);
     fflush(stderr);
     return exit_code;

@@ -9,10 +9,10 @@
 
 namespace {
 
-using A = PlayerAction;
+using A = desktop_player::PlayerAction;
 
 TEST(KeyBindings, DefaultsCoverTheKeyboardAndThePad) {
-  const KeyBindings b;
+  const desktop_player::KeyBindings b;
   struct Case {
     const char* name;
     bool pad;
@@ -53,7 +53,7 @@ TEST(KeyBindings, DefaultsCoverTheKeyboardAndThePad) {
 
 TEST(KeyBindings, FileReplacesWhatItNamesAndTakesItsKeysFromOtherActions) {
   std::vector<std::string> problems;
-  const KeyBindings b = KeyBindings::parse(
+  const desktop_player::KeyBindings b = desktop_player::KeyBindings::parse(
       R"({"keys": {"jump": ["W", "Return"], "reset": [], "nos": "F12"}, "pad": {"reset": "A"}})", "keys.json",
       problems);
   EXPECT_EQ(problems, std::vector<std::string>{});
@@ -98,7 +98,7 @@ TEST(KeyBindings, ProblemsNameTheFileAndThePlaceAndLeaveTheDefaults) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> problems;
-    const KeyBindings b = KeyBindings::parse(c.text, "k.json", problems);
+    const desktop_player::KeyBindings b = desktop_player::KeyBindings::parse(c.text, "k.json", problems);
     ASSERT_EQ(problems.size(), c.problems.size()) << c.text;
     for (size_t i = 0; i < problems.size(); ++i)
       EXPECT_EQ(problems[i].substr(0, c.problems[i].size()), c.problems[i]) << c.text << "\n" << problems[i];
@@ -107,13 +107,15 @@ TEST(KeyBindings, ProblemsNameTheFileAndThePlaceAndLeaveTheDefaults) {
     EXPECT_EQ(b.pad_buttons(A::Jump), std::vector<std::string>{"A"}) << c.text;
   }
   std::vector<std::string> huge;
-  KeyBindings::parse("{\"keys\": {\"" + std::string(1 << 22, 'j') + "\": \"K\"}}", "k.json", huge);
+  desktop_player::KeyBindings::parse("{\"keys\": {\"" + std::string(1 << 22, 'j') + "\": \"K\"}}", "k.json",
+                                     huge);
   ASSERT_EQ(huge.size(), 1u);
   EXPECT_LT(huge[0].size(), 1000u);
   EXPECT_NE(huge[0].find("jjj\"... (4194304 bytes)"), std::string::npos) << huge[0].substr(0, 300);
   // A good entry beside a bad one still applies.
   std::vector<std::string> problems;
-  const KeyBindings b = KeyBindings::parse(R"({"keys": {"jump": "?", "reset": "K"}})", "k.json", problems);
+  const desktop_player::KeyBindings b =
+      desktop_player::KeyBindings::parse(R"({"keys": {"jump": "?", "reset": "K"}})", "k.json", problems);
   EXPECT_EQ(problems.size(), 1u);
   EXPECT_EQ(b.key_action("K"), A::Reset);
 }
@@ -121,13 +123,13 @@ TEST(KeyBindings, ProblemsNameTheFileAndThePlaceAndLeaveTheDefaults) {
 TEST(KeyBindings, LoadReadsTheSaveFoldersFileWhenThereIsOne) {
   test_support::TempFolder temp;
   std::vector<std::string> problems;
-  EXPECT_EQ(KeyBindings::load(temp.path(), problems).key_action("J"), A::Jump);
+  EXPECT_EQ(desktop_player::KeyBindings::load(temp.path(), problems).key_action("J"), A::Jump);
   EXPECT_EQ(problems, std::vector<std::string>{});
   temp.write("keys.json", R"({"keys": {"jump": "K"}})");
-  EXPECT_EQ(KeyBindings::load(temp.path(), problems).key_action("K"), A::Jump);
+  EXPECT_EQ(desktop_player::KeyBindings::load(temp.path(), problems).key_action("K"), A::Jump);
   EXPECT_EQ(problems, std::vector<std::string>{});
   temp.write("keys.json", R"({"keys": {"jump": 1}})");
-  EXPECT_EQ(KeyBindings::load(temp.path(), problems).key_action("J"), A::Jump);
+  EXPECT_EQ(desktop_player::KeyBindings::load(temp.path(), problems).key_action("J"), A::Jump);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], (temp / "keys.json").string() + ": /keys/jump: expected a key name, got 1");
 }

@@ -52,7 +52,7 @@ class Controls : public testing::Test {
   // An interstitial's sequence: 1.8 s of game time, and the advert's 5 s in front of the game, which
   // waits behind it.
   void through_interstitial() { seconds(7.5); }
-  void start(const char* scene, KeyBindings bindings = {}) {
+  void start(const char* scene, desktop_player::KeyBindings bindings = {}) {
     session.load(scene);
     controls.emplace(engine(), std::move(bindings));
     frames(2);
@@ -81,7 +81,7 @@ class Controls : public testing::Test {
 
   test_support::TempFolder temp;
   session::GameSession session;
-  std::optional<PlayerControls> controls;
+  std::optional<desktop_player::PlayerControls> controls;
 };
 
 TEST_F(Controls, DriveKeysHoldThePackagesKeysUntilTheirLastKeyLetsGo) {
@@ -183,8 +183,9 @@ TEST_F(Controls, BackPressesTheShownBackButtonElseTheGamesBackKey) {
 
 TEST_F(Controls, RemappedKeysAndPadButtonsPlayTheirActions) {
   std::vector<std::string> problems;
-  start("Gameplay", KeyBindings::parse(R"({"keys": {"throttle": "I", "pause": "W"}, "pad": {"pause": "A"}})",
-                                       "keys.json", problems));
+  start("Gameplay",
+        desktop_player::KeyBindings::parse(
+            R"({"keys": {"throttle": "I", "pause": "W"}, "pad": {"pause": "A"}})", "keys.json", problems));
   ASSERT_EQ(problems, std::vector<std::string>{});
   event(Kind::KeyDown, "I");
   frames(1);

@@ -143,15 +143,15 @@ class Recording : public testing::Test {
   test_support::TempFolder temp;
   const std::filesystem::path file = temp / "play.scn";
   session::GameSession session{shipped(), temp / "save", desktop()};
-  std::optional<SessionRecorder> recorder;
-  std::optional<PlayerControls> controls;
+  std::optional<desktop_player::SessionRecorder> recorder;
+  std::optional<desktop_player::PlayerControls> controls;
 };
 
 TEST_F(Recording, ASessionFromTheMenusIntoAVehicleReplaysHeadlessToTheSameState) {
   engine().service<stv::AdsPolicy>().set_viewer_closes(true);
   recorder.emplace(session, file);
   session.boot();
-  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  controls.emplace(engine(), desktop_player::KeyBindings{}, &*recorder);
   ASSERT_NO_FATAL_FAILURE(until_scene("MainMenu"));
   ASSERT_NO_FATAL_FAILURE(click("ClaimBtns0"));  // the first day's reward: 500 coins
   key("Escape");                                 // back closes the calendar
@@ -226,7 +226,7 @@ TEST_F(Recording, TheSetupCarriesTheSaveFoldersKeysAndRemoteValues) {
   temp.write("save/remote-config.json", R"({"live": 1.6, "flag": true, "note": "two words"})");
   recorder.emplace(session, file, "MainMenu");
   session.load("MainMenu");
-  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  controls.emplace(engine(), desktop_player::KeyBindings{}, &*recorder);
   frames(3);
   recorder->finish();
   const std::string text = recorded();
@@ -242,7 +242,7 @@ TEST_F(Recording, TheSetupCarriesTheSaveFoldersKeysAndRemoteValues) {
 TEST_F(Recording, AFileThatCannotBeWrittenIsNamed) {
   const std::filesystem::path bad = temp / "no such folder" / "play.scn";
   try {
-    SessionRecorder r(session, bad);
+    desktop_player::SessionRecorder r(session, bad);
     FAIL() << "the recorder opened " << bad;
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -257,7 +257,7 @@ TEST_F(Recording, TheFileIsTheOwnersWhateverTheUmask) {
   std::filesystem::permissions(old_file, std::filesystem::perms::all);
   const mode_t old_umask = umask(0);
   recorder.emplace(session, file, "MainMenu");
-  SessionRecorder over_old(session, old_file, "MainMenu");
+  desktop_player::SessionRecorder over_old(session, old_file, "MainMenu");
   umask(old_umask);
   for (const std::filesystem::path& f : {file, old_file})
     EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(f).permissions()), 0600u) << f;
@@ -270,7 +270,7 @@ TEST_F(Recording, TheFileIsTheOwnersWhateverTheUmask) {
 TEST_F(Recording, AMinimisedWindowIsTheGameInTheBackgroundAndRecordsAsPauseAndResume) {
   recorder.emplace(session, file, "MainMenu");
   session.load("MainMenu");
-  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  controls.emplace(engine(), desktop_player::KeyBindings{}, &*recorder);
   const stv::Application& app = engine().service<stv::Application>();
   event(Kind::WindowShown, "");  // as the window opens
   frames(3);
@@ -299,22 +299,22 @@ TEST_F(Recording, AMinimisedWindowIsTheGameInTheBackgroundAndRecordsAsPauseAndRe
 TEST_F(Recording, EditsFromTheOverlayReplayAsScriptLines) {
   recorder.emplace(session, file, "MainMenu");
   session.load("MainMenu");
-  controls.emplace(engine(), KeyBindings{}, &*recorder);
+  controls.emplace(engine(), desktop_player::KeyBindings{}, &*recorder);
   frames(3);
   stv::SceneObject& music = *engine().find("mainMenuSound");
   auto& source = *music.get_component<stv::AudioSource>();
-  controls->send(FieldInput{source, "pitch", 1.5f});
-  controls->send(FieldInput{source, "volume", 1.0f});
+  controls->send(desktop_player::FieldInput{source, "pitch", 1.5f});
+  controls->send(desktop_player::FieldInput{source, "volume", 1.0f});
   frames(1);
-  controls->send(FieldInput{source, "loop", false});
+  controls->send(desktop_player::FieldInput{source, "loop", false});
   auto& caption = engine().create_object("Caption \"A\"").add_component<stv::Text>();
-  controls->send(FieldInput{caption, "text", std::string("two \"words\"")});
+  controls->send(desktop_player::FieldInput{caption, "text", std::string("two \"words\"")});
   auto& layout = caption.object().add_component<stv::RectLayout>();
-  controls->send(FieldInput{layout, "size", stv::Vec3{40, 20, 0}});
+  controls->send(desktop_player::FieldInput{layout, "size", stv::Vec3{40, 20, 0}});
   frames(2);
   stv::SceneObject& calendar = *engine().find("Canvas");
-  controls->send(ActiveInput{calendar, false});
-  controls->send(PlaceInput{music, {1.5f, -2, 30}, 90});
+  controls->send(desktop_player::ActiveInput{calendar, false});
+  controls->send(desktop_player::PlaceInput{music, {1.5f, -2, 30}, 90});
   frames(1);
   recorder->finish();
   EXPECT_EQ(source.pitch(), 1.5f);

@@ -122,7 +122,7 @@ TEST(DriveToWorld, AScriptWithADriveReplaysToTheSameState) {
     std::ostringstream out;
     scenario::Executor executor(session, out, false);
     for (const scenario::Line& line : parsed.script.lines) executor.run(line);
-    return state_hash(session.engine(), session.store());
+    return scenario::state_hash(session.engine(), session.store());
   };
   EXPECT_EQ(play(), play());
 }

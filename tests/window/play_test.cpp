@@ -210,7 +210,7 @@ struct HatchbackEntry {
 // and from there the keys do the rest.
 TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
   test_support::TempFolder temp;
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 20;
@@ -243,7 +243,8 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
     }
   };
   std::ostringstream err;
-  EXPECT_EQ(scenario::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  EXPECT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the drive did not start";
   EXPECT_GT(driven, 2.0f) << "a second and a half of throttle moved the vehicle only this far";
 }
@@ -253,7 +254,7 @@ TEST(PlayInput, TheEnterKeyGetsInAndHoldingThrottleDrivesTheVehicle) {
 // selection. The recording of it replays headless and passes.
 TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingReplays) {
   test_support::TempFolder temp;
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.frames = 60 * 40;
   options.screenshot = temp / "shot.png";
@@ -301,7 +302,7 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+  ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
       << err.str();
   ASSERT_EQ(step, Step::Done) << "the clicks did not lead on";
 
@@ -331,7 +332,7 @@ TEST(PlayInput, TheGameSeesTheMachinesClockUnlessOneIsGiven) {
   for (const bool set : {false, true}) {
     SCOPED_TRACE(set ? "given" : "the machine's");
     test_support::TempFolder temp;
-    scenario::PlayOptions options;
+    desktop_player::PlayOptions options;
     options.lockstep = true;
     options.scene = "MainMenu";
     options.frames = 30;
@@ -344,7 +345,7 @@ TEST(PlayInput, TheGameSeesTheMachinesClockUnlessOneIsGiven) {
       seen = clock.now();
     };
     std::ostringstream err;
-    ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+    ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
         << err.str();
     ASSERT_TRUE(simulated);
     EXPECT_EQ(*simulated, set);
@@ -370,7 +371,7 @@ void mouse_at(Vec2 point, bool down) {
 // beside the hatchback as in the key test; the jump offer, the mission and the steering are the mouse's.
 TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
   test_support::TempFolder temp;
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 40;
@@ -431,7 +432,7 @@ TEST(PlayInput, TheMouseSteersWithTheOnScreenButtonsInAMission) {
     }
   };
   std::ostringstream err;
-  EXPECT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+  EXPECT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
       << err.str();
   ASSERT_EQ(step, Step::Done) << "the mission did not start";
   EXPECT_EQ(hud_alpha, 0) << "no mission ran: its HUD was not faded out";
@@ -447,13 +448,13 @@ TEST(PlayInput, ABrokenKeysFileIsReportedOnScreenAsWellAsInTheTerminal) {
     test_support::TempFolder temp;
     fs::create_directories(temp / "save");
     std::ofstream(temp / "save" / "keys.json") << (broken ? "{\"keys\": {\"jump\": 5" : "{\"keys\": {}}");
-    scenario::PlayOptions options;
+    desktop_player::PlayOptions options;
     options.lockstep = true;
     options.scene = "LevelSelection";
     options.frames = 20;
     options.screenshot = temp / "shot.png";
     std::ostringstream err;
-    ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+    ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
         << err.str();
     EXPECT_EQ(err.str().find("keys.json") != std::string::npos, broken) << err.str();
     std::string problem;
@@ -470,7 +471,7 @@ TEST(PlayInput, ABrokenKeysFileIsReportedOnScreenAsWellAsInTheTerminal) {
 // under the settings panel: a click on it does nothing, and the panel's own buttons take theirs.
 TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
   test_support::TempFolder temp;
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = "MainMenu";
   options.frames = 60 * 30;
@@ -528,7 +529,7 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+  ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
       << err.str();
   ASSERT_EQ(step, Step::Done) << "the settings did not open";
   EXPECT_FALSE(wheel_opened) << "a click through the settings panel opened the fortune wheel";
@@ -540,7 +541,7 @@ TEST(PlayLayers, AClickOnAButtonUnderTheOpenSettingsDoesNothing) {
 // picture where no banner is.
 TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
   test_support::TempFolder temp;
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 30;
@@ -595,7 +596,7 @@ TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+  ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
       << err.str();
   ASSERT_EQ(step, Step::Done) << "the pause menu did not open with its medium banner";
   ASSERT_FALSE(buttons.empty());
@@ -625,7 +626,7 @@ TEST(PlayLayers, TheBannersOverThePauseMenuCoverNoneOfItsButtons) {
 // map's scale, and on screen, where the last frame shows the marker at its rectangle.
 TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
   test_support::TempFolder temp;
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 30;
@@ -676,7 +677,8 @@ TEST(PlayGuidance, TheMapsPlayerMarkerMovesWithTheVehicle) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0)
+      << err.str();
   ASSERT_EQ(step, Step::Done) << "the drive did not start";
   ASSERT_TRUE(marker_from && marker_to) << "the map shows no player marker";
 

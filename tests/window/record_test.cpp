@@ -61,7 +61,7 @@ SDL_Keycode walk_key(const stv::SceneObject& walker, const stv::SceneObject& tar
 TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
   test_support::TempFolder temp;
   const std::filesystem::path script = temp / "play.scn";
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = "Gameplay";
   options.frames = 60 * 30;
@@ -120,7 +120,7 @@ TEST(PlayRecord, AWalkIntoTheHatchbackAndADriveReplayHeadlessToTheSameEnd) {
     }
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
+  ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp / "save", options, err), 0)
       << err.str();
   ASSERT_EQ(step, Step::Done) << "the walk, the entry or the drive did not happen";
 

@@ -115,7 +115,7 @@ TEST_P(Shots, TheMomentIsDrawnAndKept) {
   scenario::ParseResult parsed = scenario::parse_script(shot.script, shot.name);
   ASSERT_FALSE(parsed.error) << parsed.error->message;
 
-  scenario::PlayOptions options;
+  desktop_player::PlayOptions options;
   options.lockstep = true;
   options.scene = shot.scene;
   options.frames = 60 * 120;
@@ -144,7 +144,8 @@ TEST_P(Shots, TheMomentIsDrawnAndKept) {
     session.engine().service<stv::Application>().quit();
   };
   std::ostringstream err;
-  ASSERT_EQ(scenario::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0) << err.str();
+  ASSERT_EQ(desktop_player::play(content(), session::DeviceSettings{}, temp.path(), options, err), 0)
+      << err.str();
   ASSERT_TRUE(ran);
   EXPECT_TRUE(failed.empty()) << failed;
   EXPECT_TRUE(missing.empty()) << "not shown: " << missing.front();

@@ -1,5 +1,5 @@
 #include "app/cli.hpp"
 
 int main(int argc, char** argv) {
-  return run_cli(argc, argv);
+  return app::run_cli(argc, argv);
 }
