@@ -57,6 +57,44 @@ bool in_platform(const std::string& folder) {
   return folder == "platform" || folder.starts_with("platform/");
 }
 
+// The program over the game, from the bottom: one game state, the headless scenario runner, the desktop
+// player, the command line. Each includes the layers below its own, never one above.
+struct ProgramLayer {
+  const char* folder;
+  const char* keeps;  // why nothing above it may be included
+};
+const std::vector<ProgramLayer>& program_layers() {
+  static const std::vector<ProgramLayer> all{
+      {"session",
+       "session/ is what any front end links, with neither the scenario runner, the window nor "
+       "the command line"},
+      {"scenario", "scenario/ runs headless, with neither the window nor the command line"},
+      {"desktop_player", "desktop_player/ runs without the command line"},
+      {"app", ""},
+  };
+  return all;
+}
+
+// 0 for platform/, 1 for the game folders, then 2 and up for the program's layers in order.
+int layer_of(const std::string& folder) {
+  if (in_platform(folder)) return 0;
+  const auto& layers = program_layers();
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (folder == layers[i].folder) return static_cast<int>(i) + 2;
+  return 1;
+}
+
+// Why `from` may not include a folder of a higher layer.
+std::string layer_rule(const std::string& from) {
+  const int layer = layer_of(from);
+  if (layer == 0) return "platform/ includes nothing from the game";
+  if (layer == 1)
+    return from +
+           "/ is game code: it includes nothing of the program over it (session/, scenario/, "
+           "desktop_player/, app/)";
+  return program_layers()[layer - 2].keeps;
+}
+
 // "platform/physics/detail/world_impl.hpp": a header its folder keeps to itself.
 bool in_detail(const std::string& path) {
   return path.starts_with("detail/") || path.find("/detail/") != std::string::npos;
@@ -175,9 +213,9 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
       if (lib->only_in) {
         if (from != lib->only_in)
           problems.push_back(where(inc) + ": only " + lib->only_in + "/ uses " + lib->name + "; " +
-                             (from == "desktop_player" ? "desktop_player/ reaches it through " +
-                                                             std::string(lib->only_in) + "/'s own headers"
-                                                       : from + "/ runs without a window"));
+                             (from == "desktop_player" || from == "app"
+                                  ? from + "/ reaches it through " + lib->only_in + "/'s own headers"
+                                  : from + "/ runs without a window"));
         continue;
       }
       if (in_platform(from)) continue;
@@ -199,8 +237,8 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
                          "/ runs without a window");
       continue;
     }
-    if (in_platform(from) && !in_platform(*to)) {
-      problems.push_back(where(inc) + ": platform/ includes nothing from the game");
+    if (layer_of(*to) > layer_of(from)) {
+      problems.push_back(where(inc) + ": " + layer_rule(from));
       continue;
     }
     graph[from].emplace(*to, &inc);  // keeps the first include of each edge

@@ -1,6 +1,8 @@
 // The layering of src/, checked from the #include lines of its sources:
-// - platform/ is the engine layer and includes nothing from the game;
-// - the game folders reach third-party libraries only through platform/ (the executable in app/ may use
+// - from the bottom: platform/ (the engine layer), the game folders, session/ (one game state),
+//   scenario/ (the scripts, their runner and the monkey), desktop_player/, app/ (the command line); a
+//   folder includes nothing from a layer above its own;
+// - the game folders reach third-party libraries only through platform/ (the command line in app/ may use
 //   the command-line library, nothing else);
 // - only platform/desktop uses the window, graphics, text, picture and debug-interface libraries, and only
 //   the desktop player in desktop_player/ includes platform/desktop;

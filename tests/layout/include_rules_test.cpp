@@ -25,7 +25,8 @@ std::vector<std::string> check(const Tree& tree) {
   return layout::check_includes(layout::read_includes(root.path()));
 }
 
-// A tree that keeps every rule: the game over the platform, the executable over both.
+// A tree that keeps every rule: the game over the platform, and over the game one game state, the scenario
+// runner, the desktop player and the command line, each over the ones below it.
 const Tree kLayered{
     {"platform/engine/engine.hpp", "#pragma once\n#include <vector>\n"},
     {"platform/physics/world.cpp",
@@ -41,7 +42,13 @@ const Tree kLayered{
     {"platform/desktop/window.cpp",
      "#include <SDL.h>\n#include <epoxy/gl.h>\n#include <png.h>\n#include <imgui.h>\n"
      "#include \"platform/engine/engine.hpp\"\n"},
-    {"desktop_player/play.cpp", "#include \"platform/desktop/window.hpp\"\n"},
+    {"session/game_session.hpp", "#pragma once\n#include \"core/controller.hpp\"\n"},
+    {"scenario/runner.cpp", "#include \"session/game_session.hpp\"\n#include \"core/controller.hpp\"\n"},
+    {"desktop_player/play.cpp",
+     "#include \"platform/desktop/window.hpp\"\n#include \"scenario/runner.hpp\"\n"
+     "#include \"session/game_session.hpp\"\n"},
+    {"app/cli.cpp",
+     "#include <CLI/CLI.hpp>\n#include \"desktop_player/play.hpp\"\n#include \"scenario/runner.hpp\"\n"},
 };
 
 TEST(IncludeRules, SourcesKeepTheLayering) {
@@ -134,6 +141,47 @@ TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
        {{"core/detail/state.hpp", "#pragma once\n"},
         {"desktop_player/play.cpp", "#include \"core/detail/state.hpp\"\n"}},
        {"src/desktop_player/play.cpp:1", "private to core/"}},
+      {"a game folder including the game state",
+       {{"core/boot.cpp",
+         "#include \"platform/engine/engine.hpp\"\n#include \"session/game_session.hpp\"\n"}},
+       {"src/core/boot.cpp:2 includes \"session/game_session.hpp\"",
+        "core/ is game code: it includes nothing of the program over it"}},
+      {"the game state including the scenario runner",
+       {{"session/game_session.cpp",
+         "#include \"session/game_session.hpp\"\n#include \"scenario/runner.hpp\"\n"}},
+       {"src/session/game_session.cpp:2 includes \"scenario/runner.hpp\"",
+        "session/ is what any front end links"}},
+      {"the game state including the desktop player",
+       {{"session/game_session.cpp", "#include \"desktop_player/play.hpp\"\n"}},
+       {"src/session/game_session.cpp:1", "session/ is what any front end links"}},
+      {"the game state including the command line",
+       {{"session/game_session.cpp", "#include \"app/cli.hpp\"\n"}},
+       {"src/session/game_session.cpp:1", "session/ is what any front end links"}},
+      {"the game state including the command-line library",
+       {{"session/game_session.cpp", "#include <CLI/CLI.hpp>\n"}},
+       {"src/session/game_session.cpp:1", "reaches CLI11"}},
+      {"the scenario runner including the desktop player",
+       {{"scenario/runner.cpp",
+         "#include \"session/game_session.hpp\"\n#include \"desktop_player/play.hpp\"\n"}},
+       {"src/scenario/runner.cpp:2 includes \"desktop_player/play.hpp\"", "scenario/ runs headless"}},
+      {"the scenario runner including the command line",
+       {{"scenario/runner.cpp", "#include \"app/cli.hpp\"\n"}},
+       {"src/scenario/runner.cpp:1", "scenario/ runs headless"}},
+      {"the scenario runner including the desktop player's window",
+       {{"scenario/runner.cpp", "#include \"platform/desktop/window.hpp\"\n"}},
+       {"src/scenario/runner.cpp:1",
+        "only the desktop player in desktop_player/ includes platform/desktop/"}},
+      {"the scenario runner including the window library",
+       {{"scenario/runner.cpp", "#include <SDL.h>\n"}},
+       {"src/scenario/runner.cpp:1", "only platform/desktop/ uses SDL2; scenario/ runs without a window"}},
+      {"the desktop player including the command line",
+       {{"desktop_player/keys.cpp", "#include \"app/cli.hpp\"\n"}},
+       {"src/desktop_player/keys.cpp:1 includes \"app/cli.hpp\"",
+        "desktop_player/ runs without the command line"}},
+      {"the command line including the window library",
+       {{"app/cli.cpp", "#include <SDL.h>\n"}},
+       {"src/app/cli.cpp:1",
+        "only platform/desktop/ uses SDL2; app/ reaches it through platform/desktop/'s own headers"}},
       {"two game folders including each other",
        {{"ads/brain.cpp", "#include \"ads/facade.hpp\"\n#include \"core/controller.hpp\"\n"}},
        {"folders include each other: ads -> core -> ads",
