@@ -24,17 +24,20 @@ struct KindInfo {
   const char* level_root;     // the level objects' names, with the index after
   const char* offer_panel;    // null: no offer (parking)
   const char* accept_button;  // on the offer panel
+  const char* decline_button;
   const char* accept_event;
 };
 
 constexpr std::array<KindInfo, kMissionKinds> kKinds = {{
-    {"jump", "levels", "objectivePanel", "AcceptMissionJumpBtn", "Accept_Jump_Mission"},
+    {"jump", "levels", "objectivePanel", "AcceptMissionJumpBtn", "DeclineMissionJumpBtn",
+     "Accept_Jump_Mission"},
     {"mega ramp", "MegaRams_Levels", "objectivePanel_MegaRamp", "AcceptMissionMegaRampBtn",
-     "Accept_MegaRamp_Mission"},
+     "DeclineMissionMegaRampBtn", "Accept_MegaRamp_Mission"},
     {"wooden ramp", "WoodRamp_Levels", "objectivePanel_Woodramp", "AcceptMissionWoodRampBtn",
-     "Accept_WoodenJump_Mission"},
-    {"race", "Race_Levels", "objectivePanelRace", "AcceptMissionRaceBtn", "Accept_Race_Mission"},
-    {"parking", nullptr, nullptr, nullptr, nullptr},
+     "DeclineMissionWoodRampBtn", "Accept_WoodenJump_Mission"},
+    {"race", "Race_Levels", "objectivePanelRace", "AcceptMissionRaceBtn", "DeclineMissionRACEBtn",
+     "Accept_Race_Mission"},
+    {"parking", nullptr, nullptr, nullptr, nullptr, nullptr},
 }};
 
 const KindInfo& info(MissionKind kind) {
@@ -289,29 +292,39 @@ std::vector<std::string> MonkeyDriver::walk_to_a_vehicle(stv::Engine& engine) {
   return lines;
 }
 
-std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& random) {
-  const stv::SceneObject* character = character_of(engine);
-  if (!character) return {};
-  // A panel over the game (the pause menu, a result, a dialogue) or a clock that stands still takes the
-  // thumbs off the controls: the other hands tap what the panel offers. An offer is taken here, though.
-  const bool held = stv::top_modal_panel(engine) || !(engine.time().effective_time_scale() > 0);
-  // On foot: to the nearest vehicle, and in.
-  if (character->active_in_hierarchy()) return held ? std::vector<std::string>{} : walk_to_a_vehicle(engine);
-  const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
-  if (!controller || !player_object(engine)) return {};
-  // An offer on screen: the errand was for it, or the monkey takes it anyway now and then.
+// An offer on screen: taken when the errand was for it, turned down when the errand is for another kind
+// (the player is on the way elsewhere; the offer's panel would take every tap), either at random without
+// an errand.
+std::vector<std::string> MonkeyDriver::answer_offer(stv::Engine& engine, std::mt19937& random) {
   for (size_t k = 0; k < kMissionKinds; ++k) {
     const KindInfo& i = kKinds[k];
     if (!i.offer_panel || !shown(engine, i.offer_panel)) continue;
-    const stv::SceneObject* accept = engine.find(i.accept_button);
-    const std::optional<stv::Vec2> at = accept ? finger_point(engine, *accept) : std::nullopt;
-    if (at && (errand_ == static_cast<MissionKind>(k) || std::bernoulli_distribution(0.5)(random))) {
+    const MissionKind kind = static_cast<MissionKind>(k);
+    const bool take = errand_ ? *errand_ == kind : std::bernoulli_distribution(0.5)(random);
+    const char* button = take ? i.accept_button : i.decline_button;
+    const stv::SceneObject* o = engine.find(button);
+    const std::optional<stv::Vec2> at = o ? finger_point(engine, *o) : std::nullopt;
+    if (!at) continue;
+    if (take) {
       errand_.reset();
       errand_steps_ = arrived_steps_ = 0;
-      return {tap_at_line(*at, i.accept_button), "wait 0.50s"};
     }
+    return {tap_at_line(*at, button), "wait 0.50s"};
   }
-  if (held) return {};
+  return {};
+}
+
+std::vector<std::string> MonkeyDriver::next(stv::Engine& engine, std::mt19937& random) {
+  const stv::SceneObject* character = character_of(engine);
+  if (!character) return {};
+  if (std::vector<std::string> lines = answer_offer(engine, random); !lines.empty()) return lines;
+  // A panel over the game (the pause menu, a result, a dialogue) or a clock that stands still takes the
+  // thumbs off the controls: the other hands tap what the panel offers.
+  if (stv::top_modal_panel(engine) || !(engine.time().effective_time_scale() > 0)) return {};
+  // On foot: to the nearest vehicle, and in.
+  if (character->active_in_hierarchy()) return walk_to_a_vehicle(engine);
+  const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
+  if (!controller || !player_object(engine)) return {};
   if (const std::optional<Level> level = active_level(engine)) return play_level(engine, *level);
   route_level_ = nullptr;
   if (!controller->can_control) return {};

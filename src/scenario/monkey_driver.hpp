@@ -54,6 +54,7 @@ class MonkeyDriver {
   std::vector<std::string> play_level(stv::Engine& engine, const Level& level);
   std::vector<std::string> drift(stv::Engine& engine, const LevelContent& row);
   std::vector<std::string> walk_to_a_vehicle(stv::Engine& engine);
+  std::vector<std::string> answer_offer(stv::Engine& engine, std::mt19937& random);
 
   const GameContent& content_;
   MissionTally tally_;
