@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "platform/vehicles/wheel.hpp"
 
@@ -174,8 +175,10 @@ PadInputs RouteDriver::step(const VehicleState& v, float dt) {
 }
 
 VehicleState vehicle_state(const stv::VehicleController& vehicle) {
+  // A body the game holds still (a countdown, a parking spot's stop) cannot be driven either.
+  const stv::RigidBody* body = vehicle.rigid_body();
   return {vehicle.transform().position(), vehicle.transform().forward(), vehicle.forward_speed(),
-          vehicle.can_control};
+          vehicle.can_control && !(body && body->is_kinematic())};
 }
 
 VehicleShape vehicle_shape(const stv::VehicleController& vehicle) {

@@ -30,7 +30,7 @@ struct VehicleState {
   stv::Vec3 position;
   stv::Vec3 forward;         // the heading
   float speed = 0;           // km/h along the heading, negative when rolling backwards
-  bool controllable = true;  // false: held still (a countdown); such time counts for nothing
+  bool controllable = true;  // false: the game holds it still (a countdown); such time counts for nothing
 };
 
 // What the steering needs of the vehicle.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/input/input.hpp"
+#include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/mobile_inputs.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "support/engine_fixture.hpp"
@@ -95,6 +96,17 @@ TEST_F(RouteDriverTest, HeldUpByAWallItBacksOffTriesAgainAndGivesUpSayingWhere) 
   EXPECT_NEAR(driver.distance_left(), at.z + 80, 3);
   EXPECT_EQ(driver.piece(), "through the wall");
   EXPECT_EQ(driver.step(vehicle_state(car()), 0.02f).pedals, 0);  // given up: it asks for nothing more
+}
+
+TEST_F(RouteDriverTest, TimeTheGameHoldsTheVehicleStillDoesNotCountAsHeldUp) {
+  std::vector<RoutePoint> route{{car().transform().position(), "start"}, {{0, 0, 60}, "ahead"}};
+  RouteDriver driver(route, 3, vehicle_shape(car()));
+  // A countdown's hold, far longer than the driver waits before backing off.
+  car().rigid_body()->hold_freeze("countdown");
+  EXPECT_EQ(drive(driver, route, 30), RouteDriver::State::Driving);
+  EXPECT_LT(car().transform().position().z, 1);
+  car().rigid_body()->release_freeze("countdown");
+  EXPECT_EQ(drive(driver, route, 20), RouteDriver::State::Arrived);
 }
 
 }  // namespace
