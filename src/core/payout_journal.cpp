@@ -1,5 +1,6 @@
 #include "core/payout_journal.hpp"
 
+#include <map>
 #include <string>
 
 #include "core/game_prefs.hpp"
@@ -8,6 +9,11 @@
 #include "platform/sdk/shown_ads.hpp"
 
 namespace {
+
+// The advert each source was last paid by, as its number among the adverts shown.
+struct AdvertsCredited {
+  std::map<std::string, size_t> by_source;
+};
 
 struct ModeLevel {
   const char* mode;
@@ -70,10 +76,15 @@ void journal_change(std::string_view key, double before, double after, const Pay
   row.mode = where.mode;
   row.level = where.level;
   row.cause = std::string(cause_name(why.cause));
-  // The advert that paid is the one shown last: its format and its number among this run's adverts.
+  // The advert that paid is the one shown last (its format and its number among this run's adverts),
+  // once for each source: a reward granted again with no advert shown since (an interstitial that was
+  // not ready) names none.
   const auto& shown = engine.service<stv::ShownAds>().all();
-  if (why.cause == PayCause::Advert && !shown.empty())
+  size_t& credited = engine.service<AdvertsCredited>().by_source[row.source];
+  if (why.cause == PayCause::Advert && !shown.empty() && credited != shown.size()) {
+    credited = shown.size();
     row.advert =
         std::string(stv::shown_format_name(shown.back().format)) + " #" + std::to_string(shown.size());
+  }
   prefs().journal(std::move(row));
 }

@@ -173,9 +173,9 @@ std::map<std::string, double> InvariantWatch::check_journal() {
     changes[r.key] += r.change;
     const std::string reason = stv::describe(r);
     // A tap's reason answers to a tap, an event, an advert or a scene load; an advert pays each reason
-    // once; the game's own play (a landing, a pickup), which logs nothing, once a frame.
-    if (r.cause == "advert") {
-      if (r.advert.empty()) fail("payout", reason + " was paid by an advert, but no advert was shown");
+    // once; the game's own play (a landing, a pickup), which logs nothing, once a frame. A reward of an
+    // advert that names none (granted without one) answers to a tap like any other.
+    if (r.cause == "advert" && !r.advert.empty()) {
       if (!advert_paid_.insert(r.key + " " + r.source + " " + r.advert).second)
         fail("payout", reason + " was paid twice for one advert (" + r.advert + ")");
     } else if (r.cause == "script") {
