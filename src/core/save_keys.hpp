@@ -80,6 +80,12 @@ struct SaveKeys {
   static inline const IntKey cotrolset{"cotrolset"};
   static inline const IntKey GRAPH{"GRAPH"};
   static inline const StringKey QualityLevel{"QualityLevel"};
+  // Accessibility: a colour-blind-safe palette (1) or the game's own colours (0), the interface's size as
+  // a factor of its layouts, held keys toggled by a press (1) or held (0), camera shake reduced (1).
+  static inline const IntKey ColourSafe{"ColourSafe"};
+  static inline const FloatKey UiScale{"UiScale", 1.0f};
+  static inline const IntKey ToggleKeys{"ToggleKeys"};
+  static inline const IntKey ReducedShake{"ReducedShake"};
 
   // Keys of the wheel, timers, rating, pet and daily calendar.
   static inline const IntKey RadomValue{"RadomValue"};

@@ -1,5 +1,7 @@
 #include "desktop_player/player_controls.hpp"
 
+#include "core/accessibility.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -64,6 +66,9 @@ stv::SceneObject* shown_button(const stv::Engine& engine, const char* name) {
 }
 
 // "key:W" -> "key W", "pad:A" -> "pad A".
+// The holder of a drive action toggled on: "toggle" is what a recording names as its device.
+constexpr const char* kLatch = "toggle";
+
 std::string device_name(const std::string& source) {
   std::string out = source;
   std::replace(out.begin(), out.end(), ':', ' ');
@@ -101,6 +106,11 @@ void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2 screen) {
       const auto action = key ? bindings_.key_action(event.name) : bindings_.pad_action(event.name);
       // A key held down repeats its down event.
       if (!action || !held_.insert(source).second) return;
+      // With held keys toggled, a press of a drive key holds it until the next press of one of its keys.
+      if (drive_key(*action) && accessibility().toggle_keys) {
+        const bool latched = holders_[static_cast<int>(*action)].contains(kLatch);
+        return latched ? release(*action, kLatch) : press(*action, kLatch);
+      }
       return press(*action, source);
     }
     case Kind::KeyUp:
@@ -108,7 +118,8 @@ void PlayerControls::handle(const stv::DeviceEvent& event, stv::Vec2 screen) {
       const bool key = event.kind == Kind::KeyUp;
       const std::string source = (key ? "key:" : "pad:") + event.name;
       if (held_.erase(source) == 0) return;
-      // The bindings do not change while a key is held, so it plays the action it pressed.
+      // The bindings do not change while a key is held, so it plays the action it pressed; a toggled key
+      // holds through its latch, which its release leaves alone.
       const auto action = key ? bindings_.key_action(event.name) : bindings_.pad_action(event.name);
       if (action) release(*action, source);
       return;

@@ -1,6 +1,7 @@
 // The main menu: play, settings (volume, control scheme, graphics quality), exit, free coins by
 // advert, the link buttons, the balances and the loading screen into the showroom.
 #include "camera/my_camera.hpp"
+#include "menus/accessibility_setting.hpp"
 #include "menus/graphic_setting.hpp"
 #include "menus/main_menu.hpp"
 #include "platform/engine/camera.hpp"
@@ -36,6 +37,14 @@ void build_settings(MenuBuild& b, MainMenu& menu, stv::SceneObject& canvas) {
     stv::Button& choice = b.button("GraphicSettingBtn" + std::to_string(id), quality, kQualities[id],
                                    {{graphics, "controlSet", id}});
     graphics.GLOW[static_cast<size_t>(id)] = b.object("GLOW" + std::to_string(id), &choice.object(), false);
+  }
+  stv::SceneObject& access = b.object("AccessibilitySetting", &dialog);
+  auto& settings = access.add_component<AccessibilitySetting>();
+  const char* ops[] = {"ColourSafe", "UiScale", "ToggleKeys", "ReducedShake"};
+  for (size_t id = 0; id < std::size(ops); ++id) {
+    stv::Button& choice =
+        b.button("AccessibilityBtn" + std::to_string(id), access, ops[id], {{settings, ops[id]}});
+    settings.captions[id] = choice.object().find_child("Caption")->get_component<stv::Text>();
   }
   b.button("SettingCloseBtn", dialog, "Close",
            {{menu, "Save"}, {menu, "HIDEMED"}, {closer, "SetActive", false}});

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/accessibility.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/prefs/save_dir.hpp"
@@ -57,6 +58,7 @@ void GameSession::start_engine(const stv::DateTime& clock, const stv::AdsPolicy*
   closing_log_.set_sink(sink);
   store_ = std::make_unique<stv::PrefStore>(save_dir_ / kStoreFile, e.log());
   use_prefs(*store_, e);
+  apply_accessibility(e);
   e.random().seed(device_.seed);
   auto& app = e.service<stv::Application>();
   app.set_version(device_.version);

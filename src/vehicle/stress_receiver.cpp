@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/accessibility.hpp"
+#include "core/save_keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/noise.hpp"
 
@@ -21,7 +23,9 @@ void StressReceiver::InduceStress(float stress) {
 
 void StressReceiver::update() {
   stv::Transform& t = transform();
-  const float shake = std::pow(_trauma, TraumaExponent);
+  // The player may ask for less: the trauma and its decay stay, only the movement is smaller.
+  const float shake = std::pow(_trauma, TraumaExponent) *
+                      (SaveKeys::ReducedShake.get() != 0 ? Accessibility::kReducedShake : 1.0f);
   if (shake > 0) {
     const float now = static_cast<float>(engine().time().time);
     const stv::Vec3 p = scale(MaximumTranslationShake, noise3(0, now)) * shake;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/save_keys.hpp"
+
 #include <string>
 #include <vector>
 
@@ -112,6 +114,43 @@ TEST_F(Controls, DriveKeysHoldThePackagesKeysUntilTheirLastKeyLetsGo) {
   frames(1);
   EXPECT_FALSE(input().get_key(stv::Key::Up));
   EXPECT_FALSE(input().get_key(stv::Key::W));
+}
+
+// With held keys toggled, a press of a drive key holds it until the next press of any of its keys; the
+// ups change nothing, and the choice is read as it stands at each press.
+TEST_F(Controls, ToggledDriveKeysHoldFromOnePressToTheNext) {
+  start("Gameplay");
+  SaveKeys::ToggleKeys.set(1);
+  event(Kind::KeyDown, "Up");
+  event(Kind::KeyUp, "Up");
+  frames(1);
+  EXPECT_TRUE(input().get_key(stv::Key::Up)) << "held after the key is let go";
+  event(Kind::KeyDown, "Left");
+  event(Kind::KeyUp, "Left");
+  event(Kind::KeyDown, "W");  // the throttle's other key lets it go
+  frames(1);
+  EXPECT_FALSE(input().get_key(stv::Key::Up));
+  EXPECT_TRUE(input().get_key(stv::Key::Left));
+  event(Kind::KeyUp, "W");
+  event(Kind::KeyDown, "W");
+  frames(1);
+  EXPECT_TRUE(input().get_key(stv::Key::Up));
+  // Back to holding: a held key plays as ever, and a toggled one is let go by its next press.
+  SaveKeys::ToggleKeys.set(0);
+  event(Kind::KeyDown, "Down");
+  frames(1);
+  EXPECT_TRUE(input().get_key(stv::Key::Down));
+  event(Kind::KeyUp, "Down");
+  event(Kind::KeyUp, "W");
+  frames(1);
+  EXPECT_FALSE(input().get_key(stv::Key::Down));
+  EXPECT_TRUE(input().get_key(stv::Key::Up));
+  SaveKeys::ToggleKeys.set(1);
+  event(Kind::KeyDown, "Up");
+  event(Kind::KeyDown, "A");
+  frames(1);
+  EXPECT_FALSE(input().get_key(stv::Key::Up));
+  EXPECT_FALSE(input().get_key(stv::Key::Left));
 }
 
 TEST_F(Controls, ActionKeysPressTheButtonsTheSceneShows) {

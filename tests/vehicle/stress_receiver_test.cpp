@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/accessibility.hpp"
+#include "core/game_prefs.hpp"
+#include "core/save_keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/noise.hpp"
 #include "vehicle/stress_receiver.hpp"
@@ -86,6 +93,37 @@ TEST_F(StressReceiverTest, PausedGameHoldsTheShake) {
   engine.set_time_scale(0);
   for (int i = 0; i < 10; ++i) engine.frame(1.0f / 60);
   EXPECT_EQ(shake._trauma, trauma);
+}
+
+// With the shake reduced, the same stress moves the camera a fifth as far, for as long, and leaves it
+// where it was.
+TEST(ReducedShake, MovesTheCameraAFifthAsFarAndPutsItBack) {
+  stv::Log log;
+  stv::PrefStore store(log);
+  auto lens_offsets = [&](bool reduced) {
+    stv::Engine engine;
+    use_prefs(store, engine);
+    SaveKeys::ReducedShake.set(reduced ? 1 : 0);
+    stv::SceneObject& lens = engine.create_object("Lens", &engine.create_object("ChaseCamera"));
+    auto& shake = lens.add_component<StressReceiver>();
+    engine.frame(1.0f / 60);
+    shake.InduceStress(0.5f);
+    std::vector<float> out;
+    for (int i = 0; i < 40; ++i) {
+      engine.frame(1.0f / 60);
+      out.push_back(lens.transform().local_position().x);
+    }
+    EXPECT_LT(lens.transform().local_position().magnitude(), 1e-5f);
+    return out;
+  };
+  const std::vector<float> full = lens_offsets(false), reduced = lens_offsets(true);
+  ASSERT_EQ(full.size(), reduced.size());
+  float largest = 0;
+  for (size_t i = 0; i < full.size(); ++i) {
+    EXPECT_NEAR(reduced[i], full[i] * Accessibility::kReducedShake, 1e-5f) << i;
+    largest = std::max(largest, std::fabs(full[i]));
+  }
+  EXPECT_GT(largest, 0.05f);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ struct Painter {
 }  // namespace
 
 void collect_overlay(const Engine& engine, DrawList& out) {
-  Painter paint{out, ui_scale(out.screen)};
+  Painter paint{out, ui_scale(engine, out.screen)};
   const Pointer* pointer = engine.find_service<Pointer>();
   visit_ui(engine, out.screen, [&](const UiVisit& v) {
     if (!v.laid_out || v.alpha <= 0) return;

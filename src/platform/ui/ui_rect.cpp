@@ -10,6 +10,7 @@
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_trigger.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/interface_size.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/screen_layers.hpp"
 #include "platform/ui/slider.hpp"
@@ -71,6 +72,11 @@ float ui_scale(Vec2 screen) {
   return std::max(0.0f, std::min(screen.x / kReferenceScreen.x, screen.y / kReferenceScreen.y));
 }
 
+float ui_scale(const Engine& engine, Vec2 screen) {
+  const InterfaceSize* size = engine.find_service<InterfaceSize>();
+  return ui_scale(screen) * (size ? size->factor : 1.0f);
+}
+
 ScreenRect place_rect(const RectLayout& layout, const ScreenRect& parent, float scale) {
   if (layout.fill_parent) return parent;
   const Vec2 extent = parent.size();
@@ -95,7 +101,7 @@ std::optional<ScreenRect> screen_rect(const SceneObject& object, Vec2 screen) {
   if (!canvas_of(object)) return std::nullopt;
   std::vector<const SceneObject*> chain;
   for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
-  const float scale = ui_scale(screen);
+  const float scale = ui_scale(object.engine(), screen);
   ScreenRect rect = whole_screen(screen);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     rect = ui_detail::rect_in(**it, (*it)->get_component<RectLayout>(), rect, scale);

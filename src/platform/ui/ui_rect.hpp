@@ -35,6 +35,8 @@ struct ScreenRect {
 
 // Screen pixels per reference pixel.
 float ui_scale(Vec2 screen);
+// The same for the game's interface in `engine`: times its InterfaceSize.
+float ui_scale(const Engine& engine, Vec2 screen);
 // Where `layout` puts its object inside the parent's rect, at `scale` screen pixels per reference pixel.
 ScreenRect place_rect(const RectLayout& layout, const ScreenRect& parent, float scale);
 // The object's rect: through the layouts of its parents from its canvas (which covers the screen) down;
@@ -143,7 +145,7 @@ void visit_subtree(SceneObject& o, const ScreenRect& parent, float scale, float 
 
 template <class F>
 void visit_ui(const Engine& engine, Vec2 screen, F&& visit) {
-  const float scale = ui_scale(screen);
+  const float scale = ui_scale(engine, screen);
   std::vector<ui_detail::LaterPanel>& later = ui_detail::later_panels();
   later.clear();
   for (SceneObject* c : ui_detail::canvases_in_draw_order(engine))

@@ -4,6 +4,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/interface_size.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/rect_layout.hpp"
 #include "platform/ui/screen_layers.hpp"
@@ -137,6 +138,21 @@ TEST_F(UiRectTest, AnchorPivotSizeAndPositionPlaceARectInsideItsParentScaledToTh
     engine.destroy(root);
     engine.flush_destroyed();
   }
+}
+
+// The interface's size scales sizes and offsets from the anchors alike, and the pointer hits what is drawn
+// at that size: a point inside the larger button only reaches it at the larger size.
+TEST_F(UiRectTest, TheInterfaceSizeScalesLayoutsAndThePointersHits) {
+  SceneObject& c = canvas();
+  SceneObject& b = button("Big", c, {200, 100}, {100, 50});
+  const Vec2 screen{1920, 1080};
+  EXPECT_EQ(stv::screen_rect(b, screen), (ScreenRect{{150, 75}, {250, 125}}));
+  const Vec2 edge{290, 145};  // outside at 100%, inside at 150%
+  EXPECT_EQ(stv::ui_object_at(engine, edge, screen), nullptr);
+  engine.service<stv::InterfaceSize>().factor = 1.5f;
+  EXPECT_EQ(stv::screen_rect(b, screen), (ScreenRect{{225, 112.5f}, {375, 187.5f}}));
+  EXPECT_EQ(stv::ui_object_at(engine, edge, screen), &b);
+  EXPECT_EQ(stv::ui_object_at(engine, {200, 100}, screen), nullptr) << "the old centre is left behind";
 }
 
 TEST_F(UiRectTest, ATurnedParentCarriesItsChildrenRoundItsCentreUpright) {
