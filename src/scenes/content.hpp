@@ -121,6 +121,18 @@ struct ShowroomVehicle {
   int CoinsPrice = 0;
 };
 
+// What a vehicle's handling is meant to measure, each as [low, high] (the handling test drives it).
+struct HandlingRange {
+  float low = 0, high = 0;
+};
+struct HandlingRanges {
+  HandlingRange restHeight;    // m, the chassis's underside above level ground at rest
+  HandlingRange zeroTo60;      // s, from rest to 60 km/h at full throttle
+  HandlingRange topSpeed;      // km/h on level ground
+  HandlingRange braking100;    // m, from 100 km/h to rest on the brake
+  HandlingRange coast100To50;  // s, from 100 to 50 km/h off the throttle and brake
+};
+
 // The same vehicle in the Gameplay scene (its PlayerStats and body).
 struct GameplayVehicle {
   int playerID = 0;
@@ -133,6 +145,11 @@ struct GameplayVehicle {
   stv::Vec3 size;
   float maxSpeed = 0;  // km/h
   float fuelCapacity = 0;
+  float wheelRadius = 0, suspensionRest = 0;  // m
+  float chassisHeight = 0;                    // m, the chassis box's centre above the vehicle's origin
+  float engineForce = 0;                      // N at the driven wheels, all together
+  float brakeForce = 0;                       // N per braked wheel
+  HandlingRanges handling;
 };
 
 struct VehiclesContent {

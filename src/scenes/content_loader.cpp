@@ -5,15 +5,18 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <map>
 
 #include "core/play_mode.hpp"
 #include "core/scenes.hpp"
 #include "platform/engine/registry.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/services/application.hpp"
 #include "scenes/caption_text.hpp"
 #include "scenes/game_types.hpp"
+#include "scenes/vehicle_blueprint.hpp"
 
 using stv::ContentNode;
 using stv::Vec3;
@@ -211,9 +214,30 @@ ShowroomVehicle read_showroom_vehicle(const ContentNode& n) {
   return v;
 }
 
+std::string metres(float m) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", static_cast<double>(m));
+  return text;
+}
+
+HandlingRange read_handling_range(const ContentNode& n, float max) {
+  if (n.size() != 2) n.fail("expected [low, high], got " + std::to_string(n.size()) + " entries");
+  HandlingRange r{n.at(size_t{0}).to_float(0, max), n.at(size_t{1}).to_float(0, max)};
+  if (r.low > r.high) n.fail("the low end is above the high end");
+  return r;
+}
+
+HandlingRanges read_handling(const ContentNode& n) {
+  n.allow_only({"restHeight", "zeroTo60", "topSpeed", "braking100", "coast100To50"});
+  return {read_handling_range(n.at("restHeight"), 10), read_handling_range(n.at("zeroTo60"), 600),
+          read_handling_range(n.at("topSpeed"), 1000), read_handling_range(n.at("braking100"), 10000),
+          read_handling_range(n.at("coast100To50"), 600)};
+}
+
 GameplayVehicle read_gameplay_vehicle(const ContentNode& n) {
   n.allow_only({"playerID", "CarName", "Lock", "Distance", "Height", "Pitch", "TimeForRot", "temp",
-                "BrakLightIndex", "mass", "size", "maxSpeed", "fuelCapacity"});
+                "BrakLightIndex", "mass", "size", "maxSpeed", "fuelCapacity", "wheelRadius", "suspensionRest",
+                "chassisHeight", "engineForce", "brakeForce", "handling"});
   GameplayVehicle v;
   v.playerID = n.at("playerID").to_int(0, 1000000);
   v.CarName = read_word(n.at("CarName"));
@@ -228,6 +252,17 @@ GameplayVehicle read_gameplay_vehicle(const ContentNode& n) {
   v.size = read_size(n.at("size"));
   v.maxSpeed = n.at("maxSpeed").to_float(1, 1000);
   v.fuelCapacity = n.at("fuelCapacity").to_float(1, 10000);
+  v.wheelRadius = n.at("wheelRadius").to_float(0.1f, 3);
+  v.suspensionRest = n.at("suspensionRest").to_float(0.05f, 2);
+  v.chassisHeight = n.at("chassisHeight").to_float(-10, 10);
+  v.engineForce = n.at("engineForce").to_float(1, 1000000);
+  v.brakeForce = n.at("brakeForce").to_float(1, 1000000);
+  v.handling = read_handling(n.at("handling"));
+  // A chassis resting on the ground scrapes and holds the vehicle back: it must clear the ground at rest.
+  const float clearance = stv::rest_clearance(player_blueprint(v), stv::kGravity);
+  if (!(clearance > 0))
+    n.fail("the " + v.CarName + "'s chassis would touch the ground at rest (its underside at " +
+           metres(clearance) + " m; raise chassisHeight, or make wheelRadius or suspensionRest longer)");
   return v;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
+#include "scenes/vehicle_blueprint.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/renderer_materials.hpp"
 #include "vehicle/stress_receiver.hpp"
@@ -110,14 +111,14 @@ void build_rivals(GameplayBuild& b) {
 
 stv::SceneObject& build_player_vehicle(stv::Engine& e, const GameplayVehicle& v, const std::string& name,
                                        stv::Vec3 position) {
-  stv::VehicleBlueprint blueprint;
+  stv::VehicleBlueprint blueprint = player_blueprint(v);
   blueprint.name = name;
-  blueprint.tag = "Player";
   blueprint.position = position;
-  blueprint.mass = v.mass;
-  blueprint.chassis_size = v.size;
   stv::SceneObject& vehicle = stv::build_vehicle(e, blueprint);
-  vehicle.get_component<stv::VehicleController>()->max_speed = v.maxSpeed;
+  auto* drive = vehicle.get_component<stv::VehicleController>();
+  drive->max_speed = v.maxSpeed;
+  drive->engine_force = v.engineForce;
+  drive->brake_force = v.brakeForce;
   auto* tank = vehicle.get_component<stv::FuelTank>();
   tank->capacity = v.fuelCapacity;
   tank->fuel = v.fuelCapacity;

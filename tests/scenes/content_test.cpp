@@ -121,6 +121,17 @@ const Breakage kBreakages[] = {
     {"vehicles.json", "showroom", "\"Speed\": 45", "\"Speed\": 101",
      "/showroom/0/Speed: 101 is out of range 0..100"},
     {"vehicles.json", "phone", "[0, 1, 2, 3, 4, 5]", "[0, 9]", "/phone/1: no vehicle has playerID 9"},
+    // Sitting 6 cm lower on its springs than its 1.8 m box is deep: the chassis would lie on the road.
+    {"vehicles.json", "\"CarName\": \"Pickup\"", "\"chassisHeight\": 0.8", "\"chassisHeight\": 0.45",
+     "/gameplay/1: the Pickup's chassis would touch the ground at rest (its underside at -0.061 m; raise "
+     "chassisHeight, or make wheelRadius or suspensionRest longer)"},
+    {"vehicles.json", "\"CarName\": \"Truck\"", "\"wheelRadius\": 0.55", "\"wheelRadius\": 0.25",
+     "/gameplay/4: the Truck's chassis would touch the ground at rest (its underside at -0.011 m; raise "
+     "chassisHeight, or make wheelRadius or suspensionRest longer)"},
+    {"vehicles.json", "\"CarName\": \"Muscle\"", "\"topSpeed\": [190, 220]", "\"topSpeed\": [220, 190]",
+     "/gameplay/2/handling/topSpeed: the low end is above the high end"},
+    {"vehicles.json", "\"CarName\": \"Rally\"", "\"zeroTo60\": [1.6, 2.4]", "\"zeroTo60\": [1.6]",
+     "/gameplay/3/handling/zeroTo60: expected [low, high], got 1 entries"},
     {"wheel.json", "prizes", "[0, 500, 0, 300", "[0, 50, 0, 300",
      "/prizes/1: segment 1 is captioned \"500\", so its prize must be 500"},
     {"wheel.json", "prizes", "0, 500]", "0]", "/prizes: expected 10 prizes, one per segment, got 9"},

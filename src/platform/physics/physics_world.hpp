@@ -29,6 +29,7 @@ class RigidBody;
 
 enum class TriggerPhase { Enter, Stay, Exit };
 
+constexpr float kGravity = 9.81f;  // downwards, until set otherwise
 constexpr float kUnboundedDistance = std::numeric_limits<float>::infinity();
 
 class PhysicsWorld {

@@ -1,5 +1,7 @@
 #include "platform/vehicles/vehicle_builder.hpp"
 
+#include <algorithm>
+
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -34,6 +36,9 @@ SceneObject& build_vehicle(Engine& engine, const VehicleBlueprint& bp, SceneObje
     o.transform().set_local_position({x, bp.wheel_height, z});
     Wheel& w = o.add_component<Wheel>();
     w.radius = bp.wheel_radius;
+    w.rest_length = bp.suspension_rest;
+    w.suspension_distance = bp.suspension_travel;
+    w.spring = bp.spring;
     return w;
   };
   const float half_track = bp.track / 2, half_base = bp.wheelbase / 2;
@@ -52,6 +57,17 @@ SceneObject& build_vehicle(Engine& engine, const VehicleBlueprint& bp, SceneObje
   rear.handbrake = true;
   engine.end_build();
   return root;
+}
+
+float rest_origin_height(const VehicleBlueprint& bp, float gravity) {
+  // Each spring pushes with spring x compression x body mass, so four carry the weight at g / (4 spring),
+  // and the suspension bottoms out at its travel.
+  const float sag = std::min(gravity / (4 * bp.spring), bp.suspension_travel);
+  return bp.suspension_rest - sag + bp.wheel_radius - bp.wheel_height;
+}
+
+float rest_clearance(const VehicleBlueprint& bp, float gravity) {
+  return rest_origin_height(bp, gravity) + bp.chassis_center.y - bp.chassis_size.y / 2;
 }
 
 }  // namespace stv

@@ -25,8 +25,16 @@ struct VehicleBlueprint {
   float track = 1.6f;         // left to right wheel
   float wheelbase = 2.7f;     // front to rear wheel
   float wheel_radius = 0.35f;
+  float suspension_rest = 0.3f;     // suspension length at rest, unloaded
+  float suspension_travel = 0.25f;  // how far it compresses from there
+  float spring = 40.0f;             // per unit of body mass
 };
 
 SceneObject& build_vehicle(Engine& engine, const VehicleBlueprint& blueprint, SceneObject* parent = nullptr);
+
+// On level ground at rest, its weight shared by its four wheels: how high the vehicle's origin stands, and
+// how far the chassis box's underside clears the ground (at or below zero it lies on the ground).
+float rest_origin_height(const VehicleBlueprint& blueprint, float gravity);
+float rest_clearance(const VehicleBlueprint& blueprint, float gravity);
 
 }  // namespace stv
