@@ -144,6 +144,10 @@ TEST_F(ShippedWorldLook, WalkingAndDrivingShowTheWorldInTheShippedColours) {
 // The walking character's camera follows it, so the view stays on the character as it walks off.
 TEST_F(ShippedWorldLook, TheWalkingViewFollowsTheCharacter) {
   const stv::Vec3 start = character_object().transform().position();
+  // Turned a little to the right first: straight ahead the parked vehicle stands in the way.
+  engine.service<stv::Input>().press_key(stv::Key::Right);
+  seconds(0.3);
+  engine.service<stv::Input>().release_key(stv::Key::Right);
   engine.service<stv::Input>().press_key(stv::Key::Up);
   seconds(2);
   engine.service<stv::Input>().release_key(stv::Key::Up);

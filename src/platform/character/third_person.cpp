@@ -6,6 +6,9 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/registry.hpp"
 #include "platform/input/input.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/raycast_hit.hpp"
 #include "platform/physics/rigid_body.hpp"
 
 namespace stv {
@@ -19,7 +22,44 @@ Quat yaw_of(Quat rotation) {
   return Quat::angle_axis(std::atan2(f.x, f.z) * kRad2Deg, Vec3::up());
 }
 
+// Rays ahead of the walk, at shin, waist and head height and fanned to the sides, reach this far past the
+// capsule's skin.
+constexpr float kHeights[] = {0.2f, 0.5f, 0.85f};  // shares of the capsule's height
+constexpr float kFan[] = {-40.0f, 0.0f, 40.0f};    // degrees either side of the walk
+constexpr float kReachBeyond = 0.1f;
+
 }  // namespace
+
+Vec3 ThirdPersonCharacter::blocked_by_vehicles(Vec3 walk) const {
+  const float speed = walk.magnitude();
+  if (speed <= 0) return walk;
+  float radius = 0.3f, height = 1.8f;
+  Vec3 base = transform().position();
+  if (const auto* capsule = get_component<CapsuleCollider>()) {
+    radius = capsule->radius();
+    height = capsule->height();
+    base = transform().transform_point(capsule->center()) - Vec3::up() * (height / 2);
+  }
+  PhysicsWorld& physics = engine().service<PhysicsWorld>();
+  const float reach = radius + speed * engine().time().fixed_delta_time + kReachBeyond;
+  const Vec3 ahead = walk / speed;
+  for (float share : kHeights)
+    for (float fan : kFan) {
+      RaycastHit hit;
+      const Vec3 from = base + Vec3::up() * (height * share);
+      if (!physics.raycast(from, Quat::angle_axis(fan, Vec3::up()) * ahead, hit, reach, kDefaultRaycastLayers,
+                           QueryTriggers::Ignore, &object()))
+        continue;
+      const RigidBody* other = hit.rigidbody.get();
+      if (!other || other->wheel_count() == 0) continue;
+      Vec3 into = hit.normal;
+      into.y = 0;
+      into = into.normalized();
+      const float toward = dot(walk, into);
+      if (toward < 0) walk = walk - into * toward;
+    }
+  return walk;
+}
 
 Vec2 ThirdPersonCharacter::input() const {
   const Input& in = engine().service<Input>();
@@ -45,8 +85,8 @@ void ThirdPersonCharacter::fixed_update() {
         yaw_of(Quat::angle_axis(in.x * turn_speed * dt, Vec3::up()) * transform().rotation()));
   const Vec3 velocity = body->velocity();
   if (in.y != 0) {
-    const Vec3 along =
-        yaw_of(transform().rotation()) * Vec3::forward() * (in.y * (in.y > 0 ? walk_speed : back_speed));
+    const Vec3 along = blocked_by_vehicles(yaw_of(transform().rotation()) * Vec3::forward() *
+                                           (in.y * (in.y > 0 ? walk_speed : back_speed)));
     body->set_velocity({along.x, velocity.y, along.z});
     walking_ = true;
   } else if (walking_) {

@@ -12,7 +12,8 @@ class RigidBody;
 // Walks its rigid body: the walk keys (up / W, down / S) or the "Vertical" axis along its forward, the turn
 // keys (left / A, right / D) or the "Horizontal" axis about the vertical. It leaves the body alone while
 // nothing is held, so whatever else moves the character (a push, a placement) is not undone; on the step
-// a walk ends it stops. A frozen (kinematic) body is not walked.
+// a walk ends it stops. A frozen (kinematic) body is not walked. It cannot push a vehicle (a body on
+// wheels): the part of its walk that would go into one is dropped, so it stops at it or slides along.
 class ThirdPersonCharacter : public Component {
  public:
   float walk_speed = 4.0f;    // m/s at full input
@@ -30,6 +31,8 @@ class ThirdPersonCharacter : public Component {
   static void describe(TypeBuilder<ThirdPersonCharacter>& t);
 
  private:
+  // The walk velocity without what would push into a vehicle ahead.
+  Vec3 blocked_by_vehicles(Vec3 walk) const;
   bool walking_ = false;
 };
 

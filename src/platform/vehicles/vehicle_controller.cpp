@@ -17,6 +17,7 @@ namespace {
 constexpr float kMsToKmh = 3.6f;
 constexpr float kRollingResistance = 0.06f;  // share of the brake force that slows a coasting vehicle
 constexpr float kReverseForce = 0.5f;        // share of the engine force when reversing
+constexpr float kStandstill = 1.5f;          // km/h either way, below which the brake engages reverse
 
 float clamp11(float v) {
   return v < -1 ? -1 : (v > 1 ? 1 : v);
@@ -116,6 +117,7 @@ void VehicleController::setup_wheels() {
     b->set_wheel_enabled(w.index_, w.enabled());
   }
   apply_grip(0);
+  if (!is_active_and_enabled()) hold();  // a parked vehicle stands on its brakes
 }
 
 void VehicleController::apply_grip(float handbrake) {
@@ -145,21 +147,27 @@ void VehicleController::fixed_update() {
                          : std::min(1.0f, nos_gauge_ + nos_refill * dt);
   const float top = max_speed + (boosting_ ? nos_top_speed : 0.0f);
 
+  // Reverse engages only at a standstill with the brake alone held, and stays while it is; rolling either
+  // way faster than that, the brake brakes.
+  const bool brake_alone = engine_running_ && in.brake > 0 && in.throttle == 0;
+  if (!brake_alone)
+    reversing_ = false;
+  else if (std::abs(fwd) < kStandstill)
+    reversing_ = true;
+
   float drive = 0;
-  bool reversing = false;
   if (engine_running_) {
     if (in.throttle > 0 && fwd < top) {
       const float r = std::max(0.0f, fwd) / top;
       drive = in.throttle * engine_force * (boosting_ ? nos_force : 1.0f) * clamp01(1 - r * r * r * r);
-    } else if (in.brake > 0 && in.throttle == 0 && fwd < 1 && -fwd < reverse_speed) {
+    } else if (reversing_ && -fwd < reverse_speed) {
       drive = -in.brake * engine_force * kReverseForce;
-      reversing = true;
     }
   }
   float brake = 0;
   if (!can_control)
     brake = brake_force;  // brakes to rest
-  else if (in.brake > 0 && !reversing)
+  else if (in.brake > 0 && !reversing_)
     brake = in.brake * brake_force;
   else if (drive == 0)
     brake = kRollingResistance * brake_force;  // coasting
@@ -232,6 +240,7 @@ void VehicleController::describe(TypeBuilder<VehicleController>& t) {
           [](C& c, bool on) { on ? c.start_engine() : c.stop_engine(); })
       .property("nos_gauge", &C::nos_gauge, &C::set_nos_gauge)
       .property("boosting", &C::boosting)
+      .property("reversing", &C::reversing)
       .property("behavior", &C::behavior, &C::set_behavior)
       .property("grounded_wheels", &C::grounded_wheels)
       .property<bool>("airborne", [](const C& c) { return !c.wheels().empty() && c.grounded_wheels() == 0; })

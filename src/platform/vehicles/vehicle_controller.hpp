@@ -57,6 +57,8 @@ class VehicleController : public VehicleComponent {
   float nos_gauge() const { return nos_gauge_; }
   void set_nos_gauge(float g);
   bool boosting() const { return boosting_; }
+  // Driving backwards on the brake (engaged from a standstill, see fixed_update).
+  bool reversing() const { return reversing_; }
 
   // Chooses a behaviour preset (behavior_presets()); a bad index is refused with an error line.
   bool set_behavior(int index);
@@ -86,6 +88,7 @@ class VehicleController : public VehicleComponent {
   DriveInputs device_;
   bool engine_running_ = true;
   bool boosting_ = false;
+  bool reversing_ = false;
   float nos_gauge_ = 1.0f;
   int behavior_ = static_cast<int>(Behavior::Grip);
   float steer_angle_ = 0;
