@@ -2,6 +2,7 @@
 
 #include "core/scene_start_event.hpp"
 #include "platform/physics/collider.hpp"
+#include "scenes/flat_surface.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 #include "scenes/reward_panels.hpp"
 #include "scenes/scene_setting.hpp"
@@ -24,9 +25,8 @@ stv::SceneObject& GameplayBuild::posed(const std::string& name, const Pose& pose
 stv::SceneObject& GameplayBuild::surface(const std::string& name, stv::SceneObject* parent, float width,
                                          float length) {
   stv::SceneObject& o = object(name, parent);
-  const float x = width / 2, z = length / 2;
-  o.add_component<stv::MeshCollider>().set_mesh({{-x, 0, -z}, {x, 0, -z}, {-x, 0, z}, {x, 0, z}},
-                                                {0, 2, 1, 1, 2, 3});
+  FlatMesh mesh = flat_surface_mesh(width, length);
+  o.add_component<stv::MeshCollider>().set_mesh(std::move(mesh.vertices), std::move(mesh.triangles));
   return o;
 }
 

@@ -18,8 +18,7 @@ struct GameplayBuild {
   stv::SceneObject& posed(const std::string& name, const Pose& pose, stv::SceneObject* parent = nullptr);
   stv::Text& text(const std::string& name, stv::SceneObject& parent, std::string shown = "");
   // A flat drivable rectangle, width along local x and length along local z, its top at the object's
-  // origin. A mesh, because wheel rays against a box hundreds of metres across miss by centimetres and
-  // leave a resting vehicle bouncing on and off its wheels.
+  // origin (the mesh of flat_surface_mesh).
   stv::SceneObject& surface(const std::string& name, stv::SceneObject* parent, float width, float length);
   // A button bound to operations of the controller, in order.
   stv::Button& button(const std::string& name, stv::SceneObject& parent,

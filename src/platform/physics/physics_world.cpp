@@ -1,5 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,9 +47,26 @@ SlotId owner_of(const btCollisionObject& object) {
   return {static_cast<uint32_t>(object.getUserIndex()), static_cast<uint32_t>(object.getUserIndex2())};
 }
 
+namespace {
+
+// A box sliding over a mesh meets the edges between its triangles, and a contact on such an inner edge
+// pushes along the edge's own normal, so the box catches on a seam of a flat surface. Contacts with a
+// triangle of a mesh that knows its inner edges are turned to the surface's normal there.
+bool smooth_inner_edges(btManifoldPoint& point, const btCollisionObjectWrapper* a, int part_a, int index_a,
+                        const btCollisionObjectWrapper* b, int part_b, int index_b) {
+  if (a->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(point, a, b, part_a, index_a);
+  else if (b->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+    btAdjustInternalEdgeContacts(point, b, a, part_b, index_b);
+  return true;
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl(Engine& e)
     : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), placeholder(0.05f) {
-  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setGravity(btVector3(0, -kGravity, 0));
+  gContactAddedCallback = smooth_inner_edges;
   // Static colliders are sleeping objects whose boxes change only when they are moved.
   world.setForceUpdateAllAabbs(false);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &box_pair_algorithms());
@@ -139,6 +158,7 @@ bool PhysicsWorld::Impl::build_shape(Collider& c) {
   const ShapeDesc d = c.shape();
   const Vec3 s = abs3(c.object().transform().lossy_scale());
   n.shape.reset();
+  n.mesh_edges.reset();
   n.mesh.reset();
   n.mesh_vertices.clear();
   n.mesh_indices.clear();
@@ -170,7 +190,10 @@ bool PhysicsWorld::Impl::build_shape(Collider& c) {
           static_cast<int>(n.mesh_indices.size() / 3), n.mesh_indices.data(),
           3 * static_cast<int>(sizeof(int)), static_cast<int>(n.mesh_vertices.size()), &n.mesh_vertices[0][0],
           static_cast<int>(sizeof(btVector3)));
-      n.shape = std::make_unique<btBvhTriangleMeshShape>(n.mesh.get(), true);
+      auto mesh = std::make_unique<btBvhTriangleMeshShape>(n.mesh.get(), true);
+      n.mesh_edges = std::make_unique<btTriangleInfoMap>();
+      btGenerateInternalEdgeInfo(mesh.get(), n.mesh_edges.get());
+      n.shape = std::move(mesh);
       break;
     }
   }
@@ -241,6 +264,7 @@ void PhysicsWorld::Impl::attach(Collider& c, RigidBody* b) {
     group = c.is_trigger() ? kGroupStaticTrigger : kGroupStatic;
     mask = kGroupBody | kGroupBodyTrigger;
   }
+  if (n.mesh_edges) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // see smooth_inner_edges
   o.setCollisionFlags(flags);
   o.setWorldTransform(collider_pose(c));
   world.addCollisionObject(&o, group, mask);

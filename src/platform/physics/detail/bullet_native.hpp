@@ -112,6 +112,7 @@ struct Collider::Native {
   enum class Mode { None, Child, Own };
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::unique_ptr<btTriangleInfoMap> mesh_edges;  // which of the mesh's edges are inner ones
   std::vector<btVector3> mesh_vertices;
   std::vector<int> mesh_indices;
   std::unique_ptr<btCollisionObject> object;  // in Own mode
