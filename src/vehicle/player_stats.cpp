@@ -1,5 +1,9 @@
 #include "vehicle/player_stats.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/aero_dynamics.hpp"
@@ -11,6 +15,23 @@
 namespace {
 constexpr float kProbeLength = 500.0f;
 constexpr const char* kEmission = "_EmissionColor";
+constexpr float kTouching = 0.05f;  // m between the chassis's lowest corner and the ground
+
+// How high the lowest corner of the object's box stands above `ground`.
+float lowest_corner_above(const stv::SceneObject& o, float ground) {
+  const auto* box = o.get_component<stv::BoxCollider>();
+  if (!box) return INFINITY;
+  const stv::Transform& t = o.transform();
+  float lowest = INFINITY;
+  for (int corner = 0; corner < 8; ++corner) {
+    const stv::Vec3 half = box->size() * 0.5f;
+    const stv::Vec3 local =
+        box->center() + stv::Vec3{(corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                                  (corner & 4) ? half.z : -half.z};
+    lowest = std::min(lowest, t.transform_point(local).y);
+  }
+  return lowest - ground;
+}
 }  // namespace
 
 stv::AeroDynamics* PlayerStats::aerodynamics() {
@@ -40,6 +61,9 @@ void PlayerStats::fixed_update() {
   if (!engine().service<stv::PhysicsWorld>().raycast(t.position(), stv::Vec3::down(), hit, kProbeLength,
                                                      AligmentGround))
     return;
+  // A vehicle lying on the ground (on its side, say) with no wheel on it is not in the air: turned there, it
+  // would be pushed into the ground, and the ground pushing back would roll it along it for good.
+  if (lowest_corner_above(object(), hit.point.y) < kTouching) return;
   const stv::Quat current = t.rotation();
   const stv::Quat target = stv::Quat::from_to_rotation(t.up(), hit.normal) * current;
   t.set_rotation(stv::Quat::slerp(current, target, TimeForRot * engine().time().fixed_delta_time));

@@ -109,6 +109,23 @@ TEST_F(PlayerStatsTest, NoLevellingWhileNotRayCastingOrOnTheGround) {
   EXPECT_FLOAT_EQ(car.rigid_body()->drag, 0.05f);
 }
 
+// On its roof (or its side) on the ground no wheel touches, so the hook reports it in the air; turning it
+// there pushed it into the ground, and the ground pushing back rolled it along the ground at a walking pace
+// for good, paying air time as it went.
+TEST_F(PlayerStatsTest, AVehicleLyingOnItsRoofIsNotLevelledIntoTheGround) {
+  aero.auto_reset = false;  // the package's own reset would right it after a while
+  // Set down on its roof (its box 0.8 deep, 0.6 above the origin), as a roll-over leaves it.
+  engine.service<stv::VehicleManager>().transport({0, 1.02f, 10}, stv::Quat::euler(0, 30, 180), false);
+  steps(10);
+  ASSERT_TRUE(aero.Inair);
+  ASSERT_TRUE(stats.GroundHit);
+  const Vec3 lying = car.transform().position();
+  steps(150);
+  EXPECT_LT(stv::distance(lying, car.transform().position()), 0.05f);
+  EXPECT_GT(tilt_from_upright(car.transform()), 179);
+  EXPECT_LT(car.rigid_body()->angular_velocity().magnitude(), 0.01f);
+}
+
 TEST_F(PlayerStatsTest, ResetCarSetsTheVehicleUprightKeepingItsHeadingThreeUnitsHigher) {
   struct Case {
     Vec3 euler;
