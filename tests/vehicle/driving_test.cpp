@@ -10,24 +10,11 @@
 #include "core/shipped_gameplay.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/vehicles/fuel_tank.hpp"
+#include "vehicle/shipped_vehicles.hpp"
 
 namespace {
 
 using stv::Vec3;
-
-std::vector<int> shipped_vehicles() {
-  std::vector<int> out;
-  const GameContent c = load_game_content(test_support::shipped_content_dir());
-  for (size_t i = 0; i < c.vehicles.gameplay.size(); ++i) out.push_back(static_cast<int>(i));
-  return out;
-}
-
-std::string vehicle_name(const testing::TestParamInfo<int>& info) {
-  return load_game_content(test_support::shipped_content_dir())
-      .vehicles.gameplay[static_cast<size_t>(info.param)]
-      .CarName;
-}
 
 class Driving : public testing::TestWithParam<int> {
  protected:
@@ -171,6 +158,7 @@ TEST_P(Driving, TheWalkingCharacterCannotPushTheParkedVehicle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedVehicles, Driving, testing::ValuesIn(shipped_vehicles()), vehicle_name);
+INSTANTIATE_TEST_SUITE_P(ShippedVehicles, Driving, testing::ValuesIn(shipped_vehicles()),
+                         shipped_vehicle_name);
 
 }  // namespace

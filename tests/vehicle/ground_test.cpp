@@ -13,23 +13,11 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/vehicles/vehicle_builder.hpp"
 #include "scenes/vehicle_blueprint.hpp"
+#include "vehicle/shipped_vehicles.hpp"
 
 namespace {
 
 using stv::Vec3;
-
-std::vector<int> shipped_vehicles() {
-  std::vector<int> out;
-  const GameContent c = load_game_content(test_support::shipped_content_dir());
-  for (size_t i = 0; i < c.vehicles.gameplay.size(); ++i) out.push_back(static_cast<int>(i));
-  return out;
-}
-
-std::string vehicle_name(const testing::TestParamInfo<int>& info) {
-  return load_game_content(test_support::shipped_content_dir())
-      .vehicles.gameplay[static_cast<size_t>(info.param)]
-      .CarName;
-}
 
 class GroundSurface : public testing::TestWithParam<int> {
  protected:
@@ -88,6 +76,7 @@ TEST_P(GroundSurface, ADroppedVehicleComesToRestLevelWithin2sAnywhereOnTheMap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedVehicles, GroundSurface, testing::ValuesIn(shipped_vehicles()), vehicle_name);
+INSTANTIATE_TEST_SUITE_P(ShippedVehicles, GroundSurface, testing::ValuesIn(shipped_vehicles()),
+                         shipped_vehicle_name);
 
 }  // namespace
