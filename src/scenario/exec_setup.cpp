@@ -2,8 +2,8 @@
 #include "core/game_prefs.hpp"
 #include "core/payout_journal.hpp"
 #include "platform/sim/ads_policy.hpp"
-#include "platform/sim/consent_sdk.hpp"
 #include "platform/sim/clock.hpp"
+#include "platform/sim/consent_sdk.hpp"
 #include "scenario/executor.hpp"
 #include "scenario/script_failure.hpp"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "platform/audio/audio_plays.hpp"
+#include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "platform/sim/os_bridge.hpp"
-#include "platform/sdk/shown_ads.hpp"
 #include "scenario/members.hpp"
 #include "scenario/names.hpp"
 #include "scenario/script_failure.hpp"

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "core/game_prefs.hpp"
-#include "platform/sim/analytics_client.hpp"
 #include "platform/sdk/shown_ads.hpp"
+#include "platform/sim/analytics_client.hpp"
 #include "scenario/prefs_listing.hpp"
 
 namespace scenario {

@@ -93,6 +93,28 @@ const std::vector<Shot>& shots() {
                              "wait-until active levelCompleteText max 20s\nrelease RaceBtn\nwait 3.2s\n",
        {"LevelComplete"},
        1000},
+      // The accessibility settings, all four changed: the dialog drawn at 150% in the colour-safe palette.
+      {"settings_accessible",
+       "MainMenu",
+       "ads close auto\nwait 1s\ntap SettingDialogueBtn\nwait 0.5s\n"
+       "tap AccessibilityBtn0\ntap AccessibilityBtn1\ntap AccessibilityBtn1\ntap AccessibilityBtn2\n"
+       "tap AccessibilityBtn3\nwait 0.3s\n",
+       {"SettingDialogue"},
+       8},
+      // The menu behind it at that size.
+      {"menu_large_interface",
+       "MainMenu",
+       "ads close auto\nwait 1s\ntap SettingDialogueBtn\nwait 0.5s\n"
+       "tap AccessibilityBtn1\ntap AccessibilityBtn1\ntap SettingCloseBtn\nwait 0.5s\n",
+       {"PlayBtn"},
+       8},
+      // The offer's HUD and the mission volumes in the colour-safe palette (set directly, as the dialog
+      // would), beside "offer" in the game's own colours.
+      {"offer_colour_safe",
+       "Gameplay",
+       "pref set ColourSafe int 1\n" + std::string(kGetIn) + "enter Level_Play0 @player\nwait 0.3s\n",
+       {"objectivePanel"},
+       1000},
       {"failure",
        "Gameplay",
        std::string(kGetIn) + "enter Level_Play0 @player\ntap AcceptMissionJumpBtn\n"
