@@ -237,6 +237,13 @@ std::vector<std::string> check_includes(const std::vector<Include>& includes) {
                          "/ runs without a window");
       continue;
     }
+    if (*to == "platform/sim" && layer_of(from) == 1) {
+      problems.push_back(where(inc) + ": " + from +
+                         "/ reaches the platform's services through their interfaces; only platform/ and the "
+                         "program that puts a game state together (session/, scenario/, desktop_player/, "
+                         "app/) include platform/sim/");
+      continue;
+    }
     if (layer_of(*to) > layer_of(from)) {
       problems.push_back(where(inc) + ": " + layer_rule(from));
       continue;

@@ -49,6 +49,14 @@ const Tree kLayered{
      "#include \"session/game_session.hpp\"\n"},
     {"app/cli.cpp",
      "#include <CLI/CLI.hpp>\n#include \"desktop_player/play.hpp\"\n#include \"scenario/runner.hpp\"\n"},
+    // The game asks for a service by its interface; the game state chooses the simulation.
+    {"platform/sdk/primary_ads.hpp", "#pragma once\n#include \"platform/engine/engine.hpp\"\n"},
+    {"platform/sim/primary_ads.hpp", "#pragma once\n#include \"platform/sdk/primary_ads.hpp\"\n"},
+    {"ads/brain.cpp", "#include \"platform/sdk/primary_ads.hpp\"\n"},
+    {"session/game_session.cpp",
+     "#include \"platform/sim/primary_ads.hpp\"\n#include \"core/controller.hpp\"\n"},
+    {"scenario/conditions.cpp", "#include \"platform/sim/primary_ads.hpp\"\n"},
+    {"platform/render/advert_view.cpp", "#include \"platform/sim/primary_ads.hpp\"\n"},
 };
 
 TEST(IncludeRules, SourcesKeepTheLayering) {
@@ -126,6 +134,14 @@ TEST(IncludeRules, EachBreakIsFoundAndPlaced) {
          "#include \"platform/engine/engine.hpp\"\n#include \"platform/desktop/window.hpp\"\n"}},
        {"src/menus/menu.cpp:2 includes \"platform/desktop/window.hpp\"",
         "only the desktop player in desktop_player/ includes platform/desktop/"}},
+      {"a game folder including a simulation",
+       {{"ads/brain.cpp",
+         "#include \"platform/sdk/primary_ads.hpp\"\n#include \"platform/sim/primary_ads.hpp\"\n"}},
+       {"src/ads/brain.cpp:2 includes \"platform/sim/primary_ads.hpp\"",
+        "ads/ reaches the platform's services through their interfaces", "include platform/sim/"}},
+      {"a game folder's header including the simulations' chooser",
+       {{"scenes/scene_list.hpp", "#pragma once\n#include \"platform/sim/simulations.hpp\"\n"}},
+       {"src/scenes/scene_list.hpp:2", "scenes/ reaches the platform's services through their interfaces"}},
       {"another platform folder including the desktop player's renderer",
        {{"platform/render/view.cpp", "#include \"platform/desktop/gl_renderer.hpp\"\n"}},
        {"src/platform/render/view.cpp:1",
