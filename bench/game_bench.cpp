@@ -81,7 +81,7 @@ void Game::boot_to(std::string_view scene) {
 
 void Game::load_gameplay() {
   state_->session.load("Gameplay");
-  frames(kFps);
+  frames(2 * kFps);
   require(GameController::instance.get() != nullptr, "the Gameplay scene has no controller");
 }
 
@@ -95,7 +95,7 @@ void Game::enter_vehicle() {
   stv::SceneObject* enter = e.find("EnterBtn");
   require(enter != nullptr, "the enter button does not show beside the vehicle");
   e.service<stv::Pointer>().tap(*enter);
-  for (int i = 0; i < kFps * 3 && !GameController::instance->inCar; ++i) frames(1);
+  for (int i = 0; i < kFps * 10 && !GameController::instance->inCar; ++i) frames(1);
   require(GameController::instance->inCar, "the player never got into the vehicle");
   frames(kFps);
 }

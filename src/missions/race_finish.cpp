@@ -40,8 +40,10 @@ void RaceLevelComp::on_trigger_enter(stv::Collider& other) {
       if (!levelEnded) LevelFail();
     }
   } else if (body.compare_tag("AI")) {
+    // Written once a race: rivals that lap past the finish again only count.
+    if (!playerEntered && !aiEntered) log.plain("AI entered first. Waiting for player.");
     aiEntered = true;
-    if (!playerEntered) log.plain("AI entered first. Waiting for player.");
+    ++aiArrivals;
   }
 }
 
@@ -108,6 +110,7 @@ void RaceLevelComp::drop_pending() {
 
 void RaceLevelComp::Rearm() {
   playerEntered = aiEntered = levelEnded = false;
+  aiArrivals = 0;
   cancel_invoke(&RaceLevelComp::Com);
   cancel_invoke(&RaceLevelComp::CompletePanel);
   cancel_invoke(&RaceLevelComp::Failed);

@@ -18,6 +18,7 @@ class RaceLevelComp : public stv::Component {
   bool playerEntered = false;
   bool aiEntered = false;
   bool levelEnded = false;
+  int aiArrivals = 0;  // rival arrivals at the finish this race
   stv::Ref<stv::SceneObject> RacingTrack;
   // This level's rivals, set by the scene; their grid is where they stand when the finish starts.
   std::vector<stv::Ref<stv::VehicleController>> rivals;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "ads/loading_ads.hpp"
@@ -80,6 +82,7 @@ const Arrivals kArrivals[] = {
     {"AiFirstThenPlayer", "AP", false, true, "Player entered after AI. Level failed."},
     {"SeveralAiFirst", "AAP", false, true, "Player entered after AI. Level failed."},
     {"AiAloneWaits", "A", false, false, "AI entered first. Waiting for player."},
+    {"AiLappingWaitsWithOneLine", "AAA", false, false, "AI entered first. Waiting for player."},
     {"OtherTagsNeverDecide", "WW", false, false, ""},
     {"PlayerTwiceWinsOnce", "PP", true, false, "Level won!"},
 };
@@ -96,6 +99,7 @@ TEST_P(RaceArrivals, TheFirstArrivalDecidesOnce) {
   EXPECT_EQ(shown(gc->ParkComple), c.won);
   EXPECT_EQ(shown(gc->Game_Elements.levelFailedText), c.lost);
   EXPECT_EQ(finish->levelEnded, c.won || c.lost);
+  EXPECT_EQ(finish->aiArrivals, std::count(c.order, c.order + std::strlen(c.order), 'A'));
   EXPECT_EQ(shown(gc->Racing_Track), !c.won) << "the track is put away after a win only";
   if (*c.line) {
     EXPECT_EQ(engine.log().count(c.line), 1) << c.line;
@@ -140,6 +144,7 @@ TEST_F(RaceFinish, ARaceRunAgainIsJudgedAfreshWithTheRivalsBackOnTheGrid) {
   gc->ActiveLevelRace(0);
   frames(1);
   EXPECT_FALSE(finish->playerEntered || finish->aiEntered || finish->levelEnded);
+  EXPECT_EQ(finish->aiArrivals, 0);
   EXPECT_FALSE(rival->can_control);
   EXPECT_LT(stv::distance(rival->transform().position(), {10, 0, 300}), 0.5f);
 
