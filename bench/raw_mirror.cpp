@@ -93,6 +93,7 @@ struct Mesh {
   std::vector<btVector3> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<stv::SmallMesh> few;  // as the engine keeps it, for its ray cut
 };
 
 }  // namespace
@@ -157,7 +158,9 @@ struct RawMirror::World {
             part.m_numTriangles, mesh->indices.data(), 3 * static_cast<int>(sizeof(int)),
             static_cast<int>(mesh->vertices.size()), &mesh->vertices[0][0],
             static_cast<int>(sizeof(btVector3)));
-        made = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh->array.get(), true);
+        stv::keep_small_mesh(*shape, mesh->few);
+        made = std::move(shape);
         meshes.push_back(std::move(mesh));
         break;
       }

@@ -159,6 +159,7 @@ bool PhysicsWorld::Impl::build_shape(Collider& c) {
   const Vec3 s = abs3(c.object().transform().lossy_scale());
   n.shape.reset();
   n.mesh_edges.reset();
+  n.small_mesh.reset();
   n.mesh.reset();
   n.mesh_vertices.clear();
   n.mesh_indices.clear();
@@ -193,6 +194,7 @@ bool PhysicsWorld::Impl::build_shape(Collider& c) {
       auto mesh = std::make_unique<btBvhTriangleMeshShape>(n.mesh.get(), true);
       n.mesh_edges = std::make_unique<btTriangleInfoMap>();
       btGenerateInternalEdgeInfo(mesh.get(), n.mesh_edges.get());
+      keep_small_mesh(*mesh, n.small_mesh);
       n.shape = std::move(mesh);
       break;
     }

@@ -92,70 +92,51 @@ class Cut {
           btCollisionWorld::rayTestSingleInternal(from_pose_, to_pose_, &wrap, hits);
         }
       }
-    } else if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
-               !small_mesh(object, static_cast<const btBvhTriangleMeshShape&>(*shape), pose)) {
+    } else if (SmallMesh* few = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE
+                                    ? static_cast<SmallMesh*>(shape->getUserPointer())
+                                    : nullptr) {
+      small_mesh(object, *few, pose);
+    } else {
       btCollisionWorld::rayTestSingle(from_pose_, to_pose_, &object, shape, pose, result_);
     }
   }
 
  private:
-  // A mesh of a few triangles (the ground, roads, track pieces, ramps) is cut triangle by triangle as
-  // Bullet's triangle ray callback cuts each, without walking its bounding-volume tree. False: not one.
-  bool small_mesh(btCollisionObject& object, const btBvhTriangleMeshShape& mesh, const btTransform& pose) {
-    constexpr int kFew = 16;
-    const btStridingMeshInterface& data = *mesh.getMeshInterface();
-    if (data.getNumSubParts() != 1) return false;
-    const unsigned char* vertices = nullptr;
-    const unsigned char* indices = nullptr;
-    int vertex_count = 0, vertex_stride = 0, index_stride = 0, faces = 0;
-    PHY_ScalarType vertex_type, index_type;
-    data.getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, vertex_type, vertex_stride, &indices,
-                                          index_stride, faces, index_type, 0);
-    const bool few = vertex_type == PHY_FLOAT && index_type == PHY_INTEGER && faces <= kFew;
-    if (few) {
-      const btTransform inverse = pose.inverse();
-      const btVector3 from = inverse * from_, to = inverse * to_;
-      const btVector3& scaling = data.getScaling();
-      for (int t = 0; t < faces; ++t) {
-        const auto* corner =
-            reinterpret_cast<const int*>(indices + static_cast<std::ptrdiff_t>(t) * index_stride);
-        btVector3 v[3];
-        for (int k = 0; k < 3; ++k) {
-          const auto* p = reinterpret_cast<const float*>(vertices + static_cast<std::ptrdiff_t>(corner[k]) *
-                                                                        vertex_stride);
-          v[k] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
-        }
-        triangle(object, pose, v, t, from, to);
-      }
+  // A mesh of a few triangles is cut triangle by triangle as Bullet's triangle ray callback cuts each,
+  // without walking its bounding-volume tree.
+  void small_mesh(btCollisionObject& object, SmallMesh& mesh, const btTransform& pose) {
+    if (!mesh.posed || !(mesh.pose == pose)) {
+      mesh.pose = pose;
+      mesh.inverse = pose.inverse();
+      mesh.posed = true;
     }
-    data.unLockReadOnlyVertexBase(0);
-    return few;
+    const btVector3 from = mesh.inverse * from_, to = mesh.inverse * to_;
+    for (size_t t = 0; t < mesh.triangles.size(); ++t)
+      triangle(object, pose, mesh.triangles[t], static_cast<int>(t), from, to);
   }
 
   // Bullet's btTriangleRaycastCallback::processTriangle on one triangle, reported as its mesh ray test
   // reports (the normal turned into the world, facing the ray unless the flags keep it unflipped).
-  void triangle(const btCollisionObject& object, const btTransform& pose, const btVector3 (&v)[3], int index,
-                const btVector3& from, const btVector3& to) {
-    btVector3 normal = (v[1] - v[0]).cross(v[2] - v[0]);
-    const btScalar plane = v[0].dot(normal);
-    const btScalar dist_a = normal.dot(from) - plane;
-    const btScalar dist_b = normal.dot(to) - plane;
+  void triangle(const btCollisionObject& object, const btTransform& pose, const SmallMesh::Triangle& tri,
+                int index, const btVector3& from, const btVector3& to) {
+    const btVector3& normal = tri.normal;
+    const btScalar dist_a = normal.dot(from) - tri.plane;
+    const btScalar dist_b = normal.dot(to) - tri.plane;
     if (dist_a * dist_b >= 0) return;
     const unsigned flags = result_.m_flags;
     if ((flags & btTriangleRaycastCallback::kF_FilterBackfaces) && dist_a <= 0) return;
     const btScalar fraction = dist_a / (dist_a - dist_b);
     if (!(fraction < result_.m_closestHitFraction)) return;
-    const btScalar tolerance = normal.length2() * btScalar(-0.0001);
     btVector3 point;
     point.setInterpolate3(from, to, fraction);
-    const btVector3 v0p = v[0] - point, v1p = v[1] - point, v2p = v[2] - point;
-    if (v0p.cross(v1p).dot(normal) < tolerance || v1p.cross(v2p).dot(normal) < tolerance ||
-        v2p.cross(v0p).dot(normal) < tolerance)
+    const btVector3 v0p = tri.v[0] - point, v1p = tri.v[1] - point, v2p = tri.v[2] - point;
+    if (v0p.cross(v1p).dot(normal) < tri.tolerance || v1p.cross(v2p).dot(normal) < tri.tolerance ||
+        v2p.cross(v0p).dot(normal) < tri.tolerance)
       return;
-    normal.normalize();
-    if (!(flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) && dist_a <= 0) normal = -normal;
+    const btVector3 facing =
+        !(flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) && dist_a <= 0 ? -tri.unit : tri.unit;
     btCollisionWorld::LocalShapeInfo info{0, index};
-    btCollisionWorld::LocalRayResult hit(&object, &info, pose.getBasis() * normal, fraction);
+    btCollisionWorld::LocalRayResult hit(&object, &info, pose.getBasis() * facing, fraction);
     result_.addSingleResult(hit, true);
   }
 
@@ -233,6 +214,42 @@ bool meets(const btVector3& from, const btVector3& to, const btVector3& lo, cons
 }
 
 }  // namespace
+
+void keep_small_mesh(btBvhTriangleMeshShape& mesh, std::unique_ptr<SmallMesh>& kept) {
+  constexpr int kFew = 16;
+  kept.reset();
+  mesh.setUserPointer(nullptr);
+  const btStridingMeshInterface& data = *mesh.getMeshInterface();
+  if (data.getNumSubParts() != 1) return;
+  const unsigned char* vertices = nullptr;
+  const unsigned char* indices = nullptr;
+  int vertex_count = 0, vertex_stride = 0, index_stride = 0, faces = 0;
+  PHY_ScalarType vertex_type, index_type;
+  data.getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, vertex_type, vertex_stride, &indices,
+                                        index_stride, faces, index_type, 0);
+  if (vertex_type == PHY_FLOAT && index_type == PHY_INTEGER && faces <= kFew) {
+    kept = std::make_unique<SmallMesh>();
+    const btVector3& scaling = data.getScaling();
+    for (int t = 0; t < faces; ++t) {
+      const auto* corner =
+          reinterpret_cast<const int*>(indices + static_cast<std::ptrdiff_t>(t) * index_stride);
+      SmallMesh::Triangle tri;
+      for (int k = 0; k < 3; ++k) {
+        const auto* p =
+            reinterpret_cast<const float*>(vertices + static_cast<std::ptrdiff_t>(corner[k]) * vertex_stride);
+        tri.v[k] = btVector3(p[0] * scaling.getX(), p[1] * scaling.getY(), p[2] * scaling.getZ());
+      }
+      tri.normal = (tri.v[1] - tri.v[0]).cross(tri.v[2] - tri.v[0]);
+      tri.plane = tri.v[0].dot(tri.normal);
+      tri.tolerance = tri.normal.length2() * btScalar(-0.0001);
+      tri.unit = tri.normal;
+      tri.unit.normalize();
+      kept->triangles.push_back(tri);
+    }
+    mesh.setUserPointer(kept.get());
+  }
+  data.unLockReadOnlyVertexBase(0);
+}
 
 void ray_test(btCollisionWorld& world, const btVector3& from, const btVector3& to,
               btCollisionWorld::RayResultCallback& result) {

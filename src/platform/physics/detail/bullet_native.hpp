@@ -11,6 +11,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/detail/ray_walk.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigid_body.hpp"
 
@@ -113,6 +114,7 @@ struct Collider::Native {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
   std::unique_ptr<btTriangleInfoMap> mesh_edges;  // which of the mesh's edges are inner ones
+  std::unique_ptr<SmallMesh> small_mesh;          // a mesh of a few triangles, as rays cut it
   std::vector<btVector3> mesh_vertices;
   std::vector<int> mesh_indices;
   std::unique_ptr<btCollisionObject> object;  // in Own mode

@@ -3,9 +3,30 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <memory>
 #include <vector>
 
 namespace stv {
+
+// The triangles of a static mesh of a few (the ground pieces, roads, track pieces, ramps), read and
+// crossed once when its shape is built, so a ray cuts them without reading the mesh again; the inverse
+// of the last pose a ray met it at is kept too. The shape's user pointer points at it.
+struct SmallMesh {
+  struct Triangle {
+    btVector3 v[3];
+    btVector3 normal;  // (v1 - v0) x (v2 - v0), as Bullet's triangle ray callback makes it
+    btVector3 unit;    // normal, normalised
+    btScalar plane;    // v0 . normal
+    btScalar tolerance;
+  };
+  std::vector<Triangle> triangles;
+  bool posed = false;
+  btTransform pose, inverse;
+};
+
+// Keeps the triangles of a mesh of a few in `kept` and points the shape at them; a larger mesh (cut by
+// its bounding-volume tree) gets none. Called again when the shape is rebuilt.
+void keep_small_mesh(btBvhTriangleMeshShape& mesh, std::unique_ptr<SmallMesh>& kept);
 
 // What btCollisionWorld::rayTest does (the broadphase's candidates, the result's filter, the nearest hit
 // kept by the result), except that a box, alone or a child of a compound, is cut by its slabs: Bullet's
