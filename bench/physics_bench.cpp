@@ -15,6 +15,7 @@
 #include "platform/vehicles/vehicle_controller.hpp"
 #include "raw_mirror.hpp"
 #include "scenes/game_types.hpp"
+#include "support/simulated_engine.hpp"
 #include "support/test_world.hpp"
 #include "vehicle/player_stats.hpp"
 #include "vehicle/vehicle_physics_hooks.hpp"
@@ -38,7 +39,7 @@ stv::TestWorldOptions bench_world() {
 struct EngineWorld {
   stv::Log store_log;
   stv::PrefStore store{store_log};  // outlives the engine that commits to it
-  stv::Engine engine;
+  test_support::SimulatedEngine engine;  // the platform services, as a game session provides them
   stv::TestWorld world;
 
   EngineWorld() {
