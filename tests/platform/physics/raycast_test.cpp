@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.hpp"
 
@@ -263,6 +264,43 @@ TEST_F(RaycastTest, FewAndManyTriangleMeshesAnswerAlike) {
     EXPECT_NEAR(distance(few.point + Vec3{100, 0, 0}, many.point), 0, 1e-4f);
     EXPECT_NEAR(distance(few.normal, many.normal), 0, 1e-4f);
     EXPECT_LT(dot(few.normal, c.direction), 0);
+  }
+}
+
+TEST_F(RaycastTest, AFewTriangleMeshIsCutWhereAndAsItIsNow) {
+  // The cut keeps a small mesh's triangles and the inverse of its pose between rays: each change of
+  // the object or its mesh must show in the next ray.
+  stv::SceneObject& o = engine.create_object("Plate");
+  auto& mesh = o.add_component<stv::MeshCollider>();
+  auto plate_at = [&](float y) {
+    return mesh.set_mesh({{-2, y, -2}, {2, y, -2}, {2, y, 2}, {-2, y, 2}}, {0, 3, 2, 0, 2, 1});
+  };
+  ASSERT_TRUE(plate_at(0));
+  const auto keep = [] {};
+  const auto move_up = [&] { o.transform().set_position({0, 3, 0}); };
+  const auto tilt = [&] { o.transform().set_euler_angles({0, 0, 45}); };
+  const auto remesh = [&] {
+    o.transform().set_euler_angles({0, 0, 0});
+    EXPECT_TRUE(plate_at(1));
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    float x;  // the ray goes straight down at (x, 0)
+    bool hit;
+    float height;  // where it meets the plate
+  } cases[] = {
+      {"as made", keep, 1, true, 0},          {"moved up", move_up, 1, true, 3},
+      {"beyond its edge", keep, 5, false, 0}, {"tilted", tilt, 1, true, 4},
+      {"another mesh", remesh, 1, true, 4},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    stv::RaycastHit hit;
+    ASSERT_EQ(world.raycast({c.x, 20, 0}, {0, -1, 0}, hit), c.hit) << c.name;
+    if (c.hit) {
+      EXPECT_NEAR(hit.point.y, c.height, 1e-3f) << c.name;
+    }
   }
 }
 
