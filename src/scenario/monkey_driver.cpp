@@ -390,7 +390,10 @@ void MonkeyDriver::observe(stv::Engine& engine) {
   // A parking spot starts its ring when the vehicle stands on it, and is won once the ring is full.
   const size_t parking = static_cast<size_t>(MissionKind::Parking);
   const bool on_spot = shown(engine, "Fill_parking");
-  if (on_spot && !on_spot_) ++tally_.started[parking];
+  if (on_spot && !on_spot_) {
+    ++tally_.started[parking];
+    ring_seen_ = true;
+  }
   on_spot_ = on_spot;
   const bool completion = shown(engine, "ParkComple") || shown(engine, "LevelComplete");
   if (completion && !completion_shown_) {
@@ -398,6 +401,9 @@ void MonkeyDriver::observe(stv::Engine& engine) {
       ++tally_.won[static_cast<size_t>(*accepted_)];
       accepted_.reset();
     } else {
+      // The ring can show and fill between two looks: its start counts with the win.
+      if (!ring_seen_) ++tally_.started[parking];
+      ring_seen_ = false;
       ++tally_.won[parking];
       errand_.reset();
     }

@@ -71,9 +71,10 @@ class MonkeyDriver {
   size_t events_seen_ = 0;
   std::optional<MissionKind> accepted_;  // the kind whose offer was taken last, until it is won
   bool completion_shown_ = false;
-  bool on_spot_ = false;   // the parking ring shows
-  int errand_steps_ = 0;   // steps of driving on the present errand
-  int arrived_steps_ = 0;  // steps spent at the errand's spot
+  bool on_spot_ = false;    // the parking ring shows
+  bool ring_seen_ = false;  // it showed since the last parking win
+  int errand_steps_ = 0;    // steps of driving on the present errand
+  int arrived_steps_ = 0;   // steps spent at the errand's spot
 };
 
 }  // namespace scenario

@@ -242,9 +242,9 @@ TEST(MonkeyErrands, ReachAndWinAMissionAndTheReportSaysSo) {
 // The mega ramp's finish judges the drift score against the level's target: the monkey's driver alone, from
 // the offer taken at the start point, drifts to the target the HUD shows and jumps the ramp into the finish,
 // on each of the four levels (the mission draws its level at random: seeds until each has come up).
-class DriverOnALevel {
+class DriverGame {
  public:
-  explicit DriverOnALevel(const GameContent& content)
+  explicit DriverGame(const GameContent& content)
       : session_(content, folder_.path(), {}), executor_(session_, out_, false) {}
 
   void run(const std::string& text) {
@@ -270,7 +270,7 @@ TEST(MonkeyErrands, WinsEveryMegaRampLevelByDriftingToItsTarget) {
   const size_t mega = static_cast<size_t>(scenario::MissionKind::MegaRamp);
   std::map<int, bool> won;  // by level
   for (uint32_t seed = 1; seed <= 16 && won.size() < game.levels.MegaRams_Levels.size(); ++seed) {
-    DriverOnALevel d(game);
+    DriverGame d(game);
     d.run("seed " + std::to_string(seed));
     d.run("load Gameplay");
     // The jump offer of the start declined, and into the vehicle; the walk there and the drive to the start
@@ -334,6 +334,26 @@ TEST(MonkeyJournal, RowsMatchTheBalanceChangesOverHalfAnHourOfPlay) {
   }
   EXPECT_GT(rows_of["coins"], 5);
   EXPECT_GT(rows_of["NOS"], 0);
+}
+
+// The parking ring can show and fill between two of the driver's looks (a long wait of the other hands):
+// the tally still counts the spot started as well as won.
+TEST(MonkeyErrands, AParkingSpotFilledBetweenTwoLooksCountsAsStartedAndWon) {
+  const GameContent game = load_game_content(std::filesystem::path(STV_SOURCE_DIR) / "content");
+  const size_t parking = static_cast<size_t>(scenario::MissionKind::Parking);
+  DriverGame d(game);
+  scenario::MonkeyDriver driver(game);
+  for (const char* line :
+       {"seed 1", "load Gameplay", "watch invariants", "wait 2s", "tap DeclineMissionJumpBtn",
+        "teleport CharPlayer -6.5 0 6", "wait 0.2s", "tap EnterBtn",
+        "wait-until GameController.inCar == true max 10s", "wait-until inactive AdsBrain/Loading max 1s"})
+    d.run(line);
+  driver.observe(d.engine());
+  d.run("drive-to ParkingPoint/ParkingSpot1 within 4");
+  d.run("wait-until active ParkComple max 20s");
+  driver.observe(d.engine());
+  EXPECT_EQ(driver.tally().won[parking], 1);
+  EXPECT_EQ(driver.tally().started[parking], 1);
 }
 
 // The same seed plays the same game.
