@@ -7,6 +7,7 @@
 
 void MissionStartPoint::on_trigger_enter(stv::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
+  claim();
   engine().set_time_scale(kOfferTimeScale);
   TimeRem = kCountdownFrom;
   TimerReset = true;
@@ -26,6 +27,7 @@ void MissionStartPoint::declin() {
 
 void MissionStartPoint::count_down() {
   if (TimerReset) TimeRem -= kCountdownRate * engine().time().delta_time;
+  if (!TimerReset && !claimed()) return;
   if (stv::Text* text = Timer.get()) text->text = std::to_string(static_cast<int>(std::floor(TimeRem)));
   if (TimeRem < 0) TimeRem = kCountdownFrom;
 }

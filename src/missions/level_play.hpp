@@ -1,7 +1,9 @@
 // Mission start points: trigger volumes in the open world. The player's vehicle driving in slows the
 // game to a tenth and opens one mission's offer panel; leaving, or declining, closes it. Three of the
 // four kinds run a small countdown text on the panel while the player stays inside; it is only shown,
-// and starts again from 5 each time it runs out.
+// and starts again from 5 each time it runs out. Where a kind has several start points, the one driven into
+// last is its class's `Instance` (the one a decline reaches), and only it or an offering one writes the
+// panel's countdown, so idle points elsewhere do not overwrite it.
 #pragma once
 
 #include "platform/engine/engine.hpp"
@@ -27,6 +29,9 @@ class MissionStartPoint : public stv::Component {
 
  protected:
   void count_down();
+  // Makes this point its class's `Instance`; whether it is.
+  virtual void claim() = 0;
+  virtual bool claimed() const = 0;
   template <class T>
   static void describe_start_point(stv::TypeBuilder<T>& t);
 
@@ -40,6 +45,8 @@ class Level_Play : public MissionStartPoint {
   static inline stv::Ref<Level_Play> Instance;
 
   void start() override { Instance = this; }
+  void claim() override { Instance = this; }
+  bool claimed() const override { return Instance.get() == this; }
   void update() override { count_down(); }
 
   static void describe(stv::TypeBuilder<Level_Play>& t) { describe_start_point(t); }
@@ -51,6 +58,8 @@ class Level_Play_MegaRamp : public MissionStartPoint {
   static inline stv::Ref<Level_Play_MegaRamp> Instance;
 
   void start() override { Instance = this; }
+  void claim() override { Instance = this; }
+  bool claimed() const override { return Instance.get() == this; }
   void update() override { count_down(); }
 
   static void describe(stv::TypeBuilder<Level_Play_MegaRamp>& t) { describe_start_point(t); }
@@ -62,6 +71,8 @@ class Level_Play_Race : public MissionStartPoint {
   static inline stv::Ref<Level_Play_Race> Instance;
 
   void start() override { Instance = this; }
+  void claim() override { Instance = this; }
+  bool claimed() const override { return Instance.get() == this; }
   void update() override { count_down(); }
 
   static void describe(stv::TypeBuilder<Level_Play_Race>& t) { describe_start_point(t); }
@@ -73,6 +84,8 @@ class Level_Play_WoodenRamp : public MissionStartPoint {
   static inline stv::Ref<Level_Play_WoodenRamp> Instance;
 
   void start() override { Instance = this; }
+  void claim() override { Instance = this; }
+  bool claimed() const override { return Instance.get() == this; }
 
   static void describe(stv::TypeBuilder<Level_Play_WoodenRamp>& t) { describe_start_point(t); }
 };

@@ -171,6 +171,26 @@ TEST_F(StartPointTest, DeclineReachesTheStartPointThatStartedLast) {
   EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f);
 }
 
+// Several start points of a kind share one panel and its countdown text.
+TEST_F(StartPointTest, WithSeveralPointsOfAKindTheOneDrivenIntoCountsDownAndTheDeclineReachesIt) {
+  engine.begin_build();
+  Level_Play& elsewhere = add<Level_Play>("secondJumpStart", {0, 0, 400}, hud().objectivePanel);
+  elsewhere.Timer = jump->Timer;
+  engine.end_build();
+  frames(1);
+  ASSERT_EQ(Level_Play::Instance.get(), &elsewhere);
+
+  deliver(*jump, *car, stv::TriggerPhase::Enter);
+  EXPECT_EQ(Level_Play::Instance.get(), jump);
+  frames(2);
+  EXPECT_EQ(jump->Timer->text, "4");  // the idle point far away leaves it alone
+  gc->DeclineMissionJump();
+  EXPECT_FALSE(jump->TimerReset);
+  EXPECT_FALSE(shown(hud().objectivePanel));
+  frames(1);
+  EXPECT_EQ(jump->Timer->text, "5");  // idle again, ready for the next offer
+}
+
 TEST_F(StartPointTest, DecliningAnOfferReturnsToFreeRoam) {
   struct Case {
     MissionStartPoint* point;
