@@ -10,14 +10,21 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// A uniform Catmull-Rom line through every point, ends included, in steps of at most `step`.
-std::vector<stv::Vec3> smooth_line(const std::vector<stv::Vec3>& through, float step) {
+// A uniform Catmull-Rom line through every point, ends included, in steps of at most `step`. At an end
+// with a heading given it leaves (or arrives) along that heading; otherwise towards the next point.
+std::vector<stv::Vec3> smooth_line(const std::vector<stv::Vec3>& through, float step, stv::Vec3 start_heading,
+                                   stv::Vec3 end_heading) {
   std::vector<stv::Vec3> out{through.front()};
   const size_t n = through.size();
   for (size_t i = 0; i + 1 < n; ++i) {
     const stv::Vec3 p1 = through[i], p2 = through[i + 1];
-    const stv::Vec3 p0 = i > 0 ? through[i - 1] : p1 * 2 - p2;
-    const stv::Vec3 p3 = i + 2 < n ? through[i + 2] : p2 * 2 - p1;
+    const float span = stv::distance(p1, p2);
+    const stv::Vec3 p0 = i > 0                          ? through[i - 1]
+                         : start_heading == stv::Vec3{} ? p1 * 2 - p2
+                                                        : p2 - start_heading * (2 * span);
+    const stv::Vec3 p3 = i + 2 < n                    ? through[i + 2]
+                         : end_heading == stv::Vec3{} ? p2 * 2 - p1
+                                                      : p1 + end_heading * (2 * span);
     const int steps = std::max(1, static_cast<int>(std::ceil(stv::distance(p1, p2) / step)));
     for (int s = 1; s <= steps; ++s) {
       const float t = static_cast<float>(s) / static_cast<float>(steps), t2 = t * t, t3 = t2 * t;
@@ -74,14 +81,54 @@ int RoadGraph::add_node(std::string name, stv::Vec3 position) {
 
 int RoadGraph::add_piece(std::string name, RoadKind kind, int from, int to, float width,
                          const std::vector<stv::Vec3>& via) {
-  RoadPiece piece{std::move(name), kind, from, to, width, {}, 0};
-  std::vector<stv::Vec3> through{nodes_.at(static_cast<size_t>(from)).position};
-  through.insert(through.end(), via.begin(), via.end());
-  through.push_back(nodes_.at(static_cast<size_t>(to)).position);
-  piece.line = via.empty() ? through : smooth_line(through, kStep);
-  piece.length = line_length(piece.line);
+  RoadPiece piece{std::move(name), kind, from, to, width, {}, 0, via, {}, {}};
   pieces_.push_back(std::move(piece));
+  lay_line(pieces_.back(), {}, {});
   return static_cast<int>(pieces_.size()) - 1;
+}
+
+void RoadGraph::lay_line(RoadPiece& piece, stv::Vec3 start_heading, stv::Vec3 end_heading) const {
+  std::vector<stv::Vec3> through{nodes_.at(static_cast<size_t>(piece.from)).position};
+  through.insert(through.end(), piece.via.begin(), piece.via.end());
+  through.push_back(nodes_.at(static_cast<size_t>(piece.to)).position);
+  piece.line = piece.via.empty() ? through : smooth_line(through, kStep, start_heading, end_heading);
+  piece.length = line_length(piece.line);
+  const std::vector<stv::Vec3>& l = piece.line;
+  const auto flat_unit = [](stv::Vec3 v) { return stv::Vec3{v.x, 0, v.z}.normalized(); };
+  piece.start_heading = start_heading == stv::Vec3{} ? flat_unit(l[1] - l[0]) : flat_unit(start_heading);
+  piece.end_heading =
+      end_heading == stv::Vec3{} ? flat_unit(l.back() - l[l.size() - 2]) : flat_unit(end_heading);
+}
+
+stv::Vec3 RoadGraph::heading_away(const RoadPiece& piece, int node) {
+  return piece.from == node ? piece.start_heading : -piece.end_heading;
+}
+
+bool RoadGraph::runs_on(int node) const {
+  const std::vector<int> here = pieces_at(node);
+  if (here.size() != 2) return false;
+  const RoadPiece &a = pieces_[static_cast<size_t>(here[0])], &b = pieces_[static_cast<size_t>(here[1])];
+  return a.width == b.width && stv::dot(heading_away(a, node), heading_away(b, node)) < -0.9999f;
+}
+
+void RoadGraph::align_curves() {
+  for (size_t k = 0; k < pieces_.size(); ++k) {
+    RoadPiece& piece = pieces_[k];
+    if (piece.kind != RoadKind::Curve) continue;
+    stv::Vec3 ends[2];
+    for (int side = 0; side < 2; ++side) {
+      const int node = side ? piece.to : piece.from;
+      const std::vector<int> here = pieces_at(node);
+      if (here.size() != 2) continue;
+      const RoadPiece& other =
+          pieces_[static_cast<size_t>(here[0] == static_cast<int>(k) ? here[1] : here[0])];
+      if (other.kind == RoadKind::Curve) continue;
+      // On along the straight: into the curve at its start; out of the curve, the straight's way, at its end.
+      const stv::Vec3 on = -heading_away(other, node);
+      ends[side] = side ? -on : on;
+    }
+    lay_line(piece, ends[0], ends[1]);
+  }
 }
 
 int RoadGraph::find_node(const std::string& name) const {

@@ -28,8 +28,10 @@ struct RoadPiece {
   RoadKind kind = RoadKind::Straight;
   int from = 0, to = 0;  // node indexes
   float width = 12;
-  std::vector<stv::Vec3> line;  // the centre line, from the `from` node to the `to` node
-  float length = 0;             // along the centre line
+  std::vector<stv::Vec3> line;           // the centre line, from the `from` node to the `to` node
+  float length = 0;                      // along the centre line
+  std::vector<stv::Vec3> via;            // the points a curve passes through
+  stv::Vec3 start_heading, end_heading;  // the way along the line at its two ends (flat, unit)
 };
 
 // A point on a piece's centre line.
@@ -52,6 +54,10 @@ class RoadGraph {
   int add_piece(std::string name, RoadKind kind, int from, int to, float width,
                 const std::vector<stv::Vec3>& via = {});
 
+  // Once every piece is in: a curve that meets a straight alone at a node leaves it along the straight's
+  // line, so the two join without a kink.
+  void align_curves();
+
   const std::vector<RoadNode>& nodes() const { return nodes_; }
   const std::vector<RoadPiece>& pieces() const { return pieces_; }
   bool empty() const { return pieces_.empty(); }
@@ -69,6 +75,10 @@ class RoadGraph {
   std::optional<float> path_length(stv::Vec3 from, stv::Vec3 to) const;
   // The nodes that cannot be reached from the first one (empty for a connected network).
   std::vector<int> unreachable_nodes() const;
+  // Exactly two pieces of one width meet at the node and run straight on into each other.
+  bool runs_on(int node) const;
+  // The direction a piece leaves `node` by, one of its ends.
+  static stv::Vec3 heading_away(const RoadPiece& piece, int node);
 
  private:
   struct Route {
@@ -76,6 +86,8 @@ class RoadGraph {
     std::vector<stv::Vec3> line;
   };
   std::optional<Route> route(stv::Vec3 from, stv::Vec3 to) const;
+  // The piece's centre line from its nodes and via points, leaving and arriving along the headings given.
+  void lay_line(RoadPiece& piece, stv::Vec3 start_heading, stv::Vec3 end_heading) const;
   // Dijkstra from two seeded nodes: distances and the piece each node was reached by.
   void search(const std::vector<std::pair<int, float>>& seeds, std::vector<float>& dist,
               std::vector<int>& via_piece) const;

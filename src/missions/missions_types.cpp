@@ -7,6 +7,7 @@
 #include "missions/drift_finish.hpp"
 #include "missions/level_play.hpp"
 #include "missions/parking_complete.hpp"
+#include "missions/race_course.hpp"
 #include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 #include "missions/score_manager.hpp"
@@ -22,6 +23,8 @@ void register_missions_types() {
   stv::registry().add<RampCheck>("RampCheck");
   stv::registry().add<RampComplete>("RampComplete");
   stv::registry().add<RaceLevelComp>("RaceLevelComp");
+  stv::registry().add<RaceCourse>("RaceCourse");
+  stv::registry().add<RaceCheckpoint>("RaceCheckpoint");
   stv::registry().add<ParkingComplete>("ParkingComplete");
   stv::registry().add<ScoreManager>("ScoreManager");
   stv::registry().add<DriftLevelCom>("DriftLevelCom");

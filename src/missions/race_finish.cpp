@@ -3,6 +3,7 @@
 #include "ads/ads_package_handler.hpp"
 #include "core/game_controller.hpp"
 #include "core/shown.hpp"
+#include "missions/race_course.hpp"
 #include "platform/engine/weak_callback.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/vehicles/ai_driver.hpp"
@@ -30,6 +31,12 @@ void RaceLevelComp::start() {
 void RaceLevelComp::on_trigger_enter(stv::Collider& other) {
   const stv::SceneObject& body = other.object();
   stv::Log& log = engine().log();
+  const RaceCourse* c = course.get();
+  if (body.compare_tag("Player") && c && !c->completed_by(body)) {
+    if (!levelEnded) course->finish_too_early();
+    return;
+  }
+  if (body.compare_tag("AI") && c && !c->completed_by(body)) return;
   if (body.compare_tag("Player")) {
     playerEntered = true;
     if (!aiEntered) {

@@ -1,5 +1,6 @@
 // The finish of a race level: whoever reaches it first, the player or an AI rival, decides the race, unless
-// the mission was decided before (the level timer). A win has the race row paid and shows the completion
+// the mission was decided before (the level timer). With a course, an arrival counts only once that racer
+// has passed every checkpoint. A win has the race row paid and shows the completion
 // panel after an interstitial; a loss shows the failure dialogue after one. Either way the world goes back
 // to free roaming.
 #pragma once
@@ -8,6 +9,8 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/math.hpp"
+
+class RaceCourse;
 
 namespace stv {
 class VehicleController;
@@ -22,6 +25,7 @@ class RaceLevelComp : public stv::Component {
   stv::Ref<stv::SceneObject> RacingTrack;
   // This level's rivals, set by the scene; their grid is where they stand when the finish starts.
   std::vector<stv::Ref<stv::VehicleController>> rivals;
+  stv::Ref<RaceCourse> course;  // none: the first arrival decides
 
   void start() override;
   void on_trigger_enter(stv::Collider& other) override;

@@ -97,8 +97,9 @@ struct LevelContent {
   Pose SpawnPoint;
   std::optional<Volume> ramp;  // every mode but the race
   FinishContent finish;
-  std::vector<stv::Vec3> waypoints;  // race: the track the AI drives
-  std::vector<RaceAiContent> ai;     // race: the opponents (MyAi of the level)
+  std::vector<stv::Vec3> checkpoints;          // race: the course, in driving order, on the roads
+  float rivalSpeed = 0, rivalCornerSpeed = 0;  // race: the rivals' km/h on the straights and at right angles
+  std::vector<RaceAiContent> ai;               // race: the opponents (MyAi of the level)
 };
 
 struct LevelsContent {
@@ -243,7 +244,8 @@ struct WorldContent {
   int parkingDoubleReward = 800;  // coins the parking completion's double-reward advert pays
   std::vector<BusStopContent> busStops;
   std::vector<TrafficAreaContent> trafficAreas;
-  std::vector<stv::Vec3> poles;  // breakable roadside poles, standing on the ground at these points
+  std::vector<stv::Vec3> poles;   // breakable roadside poles, standing on the ground at these points
+  std::vector<Volume> buildings;  // the town's solid blocks, standing on the ground, off the roads
 };
 
 // ---------------------------------------------------------------- ads.json

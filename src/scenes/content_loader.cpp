@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -159,7 +160,8 @@ FinishContent read_finish(const ContentNode& n, PlayMode mode) {
 LevelContent read_level(const ContentNode& n, PlayMode mode) {
   if (mode == PlayMode::Race)
     n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward",
-                  "gemReward", "SpawnPoint", "finish", "waypoints", "ai"});
+                  "gemReward", "SpawnPoint", "finish", "checkpoints", "rivalSpeed", "rivalCornerSpeed",
+                  "ai"});
   else
     n.allow_only({"Objectives", "isTimeBased", "Minutes", "Seconds", "isRewardBase", "coinReward",
                   "gemReward", "SpawnPoint", "finish", "ramp"});
@@ -177,7 +179,13 @@ LevelContent read_level(const ContentNode& n, PlayMode mode) {
   l.SpawnPoint = read_pose(n.at("SpawnPoint"));
   l.finish = read_finish(n.at("finish"), mode);
   if (mode == PlayMode::Race) {
-    l.waypoints = read_list(n.at("waypoints"), 2, read_position);
+    l.checkpoints = read_list(n.at("checkpoints"), 1, read_position);
+    l.rivalSpeed = n.at("rivalSpeed").to_float(5, 300);
+    l.rivalCornerSpeed = n.at("rivalCornerSpeed").to_float(5, 300);
+    if (l.rivalCornerSpeed > l.rivalSpeed)
+      n.at("rivalCornerSpeed")
+          .fail("a rival takes a bend no faster than a straight (rivalSpeed " +
+                std::to_string(static_cast<int>(l.rivalSpeed)) + ")");
     l.ai = read_list(n.at("ai"), 1, [](const ContentNode& a) {
       a.allow_only({"spawn"});
       return RaceAiContent{read_pose(a.at("spawn"))};
@@ -796,6 +804,7 @@ RoadGraph read_roads(const ContentNode& n) {
                                                      g.nodes()[static_cast<size_t>(to)].name;
     g.add_piece(name, kind, from, to, piece.float_or("width", default_width, 3, 60), via);
   }
+  g.align_curves();
   // A run-up leads to its ramp and nowhere else.
   for (size_t i = 0; i < g.pieces().size(); ++i) {
     const RoadPiece& p = g.pieces()[i];
@@ -810,12 +819,80 @@ RoadGraph read_roads(const ContentNode& n) {
   return g;
 }
 
+std::string metres(float v) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%.1f m", static_cast<double>(v));
+  return out;
+}
+
+// How far beyond a road's edge each kind of placed object may lie: start points, cameras and stops stand
+// on the road the player drives, a parking spot or a pickup may lie beside it.
+constexpr float kOnRoad = 0, kBesideRoad = 4;
+
+void check_on_road(const RoadGraph& roads, const ContentNode& n, Vec3 at, float tolerance,
+                   const std::string& what) {
+  const RoadPoint near = *roads.nearest(at);  // the loader has refused a network without pieces
+  const RoadPiece& piece = roads.pieces()[static_cast<size_t>(near.piece)];
+  const float beyond = near.beyond_edge(piece.width / 2);
+  if (beyond > tolerance)
+    n.fail(what + " lies " + metres(beyond) + " beyond the edge of the nearest road (\"" + piece.name +
+           "\"); at most " + metres(tolerance) + " is allowed");
+}
+
+void check_placements(const ContentNode& root, const WorldContent& w) {
+  const ContentNode starts = root.at("startPoints");
+  for (auto [key, points] : {std::pair{"jump", &w.startPoints.jump},
+                             {"megaRamp", &w.startPoints.megaRamp},
+                             {"race", &w.startPoints.race},
+                             {"woodRamp", &w.startPoints.woodRamp}})
+    for (size_t i = 0; i < points->size(); ++i)
+      check_on_road(w.roads, starts.at(key).at(i), (*points)[i].position, kOnRoad, "the start point");
+  const auto each = [&](const char* key, float tolerance, const char* what, auto position) {
+    const ContentNode list = root.at(key);
+    for (size_t i = 0; i < list.size(); ++i) check_on_road(w.roads, list.at(i), position(i), tolerance, what);
+  };
+  each("parkingSpots", kBesideRoad, "the parking spot", [&](size_t i) { return w.parkingSpots[i].position; });
+  each("speedCameras", kOnRoad, "the speed camera",
+       [&](size_t i) { return w.speedCameras[i].volume.position; });
+  each("busStops", kOnRoad, "the bus stop", [&](size_t i) { return w.busStops[i].pose.position; });
+  each("pickups", kBesideRoad, "the pickup", [&](size_t i) { return w.pickups[i].position; });
+  // A building keeps its whole footprint off the roads.
+  if (w.buildings.empty()) return;
+  const ContentNode buildings = root.at("buildings");
+  for (size_t i = 0; i < w.buildings.size(); ++i) {
+    const Volume& b = w.buildings[i];
+    const RoadPoint near = *w.roads.nearest(b.position);
+    const RoadPiece& piece = w.roads.pieces()[static_cast<size_t>(near.piece)];
+    const float reach = std::hypot(b.size.x, b.size.z) / 2 + piece.width / 2;
+    if (near.distance < reach)
+      buildings.at(i).fail("the building stands on the road \"" + piece.name + "\" (its middle is " +
+                           metres(near.distance) + " from the road's centre line, at least " + metres(reach) +
+                           " is needed)");
+  }
+}
+
+// A race runs on the roads: its grid, its checkpoints and its finish lie on them (levels.json, checked once
+// the world's roads are known).
+void check_race_courses(const ContentNode& levels, const LevelsContent& l, const RoadGraph& roads) {
+  const ContentNode races = levels.at("race");
+  for (size_t i = 0; i < l.Race_Levels.size(); ++i) {
+    const LevelContent& race = l.Race_Levels[i];
+    const ContentNode n = races.at(i);
+    check_on_road(roads, n.at("SpawnPoint"), race.SpawnPoint.position, kOnRoad, "the race's grid");
+    for (size_t k = 0; k < race.checkpoints.size(); ++k)
+      check_on_road(roads, n.at("checkpoints").at(k), race.checkpoints[k], kOnRoad, "the checkpoint");
+    check_on_road(roads, n.at("finish"), race.finish.volume.position, kOnRoad, "the finish");
+    for (size_t k = 0; k < race.ai.size(); ++k)
+      check_on_road(roads, n.at("ai").at(k).at("spawn"), race.ai[k].spawn.position, kOnRoad, "the rival");
+  }
+}
+
 }  // namespace
 
 WorldContent read_world_content(const ContentNode& root) {
   root.allow_only({"roads", "character", "TelePortToJum", "TpsSp", "startPoints", "pickups", "speedCameras",
                    "water", "areas", "checkpoints", "walls", "parkingSpots", "parkingDoubleReward",
-                   "busStops", "trafficAreas", "poles"});
+                   "busStops", "trafficAreas", "poles", "buildings"});
   WorldContent w;
   w.roads = read_roads(root.at("roads"));
   w.character = read_pose(root.at("character"));
@@ -886,6 +963,9 @@ WorldContent read_world_content(const ContentNode& root) {
     return TrafficAreaContent{read_volume_of(n), read_list(n.at("vehicles"), 1, read_pose)};
   });
   w.poles = read_list(root.at("poles"), 0, read_position);
+  if (const std::optional<ContentNode> buildings = root.get("buildings"))
+    w.buildings = read_list(*buildings, 0, read_volume);
+  check_placements(root, w);
   return w;
 }
 
@@ -972,12 +1052,14 @@ GameContent load_game_content(const std::filesystem::path& dir,
   };
   GameContent c;
   c.app = read_app_content(file("app.json"));
-  c.levels = read_levels_content(file("levels.json"));
+  const ContentNode levels = file("levels.json");
+  c.levels = read_levels_content(levels);
   c.scenes = read_scenes_content(file("scenes.json"), c.levels);
   c.vehicles = read_vehicles_content(file("vehicles.json"));
   c.wheel = read_wheel_content(file("wheel.json"));
   c.pets = read_pets_content(file("pets.json"));
   c.world = read_world_content(file("world.json"));
+  check_race_courses(levels, c.levels, c.world.roads);
   c.ads = read_ads_content(file("ads.json"));
   c.look = read_look_content(file("look.json"));
   c.ui_layout = read_ui_layout_content(file("ui_layout.json"));

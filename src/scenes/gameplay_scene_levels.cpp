@@ -1,9 +1,15 @@
 // The level tables of the four mission kinds. Each level's object holds what belongs to it (its ramp,
-// finish volume and, in a race, its waypoints and opponents) and is shown only while it is current.
+// finish volume and, in a race, its course of checkpoints, the rivals' waypoints along the roads and the
+// rivals) and is shown only while it is current.
+#include <cmath>
+
+#include "missions/checkpoint_scaler.hpp"
 #include "missions/drift_finish.hpp"
+#include "missions/race_course.hpp"
 #include "missions/race_finish.hpp"
 #include "missions/ramp_finish.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/ui/text.hpp"
 #include "scenes/gameplay_scene_parts.hpp"
 
 namespace {
@@ -41,20 +47,63 @@ void finish(GameplayBuild& b, stv::SceneObject& level, const FinishContent& f) {
   }
 }
 
-// Road pieces from waypoint to waypoint, flush with the ground.
-void track(GameplayBuild& b, stv::SceneObject& root, const std::string& name,
-           const std::vector<stv::Vec3>& points) {
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    const stv::Vec3 from = points[i], to = points[i + 1];
-    const stv::Vec3 along = to - from;
-    stv::SceneObject& piece = b.surface(name + "_" + std::to_string(i), &root, 12, along.magnitude() + 12);
-    piece.transform().set_position((from + to) * 0.5f);
-    piece.transform().set_rotation(stv::Quat::look_rotation({along.x, 0, along.z}));
+constexpr float kWaypointSpacing = 12;  // metres between the rivals' waypoints along a leg
+constexpr float kCheckpointSize = 18;   // a square trigger that covers the road whichever way it runs
+
+constexpr float kRunOut = 15;  // metres a rival drives on past the finish, so it does not stop in it
+
+// The way from the grid through every checkpoint to the finish, along the roads, in short legs, and on
+// past the finish along the road the way it arrived.
+std::vector<stv::Vec3> course_line(const RoadGraph& roads, const LevelContent& race) {
+  std::vector<stv::Vec3> stops{race.SpawnPoint.position};
+  stops.insert(stops.end(), race.checkpoints.begin(), race.checkpoints.end());
+  stops.push_back(race.finish.volume.position);
+  std::vector<stv::Vec3> line;
+  const auto add = [&line](stv::Vec3 p) {
+    if (!line.empty()) {
+      const stv::Vec3 from = line.back();
+      const float gap = stv::distance(from, p);
+      if (gap < 0.5f) return;
+      const int parts = static_cast<int>(std::ceil(gap / kWaypointSpacing));
+      for (int k = 1; k < parts; ++k) line.push_back(stv::lerp(from, p, static_cast<float>(k) / parts));
+    }
+    line.push_back(p);
+  };
+  for (size_t i = 0; i + 1 < stops.size(); ++i)
+    for (const stv::Vec3& p : roads.path(stops[i], stops[i + 1])) add(p);
+  if (line.size() >= 2) {
+    const stv::Vec3 last = line.back(), way = (last - line[line.size() - 2]).normalized();
+    if (const std::optional<RoadPoint> on = roads.nearest(last + way * kRunOut)) add(on->position);
   }
+  return line;
+}
+
+// The checkpoints with their markers, the course that counts them, and the rivals' waypoints.
+void course(GameplayBuild& b, stv::SceneObject& level, const LevelContent& race, stv::Text* notice) {
+  auto& c = level.add_component<RaceCourse>();
+  c.notice = notice;
+  for (size_t i = 0; i < race.checkpoints.size(); ++i) {
+    stv::SceneObject& o = b.object("Checkpoint" + std::to_string(i), &level);
+    o.transform().set_position(race.checkpoints[i]);
+    auto& trigger = o.add_component<stv::BoxCollider>();
+    trigger.set_size({kCheckpointSize, 6, kCheckpointSize});
+    trigger.set_trigger(true);
+    auto& checkpoint = o.add_component<RaceCheckpoint>();
+    checkpoint.index = static_cast<int>(i);
+    checkpoint.course = c;
+    stv::SceneObject& marker = b.object("Marker", &o);
+    marker.transform().set_position(race.checkpoints[i]);
+    marker.add_component<CheckpointScaler>();
+    c.checkpoints.push_back(o);
+  }
+  if (auto* finish = level.get_component_in_children<RaceLevelComp>(true)) finish->course = c;
+  const std::vector<stv::Vec3> line = course_line(b.content.world.roads, race);
+  for (size_t w = 0; w < line.size(); ++w)
+    b.object("Waypoint" + std::to_string(w), &level).transform().set_position(line[w]);
 }
 
 std::vector<Level_Data> level_table(GameplayBuild& b, const std::string& name,
-                                    const std::vector<LevelContent>& rows) {
+                                    const std::vector<LevelContent>& rows, stv::Text* notice = nullptr) {
   std::vector<Level_Data> table;
   for (size_t i = 0; i < rows.size(); ++i) {
     const LevelContent& row = rows[i];
@@ -71,10 +120,7 @@ std::vector<Level_Data> level_table(GameplayBuild& b, const std::string& name,
     d.gemReward = row.gemReward;
     if (row.ramp) ramp(b, level, *row.ramp);
     finish(b, level, row.finish);
-    for (size_t w = 0; w < row.waypoints.size(); ++w) {
-      stv::SceneObject& point = b.object("Waypoint" + std::to_string(w), &level);
-      point.transform().set_position(row.waypoints[w]);
-    }
+    if (row.finish.kind == "RaceLevelComp") course(b, level, row, notice);
     table.push_back(d);
   }
   return table;
@@ -92,11 +138,10 @@ void build_gameplay_levels(GameplayBuild& b) {
   gc.DriftTargetScore = levels.DriftTargetScore;
   gc.levels = level_table(b, "levels", levels.levels);
   gc.MegaRams_Levels = level_table(b, "MegaRams_Levels", levels.MegaRams_Levels);
-  gc.Race_Levels = level_table(b, "Race_Levels", levels.Race_Levels);
+  // The course's line on the driving screen: the next checkpoint, or the one missed.
+  stv::Text& notice = b.text("RaceNotice", *gc.RccCanvas);
+  gc.Race_Levels = level_table(b, "Race_Levels", levels.Race_Levels, &notice);
   gc.WoodRamp_Levels = level_table(b, "WoodRamp_Levels", levels.WoodRamp_Levels);
 
-  stv::SceneObject& racing = b.object("Racing_Track", nullptr, false);
-  gc.Racing_Track = racing;
-  for (size_t i = 0; i < levels.Race_Levels.size(); ++i)
-    track(b, racing, "Track" + std::to_string(i), levels.Race_Levels[i].waypoints);
+  gc.Racing_Track = b.object("Racing_Track", nullptr, false);
 }

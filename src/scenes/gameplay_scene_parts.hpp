@@ -27,7 +27,7 @@ struct GameplayBuild {
 
 // Ground, roads, roots of the free-roam world, the mission start points, the character and cameras.
 void build_gameplay_world(GameplayBuild& b);
-// The road network of the world's content, as road meshes under `parent`.
+// The road network of the world's content, as road meshes under `parent`, and the town's buildings.
 void build_gameplay_roads(GameplayBuild& b, stv::SceneObject& parent);
 // Lets each decline operation of the controller reach the start point of its kind that started last.
 void connect_mission_declines(GameController& gc);

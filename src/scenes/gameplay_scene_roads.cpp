@@ -1,6 +1,7 @@
 // The road network laid as meshes: straight pieces are flat strips from node to node, a curve one
 // strip along its centre line with shared edges, and a node where pieces meet at other angles gets a flat
 // pad that covers the joins, all at the same height, so a wheel rolls from piece to piece without a step.
+// Beside them stand the town's buildings.
 #include <algorithm>
 #include <cmath>
 
@@ -15,8 +16,12 @@ stv::Vec3 flat(stv::Vec3 v) {
   return stv::Vec3{v.x, 0, v.z}.normalized();
 }
 
-stv::Vec3 heading_from(const RoadPiece& p, int node) {
-  return flat(p.from == node ? p.line.back() - p.line.front() : p.line.front() - p.line.back());
+// The triangles of a strip of rows of two points each (its edges), row after row.
+void strip_triangles(size_t rows, std::vector<int>& triangles) {
+  for (size_t r = 1; r < rows; ++r) {
+    const int a0 = static_cast<int>(2 * (r - 1)), b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
+    triangles.insert(triangles.end(), {a0, a1, b0, b0, a1, b1});
+  }
 }
 
 // The straight piece that runs straight on from `piece` through `node` at its width, or -1.
@@ -25,10 +30,20 @@ int straight_on(const RoadGraph& roads, int piece, int node) {
   for (int k : roads.pieces_at(node)) {
     const RoadPiece& q = roads.pieces()[static_cast<size_t>(k)];
     if (k != piece && q.kind != RoadKind::Curve && q.width == p.width &&
-        stv::dot(heading_from(p, node), heading_from(q, node)) < -0.9999f)
+        stv::dot(RoadGraph::heading_away(p, node), RoadGraph::heading_away(q, node)) < -0.9999f)
       return k;
   }
   return -1;
+}
+
+// Two straights of one width that meet at a right angle and nothing else.
+bool square_corner(const RoadGraph& roads, int node) {
+  const std::vector<int> here = roads.pieces_at(node);
+  if (here.size() != 2) return false;
+  const RoadPiece &a = roads.pieces()[static_cast<size_t>(here[0])],
+                  &b = roads.pieces()[static_cast<size_t>(here[1])];
+  return a.kind != RoadKind::Curve && b.kind != RoadKind::Curve && a.width == b.width &&
+         std::fabs(stv::dot(RoadGraph::heading_away(a, node), RoadGraph::heading_away(b, node))) < 1e-4f;
 }
 
 // Straight pieces that run straight on through their nodes are laid as one strip, so a long road has no
@@ -50,6 +65,11 @@ void lay_straights(GameplayBuild& b, stv::SceneObject& root, const RoadGraph& ro
         k = next;
       }
       ends[side] = roads.nodes()[static_cast<size_t>(node)].position;
+      // Round a square corner the strip runs on for half its width, over the outer corner's square.
+      if (square_corner(roads, node)) {
+        const RoadPiece& last = roads.pieces()[static_cast<size_t>(k)];
+        ends[side] = ends[side] - RoadGraph::heading_away(last, node) * (last.width / 2);
+      }
     }
     // A strip along the world's x axis is laid unturned, so its edges lie exactly where they are meant to.
     const stv::Vec3 along = ends[1] - ends[0];
@@ -72,28 +92,30 @@ void lay_curve(GameplayBuild& b, stv::SceneObject& root, const RoadPiece& piece)
   std::vector<stv::Vec3> vertices;
   std::vector<int> triangles;
   for (size_t i = 0; i < n; ++i) {
-    const stv::Vec3 along = flat(line[std::min(i + 1, n - 1)] - line[i > 0 ? i - 1 : 0]);
+    // The end rows lie across the piece's end headings, so a straight it runs on into meets it edge to edge.
+    const stv::Vec3 along = i == 0       ? piece.start_heading
+                            : i == n - 1 ? piece.end_heading
+                                         : flat(line[i + 1] - line[i - 1]);
     const stv::Vec3 across = stv::cross(stv::Vec3::up(), along) * (piece.width / 2);
     vertices.push_back(line[i] - origin - across);
     vertices.push_back(line[i] - origin + across);
-    if (i == 0) continue;
-    const int a0 = static_cast<int>(2 * i - 2), b0 = a0 + 1, a1 = a0 + 2, b1 = a0 + 3;
-    triangles.insert(triangles.end(), {a0, a1, b0, b0, a1, b1});
   }
+  strip_triangles(n, triangles);
   o.add_component<stv::MeshCollider>().set_mesh(std::move(vertices), std::move(triangles));
 }
 
-// Straight pieces of one width that meet at right angles or run straight on cover their joins themselves
-// (each ends in a square edge at the node); anything else leaves a wedge of ground between two pieces.
+// Pieces of one width that run straight on into each other (a curve leaving a straight along its line
+// included), or straights that meet at right angles, cover their joins themselves (each ends in a square
+// edge at the node); anything else leaves a wedge of ground between two pieces.
 bool needs_pad(const RoadGraph& roads, int node) {
   const std::vector<int> here = roads.pieces_at(node);
-  if (here.size() < 2) return false;
+  if (here.size() < 2 || roads.runs_on(node) || square_corner(roads, node)) return false;
   std::vector<float> headings;
   for (int k : here) {
     const RoadPiece& p = roads.pieces()[static_cast<size_t>(k)];
     if (p.kind == RoadKind::Curve || p.width != roads.pieces()[static_cast<size_t>(here[0])].width)
       return true;
-    const stv::Vec3 away = heading_from(p, node);
+    const stv::Vec3 away = RoadGraph::heading_away(p, node);
     headings.push_back(std::atan2(away.z, away.x) * stv::kRad2Deg);
   }
   std::sort(headings.begin(), headings.end());
@@ -134,4 +156,14 @@ void build_gameplay_roads(GameplayBuild& b, stv::SceneObject& parent) {
     if (piece.kind == RoadKind::Curve) lay_curve(b, root, piece);
   for (size_t node = 0; node < roads.nodes().size(); ++node)
     if (needs_pad(roads, static_cast<int>(node))) lay_pad(b, root, roads, static_cast<int>(node));
+
+  stv::SceneObject& town = b.object("Town", &parent);
+  const std::vector<Volume>& buildings = b.content.world.buildings;
+  for (size_t i = 0; i < buildings.size(); ++i) {
+    const Volume& v = buildings[i];
+    stv::SceneObject& o = b.object("Building" + std::to_string(i), &town);
+    o.transform().set_position(v.position);
+    o.transform().set_euler_angles({0, v.yaw, 0});
+    o.add_component<stv::BoxCollider>().set_size(v.size);
+  }
 }

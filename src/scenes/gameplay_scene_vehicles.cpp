@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr float kRivalSpeed = 70;  // km/h
-
 stv::Quat heading(float yaw) {
   return stv::Quat::euler(0, yaw, 0);
 }
@@ -97,10 +95,18 @@ void build_rivals(GameplayBuild& b) {
       auto* controller = rival.get_component<stv::VehicleController>();
       controller->can_control = false;  // until the race is released
       auto& driver = rival.add_component<stv::AIDriver>();
-      driver.target_speed = kRivalSpeed;
+      driver.target_speed = races[level].rivalSpeed;
+      driver.corner_speed = races[level].rivalCornerSpeed;
       driver.loop = false;
-      for (size_t w = 0; w < races[level].waypoints.size(); ++w)
-        driver.waypoints.push_back(level_object->find_child("Waypoint" + std::to_string(w)));
+      for (int w = 0; stv::SceneObject* point = level_object->find_child("Waypoint" + std::to_string(w)); ++w)
+        driver.waypoints.push_back(point);
+      // Each rival keeps to the lane it starts in, beside or behind the player's line along the middle.
+      if (driver.waypoints.size() >= 2) {
+        const stv::Vec3 first = driver.waypoints[0]->transform().position();
+        const stv::Vec3 ahead = driver.waypoints[1]->transform().position() - first;
+        const stv::Vec3 right = stv::cross(stv::Vec3::up(), stv::Vec3{ahead.x, 0, ahead.z}.normalized());
+        driver.lane = stv::dot(spawn.position - first, right);
+      }
       b.gc.MyAi[level].RaceAi.push_back(controller);
       if (finish) finish->rivals.push_back(controller);
     }

@@ -172,10 +172,10 @@ TEST_F(GameplayScene, WhatLeavesTheWorldIsPutBackAtRestOnTheNearestRoad) {
     const char* road;
     stv::Vec3 back;  // on the road, before it drops the last units onto it
   } cases[] = {
-      {&car, {1010, 1, 3}, "east", {980, 3.01f, 3}},        // past the edge along a road, well inside
-      {&car, {200, -60, 300}, "north", {5, 3.01f, 300}},    // below the kill height, nearer the other road
-      {&car, {0, 2, -1005}, "south", {0, 3.01f, -980}},     // past the far edge
-      {&walker, {-40, -51, -2}, "west", {-40, 3.01f, -2}},  // the character falls through the world
+      {&car, {1010, 1, 3}, "avenue_east_4", {980, 3.01f, 3}},    // past the edge along a road, well inside
+      {&car, {300, -60, 500}, "mega_runup", {395, 3.01f, 500}},  // below the kill height, nearer another road
+      {&car, {0, 2, -1005}, "avenue_south_3", {0, 3.01f, -980}},     // past the far edge
+      {&walker, {-40, -51, -2}, "avenue_west_1", {-40, 3.01f, -2}},  // the character falls through the world
   };
   for (const Case& c : cases) {
     c.body->teleport(c.out, stv::Quat::euler(0, 75, 20), false);

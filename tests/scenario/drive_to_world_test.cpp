@@ -85,7 +85,7 @@ TEST(DriveToWorld, ADriveThatCannotComeOffFailsItsLineSayingWhy) {
       {"a wall across the way",
        "content world.json /walls/- = {\"position\": [-200, 2, 30], \"size\": [2, 4, 400]}\n" +
            in_the_vehicle_then("drive-to Level_Play_Race0 max 60s"),
-       "drive-to StarterTriggers/Level_Play_Race0: stuck at (-19", " on road piece \"west\", "},
+       "drive-to StarterTriggers/Level_Play_Race0: stuck at (-19", " on road piece \"avenue_west_3\", "},
   };
   for (const Case& c : cases) {
     const scenario::ScriptResult r = run(content, c.script);

@@ -73,7 +73,7 @@ TEST_P(BrokenContent, StopsTheLoadNamingFileFieldAndProblem) {
 }
 
 const Breakage kBreakages[] = {
-    {"levels.json", "Beat 3 rivals", "\"Minutes\": 1", "\"Minutes\": \"5\"",
+    {"levels.json", "Beat 3 rivals", "\"Minutes\": 2", "\"Minutes\": \"5\"",
      "/race/2/Minutes: expected an integer, got \"5\""},
     {"levels.json", "Beat 3 rivals", "\"Seconds\": 30", "\"Seconds\": 60",
      "/race/2/Seconds: 60 is out of range 0..59"},
