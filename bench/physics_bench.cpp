@@ -38,7 +38,7 @@ stv::TestWorldOptions bench_world() {
 
 struct EngineWorld {
   stv::Log store_log;
-  stv::PrefStore store{store_log};  // outlives the engine that commits to it
+  stv::PrefStore store{store_log};       // outlives the engine that commits to it
   test_support::SimulatedEngine engine;  // the platform services, as a game session provides them
   stv::TestWorld world;
 

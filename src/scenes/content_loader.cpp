@@ -819,7 +819,8 @@ RoadGraph read_roads(const ContentNode& n) {
   return g;
 }
 
-std::string metres(float v) {
+// A distance for a message: one decimal and its unit.
+std::string distance_text(float v) {
   char out[32];
   std::snprintf(out, sizeof out, "%.1f m", static_cast<double>(v));
   return out;
@@ -835,8 +836,8 @@ void check_on_road(const RoadGraph& roads, const ContentNode& n, Vec3 at, float 
   const RoadPiece& piece = roads.pieces()[static_cast<size_t>(near.piece)];
   const float beyond = near.beyond_edge(piece.width / 2);
   if (beyond > tolerance)
-    n.fail(what + " lies " + metres(beyond) + " beyond the edge of the nearest road (\"" + piece.name +
-           "\"); at most " + metres(tolerance) + " is allowed");
+    n.fail(what + " lies " + distance_text(beyond) + " beyond the edge of the nearest road (\"" + piece.name +
+           "\"); at most " + distance_text(tolerance) + " is allowed");
 }
 
 void check_placements(const ContentNode& root, const WorldContent& w) {
@@ -866,8 +867,8 @@ void check_placements(const ContentNode& root, const WorldContent& w) {
     const float reach = std::hypot(b.size.x, b.size.z) / 2 + piece.width / 2;
     if (near.distance < reach)
       buildings.at(i).fail("the building stands on the road \"" + piece.name + "\" (its middle is " +
-                           metres(near.distance) + " from the road's centre line, at least " + metres(reach) +
-                           " is needed)");
+                           distance_text(near.distance) + " from the road's centre line, at least " +
+                           distance_text(reach) + " is needed)");
   }
 }
 
