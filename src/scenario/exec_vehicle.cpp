@@ -84,7 +84,7 @@ std::optional<std::string> Executor::drive_to(const DriveTo& c) {
     return name + ": unreachable: the target at " + place(to) + " lies outside the world";
   RoutePlan plan = plan_route(world ? &world->roads : nullptr, car->transform().position(), to);
   if (!plan.unreachable.empty()) return name + ": unreachable: " + plan.unreachable;
-  RouteDriver driver(std::move(plan.points), static_cast<float>(c.within), vehicle_shape(*car));
+  RouteDriver driver(std::move(plan.points), static_cast<float>(c.within), vehicle_shape(*car), c.through);
   stv::Input& input = engine().service<stv::Input>();
   PadRelease release{input};
   const double dt = session_.frame_time();

@@ -39,8 +39,8 @@ constexpr float kRealProgress = 5;  // metres of progress that make the tries st
 
 }  // namespace
 
-RouteDriver::RouteDriver(std::vector<RoutePoint> route, float within, VehicleShape shape)
-    : route_(std::move(route)), within_(within), shape_(shape) {
+RouteDriver::RouteDriver(std::vector<RoutePoint> route, float within, VehicleShape shape, bool through)
+    : route_(std::move(route)), within_(within), through_(through), shape_(shape) {
   if (route_.empty()) route_.push_back({});
   if (route_.size() == 1) route_.insert(route_.begin(), route_.front());
   starts_.push_back(0);
@@ -98,7 +98,7 @@ PadInputs RouteDriver::step(const VehicleState& v, float dt) {
   if (state_ != State::Driving) return {};
   locate(v.position);
   const float to_target = stv::flat_distance(v.position, target());
-  if (to_target <= within_ && std::abs(v.speed) < kResting) {
+  if (to_target <= within_ && (through_ || std::abs(v.speed) < kResting)) {
     state_ = State::Arrived;
     return {};
   }
@@ -124,7 +124,7 @@ PadInputs RouteDriver::step(const VehicleState& v, float dt) {
   float wanted = kTurning + (kCruise - kTurning) * stv::clamp01(1 - std::abs(bearing) / 75);
   wanted = std::min(wanted, corner_speed_limit());
   const float stopping = std::max(0.0f, left_ - within_ * 0.5f);
-  wanted = std::min(wanted, std::sqrt(2 * kDeceleration * stopping) * kKmh);
+  if (!through_) wanted = std::min(wanted, std::sqrt(2 * kDeceleration * stopping) * kKmh);
   wanted = to_target > within_ ? std::max(wanted, kCreep) : 0.0f;
   float pedals = std::clamp((wanted - v.speed) * kPedalGain, -1.0f, 1.0f);
   // Below walking pace the brake pedal would reverse: let the vehicle roll to rest instead.

@@ -50,8 +50,9 @@ class RouteDriver {
  public:
   enum class State { Driving, Arrived, Stuck };
 
-  // `route` ends at the target; the drive is over once the vehicle rests within `within` metres of it.
-  RouteDriver(std::vector<RoutePoint> route, float within, VehicleShape shape = {});
+  // `route` ends at the target; the drive is over once the vehicle rests within `within` metres of it, or,
+  // passing `through`, once it comes that near at whatever speed (a point on the way).
+  RouteDriver(std::vector<RoutePoint> route, float within, VehicleShape shape = {}, bool through = false);
 
   // One frame: `dt` is the game time since the last step.
   PadInputs step(const VehicleState& vehicle, float dt);
@@ -72,6 +73,7 @@ class RouteDriver {
   std::vector<RoutePoint> route_;
   std::vector<float> starts_;  // distance along the route at which each point lies
   float within_;
+  bool through_;
   VehicleShape shape_;
   State state_ = State::Driving;
   size_t leg_ = 0;

@@ -344,12 +344,13 @@ struct Collide {
 struct Drive {
   std::optional<float> throttle, brake, steer, handbrake, nos;
 };
-// drive-to OBJECT [within D] [max DURATION]: the closed-loop driver takes the active vehicle there by the
-// pad's inputs, and the line ends with it at rest within D metres.
+// drive-to OBJECT [within D] [through] [max DURATION]: the closed-loop driver takes the active vehicle there
+// by the pad's inputs, and the line ends with it at rest within D metres.
 struct DriveTo {
   ObjectName object;
   double within = 3;
   double max_seconds = 120;
+  bool through = false;      // the line ends once the vehicle comes within D, without stopping there
   bool if_possible = false;  // drive-to?: a drive that does not come off ends the line without failing
 };
 struct Teleport {

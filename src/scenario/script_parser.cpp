@@ -252,13 +252,17 @@ class Args {
   size_t i_ = 1;  // token 0 is the command
 };
 
-// drive-to[?] OBJECT [within D] [max DURATION]
+// drive-to[?] OBJECT [within D] [through] [max DURATION]
 DriveTo drive_to(Args& a, bool if_possible) {
   DriveTo d{a.object()};
   d.if_possible = if_possible;
   if (a.next_is("within")) {
     a.take("within");
     d.within = a.number("D", 0.5, 1000);
+  }
+  if (a.next_is("through")) {
+    a.take("through");
+    d.through = true;
   }
   if (a.next_is("max")) {
     a.take("max");

@@ -169,7 +169,7 @@ TEST(Parser, ReadsArgumentsIntoTheirTypes) {
       "say \"a \\\"quoted\\\" \\\\ word\"\n"
       "pref set name string \"two words\"\n"
       "drive steer -0.5 throttle 1\n"
-      "drive-to Env/Wall0 within 1.5 max 90s\n"
+      "drive-to Env/Wall0 within 1.5 through max 90s\n"
       "\r\n"
       "expect events Accept_Jump_Mission \"Car_Enter\"\r\n",
       "x.scn");
@@ -213,6 +213,7 @@ TEST(Parser, ReadsArgumentsIntoTheirTypes) {
   EXPECT_EQ(to.object.path, (std::vector<std::string>{"Env", "Wall0"}));
   EXPECT_DOUBLE_EQ(to.within, 1.5);
   EXPECT_DOUBLE_EQ(to.max_seconds, 90);
+  EXPECT_TRUE(to.through);
   EXPECT_EQ(std::get<EventsInOrder>(std::get<Expect>(r.script.lines[11].command).condition).names,
             (std::vector<std::string>{"Accept_Jump_Mission", "Car_Enter"}));
 }

@@ -98,6 +98,15 @@ TEST_F(RouteDriverTest, HeldUpByAWallItBacksOffTriesAgainAndGivesUpSayingWhere) 
   EXPECT_EQ(driver.step(vehicle_state(car()), 0.02f).pedals, 0);  // given up: it asks for nothing more
 }
 
+// Passing through a point on the way (a race's checkpoint), the drive ends there at speed, not at rest.
+TEST_F(RouteDriverTest, PassingThroughItEndsNearThePointWithoutStopping) {
+  std::vector<RoutePoint> route{{car().transform().position(), "start"}, {{0, 0, 80}, "ahead"}};
+  RouteDriver driver(route, 5, vehicle_shape(car()), true);
+  ASSERT_EQ(drive(driver, route, 20), RouteDriver::State::Arrived);
+  EXPECT_LE(std::hypot(car().transform().position().x, car().transform().position().z - 80), 5);
+  EXPECT_GT(car().speed(), 30);
+}
+
 TEST_F(RouteDriverTest, TimeTheGameHoldsTheVehicleStillDoesNotCountAsHeldUp) {
   std::vector<RoutePoint> route{{car().transform().position(), "start"}, {{0, 0, 60}, "ahead"}};
   RouteDriver driver(route, 3, vehicle_shape(car()));
