@@ -7,6 +7,7 @@
 #include <cxxabi.h>
 
 #include "platform/engine/fatal.hpp"
+#include "platform/engine/scenes.hpp"
 
 namespace stv {
 
@@ -77,9 +78,9 @@ void Engine::no_current_engine() {
 
 Engine::Engine()
     : handle_index_(join_live_engines(this)),
-      routines_(time_, [this](SlotId owner, RoutineId id, const std::exception_ptr& error) {
-        report_routine_error(owner, id, error);
-      }) {
+      routines_(time_, [this](SlotId owner, RoutineId id,
+                              const std::exception_ptr& error) { report_routine_error(owner, id, error); }),
+      scenes_(std::make_unique<SceneList>(*this)) {
   current_ = this;
 }
 
@@ -573,7 +574,7 @@ void Engine::game_frame(float dt_real) {
   run_routines();
   run_invocations();
   run_list<2>();
-  advance_scene_loads(dt_real);
+  scenes_->advance(dt_real);
   flush_destroyed();
 }
 
@@ -685,103 +686,11 @@ std::string Engine::what(const std::exception_ptr& error) {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::register_scene(SceneDef def) {
-  std::erase_if(scene_defs_, [&](const SceneDef& d) { return d.name == def.name; });
-  scene_defs_.push_back(std::move(def));
-}
-
-const SceneDef* Engine::scene_def(std::string_view name) const {
-  for (const auto& d : scene_defs_)
-    if (d.name == name) return &d;
-  return nullptr;
-}
-
-const SceneDef* Engine::scene_def(int build_index) const {
-  for (const auto& d : scene_defs_)
-    if (d.build_index == build_index) return &d;
-  return nullptr;
-}
-
-int Engine::active_scene_build_index() const {
-  const SceneDef* d = scene_def(active_scene_name_);
-  return d ? d->build_index : -1;
-}
-
-bool Engine::load_scene(std::string_view name) {
-  const SceneDef* def = scene_def(name);
-  if (!def) {
-    log_.error("Scene '" + std::string(name) + "' cannot be loaded: it is not a registered scene.");
-    return false;
-  }
-  if (in_frame_) {
-    pending_scene_ = def->name;
-  } else {
-    switch_scene(*def);
-  }
-  return true;
-}
-
-bool Engine::load_scene(int build_index) {
-  const SceneDef* def = scene_def(build_index);
-  if (!def) {
-    log_.error("Scene with build index " + std::to_string(build_index) +
-               " cannot be loaded: no registered scene has that index.");
-    return false;
-  }
-  return load_scene(def->name);
-}
-
-std::shared_ptr<SceneLoad> Engine::load_scene_async(std::string_view name) {
-  auto op = std::make_shared<SceneLoad>();
-  op->name_ = std::string(name);
-  if (!scene_def(name)) {
-    log_.error("Scene '" + std::string(name) + "' cannot be loaded: it is not a registered scene.");
-    op->failed_ = true;
-    return op;
-  }
-  scene_loads_.push_back(op);
-  return op;
-}
-
-void Engine::advance_scene_loads(float dt_real) {
-  bool activated = false;
-  for (auto& op : scene_loads_) {
-    op->elapsed_ += dt_real;
-    double f = scene_load_time_ > 0 ? op->elapsed_ / scene_load_time_ : 1.0;
-    op->progress_ = static_cast<float>(std::min(0.9, 0.9 * f));
-    if (!activated && op->allow_activation && f >= 1.0) {
-      activated = true;
-      pending_scene_ = op->name_;
-      op->progress_ = 1.0f;
-      op->done_ = true;
-    }
-  }
-  if (activated) std::erase_if(scene_loads_, [](auto& op) { return op->done_; });
-  if (!pending_scene_) return;
-  const std::string name = *std::exchange(pending_scene_, std::nullopt);
-  // Looked up now: scenes registered since the request may have replaced its definition.
-  if (const SceneDef* def = scene_def(name))
-    switch_scene(*def);
-  else
-    log_.error("Scene '" + name + "' cannot be loaded: it is no longer a registered scene.");
-}
-
-void Engine::switch_scene(const SceneDef& def) {
-  const SceneDef target = def;  // the registry may change under a builder
+void Engine::enter_new_scene() {
   for (SceneObject* r : std::vector<SceneObject*>(roots_))
     if (r->scene_ != kPersistentScene) destroy(*r);
   flush_destroyed();
   active_scene_id_ = next_scene_id_++;
-  active_scene_name_ = target.name;
-  scene_history_.push_back(target.name);
-  begin_build();
-  try {
-    if (target.build) target.build(*this);
-  } catch (...) {
-    end_build();  // so objects made later still wake
-    throw;
-  }
-  end_build();
 }
 
 // ---------------------------------------------------------------- application

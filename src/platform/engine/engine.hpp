@@ -33,7 +33,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -47,6 +46,7 @@
 #include "platform/engine/registration.hpp"
 #include "platform/engine/routine_scheduler.hpp"
 #include "platform/engine/scene_object.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/engine/time.hpp"
 
 namespace stv {
@@ -55,33 +55,7 @@ namespace stv {
 // while the game waits.
 enum class Phase { Outside, FrameStart, FixedStep, Input, FrameEnd };
 
-// Scene index of the objects that survive scene loads.
-constexpr int kPersistentScene = -1;
-
-struct SceneDef {
-  std::string name;
-  int build_index = 0;
-  std::function<void(Engine&)> build;
-};
-
-// A background scene load. Progress rises to 0.9 and holds there until activation is allowed; the
-// scene switches at the end of the frame in which it is allowed and ready.
-class SceneLoad {
- public:
-  float progress() const { return progress_; }
-  bool is_done() const { return done_; }
-  bool failed() const { return failed_; }
-  bool allow_activation = true;
-  const std::string& scene_name() const { return name_; }
-
- private:
-  friend class Engine;
-  std::string name_;
-  double elapsed_ = 0;
-  float progress_ = 0;
-  bool done_ = false;
-  bool failed_ = false;
-};
+class SceneList;
 
 class Engine {
  public:
@@ -181,21 +155,25 @@ class Engine {
                  [](Engine& e) -> void* { return static_cast<Interface*>(&e.service<Impl>()); });
   }
 
-  // ---- scenes
-  void register_scene(SceneDef def);
-  const SceneDef* scene_def(std::string_view name) const;
-  const SceneDef* scene_def(int build_index) const;
-  // Replaces the active scene at the end of the frame (at once between frames). False, with an error
-  // line, for an unknown scene.
-  bool load_scene(std::string_view name);
-  bool load_scene(int build_index);
-  std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
-  const std::string& active_scene_name() const { return active_scene_name_; }
-  int active_scene_build_index() const;
+  // ---- scenes: the registered scenes and the loads between them, in platform/engine/scenes.hpp
+  SceneList& scenes() { return *scenes_; }
+  const SceneList& scenes() const { return *scenes_; }
+  // Objects record the scene they were made in; each switch makes a new one.
   int active_scene_id() const { return active_scene_id_; }
-  // Real seconds a background load needs to reach 0.9.
-  void set_scene_load_time(double seconds) { scene_load_time_ = seconds; }
-  const std::vector<std::string>& scene_history() const { return scene_history_; }
+  // Forwarded to scenes() until every caller asks it directly.
+  void register_scene(SceneDef def) { scenes_->register_scene(std::move(def)); }
+  const SceneDef* scene_def(std::string_view name) const { return scenes_->scene_def(name); }
+  const SceneDef* scene_def(int build_index) const { return scenes_->scene_def(build_index); }
+  bool load_scene(std::string_view name) { return scenes_->load_scene(name); }
+  bool load_scene(int build_index) { return scenes_->load_scene(build_index); }
+  std::shared_ptr<SceneLoad> load_scene_async(std::string_view name) {
+    return scenes_->load_scene_async(name);
+  }
+  const std::string& active_scene_name() const { return scenes_->active_scene_name(); }
+  int active_scene_build_index() const { return scenes_->active_scene_build_index(); }
+  void set_scene_load_time(double seconds) { scenes_->set_scene_load_time(seconds); }
+  const std::vector<std::string>& scene_history() const { return scenes_->scene_history(); }
+  size_t pending_scene_loads() const { return scenes_->pending_scene_loads(); }
 
   // ---- application events, delivered to every enabled and active component
   void application_pause(bool paused);
@@ -205,7 +183,6 @@ class Engine {
   bool game_waiting() const { return game_waiting_; }
 
   size_t pending_invocations() const { return invocations_.size(); }
-  size_t pending_scene_loads() const { return scene_loads_.size(); }
   size_t running_routines() const { return routines_.size(); }
 
   SceneObject* resolve_object(SlotId id) const {
@@ -226,6 +203,7 @@ class Engine {
   // ---- used by Component and SceneObject
   friend class Component;
   friend class SceneObject;
+  friend class SceneList;
   void invoke(Component& c, std::string_view op, double delay, double period);
   void invoke(Component& c, const OpInfo& op, double delay, double period);
   void cancel_invoke(Component& c, std::string_view op, bool all);
@@ -271,8 +249,8 @@ class Engine {
   void report_routine_error(SlotId owner, RoutineId id, const std::exception_ptr& error);
   static std::string type_name(const Component& c);
   static std::string what(const std::exception_ptr& error);
-  void advance_scene_loads(float dt_real);
-  void switch_scene(const SceneDef& def);
+  // Destroys the objects of the scene that ends (not the persistent ones) and starts a new scene id.
+  void enter_new_scene();
   void deliver_to_live(const std::function<void(Component&)>& fn);
   void game_frame(float dt_real);
 
@@ -338,14 +316,9 @@ class Engine {
   }
   static size_t next_service_index();
 
-  std::vector<SceneDef> scene_defs_;
-  std::string active_scene_name_;
+  std::unique_ptr<SceneList> scenes_;
   int active_scene_id_ = 0;
   int next_scene_id_ = 1;
-  std::optional<std::string> pending_scene_;  // by name: register_scene may move the definitions
-  std::vector<std::shared_ptr<SceneLoad>> scene_loads_;
-  double scene_load_time_ = 0.5;
-  std::vector<std::string> scene_history_;
 };
 
 }  // namespace stv
