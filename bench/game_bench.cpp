@@ -8,6 +8,7 @@
 #include "core/game_controller.hpp"
 #include "harness.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/vehicles/ai_driver.hpp"
@@ -74,8 +75,9 @@ void Game::play_frames(int64_t n) {
 
 void Game::boot_to(std::string_view scene) {
   state_->session.boot();
-  for (int i = 0; i < kFps * 30 && engine().active_scene_name() != scene; ++i) frames(1);
-  require(engine().active_scene_name() == scene, "the " + std::string(scene) + " scene never loaded");
+  for (int i = 0; i < kFps * 30 && engine().scenes().active_scene_name() != scene; ++i) frames(1);
+  require(engine().scenes().active_scene_name() == scene,
+          "the " + std::string(scene) + " scene never loaded");
   frames(kFps * 10);  // past the adverts' first loads
 }
 

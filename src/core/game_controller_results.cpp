@@ -5,6 +5,7 @@
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "core/shown.hpp"
+#include "platform/engine/scenes.hpp"
 
 void GameController::levelCompleted() {
   if (!pay_win()) return;
@@ -69,14 +70,14 @@ void GameController::NextBtn() {
   } else {
     save.CurrentLevel = engine().random().range(0, playableLevels - 1);
   }
-  load_through_loading_screen(engine().active_scene_name());
+  load_through_loading_screen(engine().scenes().active_scene_name());
 }
 
 void GameController::restart() {
   click_sound();
   give_up();
   engine().set_time_scale(1.0f);
-  load_through_loading_screen(engine().active_scene_name());
+  load_through_loading_screen(engine().scenes().active_scene_name());
 }
 
 void GameController::mainMenu() {

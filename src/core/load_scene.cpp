@@ -1,4 +1,5 @@
 #include "core/load_scene.hpp"
+#include "platform/engine/scenes.hpp"
 
 #include <cmath>
 #include <memory>
@@ -23,7 +24,7 @@ void LoadScene::start() {
 }
 
 stv::Routine LoadScene::loading_routine() {
-  std::shared_ptr<stv::SceneLoad> load = engine().load_scene_async(SceneName());
+  std::shared_ptr<stv::SceneLoad> load = engine().scenes().load_scene_async(SceneName());
   if (load->failed()) co_return;  // the engine has said which scene is missing; the game stays
   load->allow_activation = false;
   while (!load->is_done()) {

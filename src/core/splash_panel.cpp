@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/save_keys.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/services/application.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ void SplashPanel::start() {
 
 stv::Routine SplashPanel::changeScene() {
   co_await stv::seconds(time);
-  engine().load_scene(scene_name(NextScene));
+  engine().scenes().load_scene(scene_name(NextScene));
 }
 
 void SplashPanel::describe(stv::TypeBuilder<SplashPanel>& t) {

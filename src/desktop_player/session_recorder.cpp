@@ -7,6 +7,7 @@
 
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/prefs/private_file.hpp"
 #include "platform/sim/ads_policy.hpp"
 #include "platform/sim/clock.hpp"
@@ -233,7 +234,7 @@ void SessionRecorder::finish() {
   if (frames_ > last_input_frame_) line("frames " + std::to_string(frames_ - last_input_frame_));
   stv::Engine& engine = session_.engine();
   const stv::PrefStore& store = session_.store();
-  line("expect scene " + engine.active_scene_name());
+  line("expect scene " + engine.scenes().active_scene_name());
   for (const char* field : {"Coins", "Gems", "Level", "CurrentLevel"})
     line(std::string("expect SaveData.") + field +
          " == " + std::to_string(SaveData::find_field(field)->get(SaveData::Instance())));

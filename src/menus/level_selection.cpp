@@ -11,6 +11,7 @@
 #include "core/shown.hpp"
 #include "core/sound_manager.hpp"
 #include "platform/audio/audio_listener.hpp"
+#include "platform/engine/scenes.hpp"
 
 void LevelSelection::awake() {
   instance() = this;
@@ -101,7 +102,7 @@ void LevelSelection::playMode(int modeID) {
 }
 
 void LevelSelection::BackBtn() {
-  engine().load_scene(static_cast<int>(Scenes::MainMenu));
+  engine().scenes().load_scene(static_cast<int>(Scenes::MainMenu));
 }
 
 void LevelSelection::start_loading(Scenes target) {

@@ -10,6 +10,7 @@
 #include "core/shown.hpp"
 #include "core/sound_manager.hpp"
 #include "platform/audio/audio_listener.hpp"
+#include "platform/engine/scenes.hpp"
 
 namespace {
 
@@ -170,7 +171,7 @@ void PlayerSelection::BackBtn() {
   playBtnSound();
   LoadScene::SceneName() = std::string(scene_name(PreviousScene));
   show(Selection_UI.LoadingScreen);
-  engine().load_scene(scene_name(PreviousScene));
+  engine().scenes().load_scene(scene_name(PreviousScene));
 }
 
 void PlayerSelection::cutmizationActive() {

@@ -6,6 +6,7 @@
 #include "core/game_prefs.hpp"
 #include "platform/audio/audio_plays.hpp"
 #include "platform/engine/echo.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
@@ -115,7 +116,7 @@ std::string recent(const std::vector<std::string>& entries, const char* what) {
 }  // namespace
 
 Verdict Executor::check(const SceneIs& c) {
-  const std::string& now = engine().active_scene_name();
+  const std::string& now = engine().scenes().active_scene_name();
   return {now == c.scene, "scene " + c.scene, now.empty() ? "no scene loaded" : "scene " + now};
 }
 

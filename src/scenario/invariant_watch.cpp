@@ -9,6 +9,7 @@
 #include "core/payout_journal.hpp"
 #include "core/save_keys.hpp"
 #include "platform/engine/echo.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/services/application.hpp"
@@ -115,7 +116,7 @@ void InvariantWatch::fail(std::string invariant, std::string message, std::strin
 void InvariantWatch::after_frame() {
   ++frames_;
   real_time_ += session_.frame_time();
-  const std::string& scene = session_.engine().active_scene_name();
+  const std::string& scene = session_.engine().scenes().active_scene_name();
   if (std::find(scenes_.begin(), scenes_.end(), scene) == scenes_.end()) scenes_.push_back(scene);
   if (violation_) return;
   const std::vector<stv::PrefEntry> stored = session_.store().entries();
@@ -160,7 +161,7 @@ size_t InvariantWatch::count_causes() {
   for (const stv::Pointer::Click& c : e.service<stv::Pointer>().clicks())
     if (c.refusal == stv::ClickRefusal::None) ++clicks;
   return clicks + e.service<stv::SimulatedAnalytics>().events().size() +
-         e.service<stv::ShownAds>().all().size() + e.scene_history().size();
+         e.service<stv::ShownAds>().all().size() + e.scenes().scene_history().size();
 }
 
 std::map<std::string, double> InvariantWatch::check_journal() {
@@ -246,7 +247,7 @@ void InvariantWatch::check_stuck() {
   // Offline or in the background, the outside world holds the game, not the game itself; while a scene
   // loads (a button led on to it), the game goes on by itself: those spans do not count.
   if (!e.service<stv::Network>().reachable() || e.service<stv::Application>().paused() ||
-      e.pending_scene_loads() > 0)
+      e.scenes().pending_scene_loads() > 0)
     return;
   *blocked_real_ += session_.frame_time();
   blocked_game_ += e.time().delta_time;
@@ -281,7 +282,7 @@ void InvariantWatch::check_stuck() {
 std::string InvariantWatch::dump_state() {
   stv::Engine& e = session_.engine();
   std::ostringstream out;
-  out << "scene " << e.active_scene_name() << ", time scale " << e.time().effective_time_scale()
+  out << "scene " << e.scenes().active_scene_name() << ", time scale " << e.time().effective_time_scale()
       << " (the game's " << e.time().time_scale << ", holds:";
   for (const std::string& h : e.time().holds) out << " " << h;
   out << "), online " << (e.service<stv::Network>().reachable() ? "yes" : "no") << ", in the background "

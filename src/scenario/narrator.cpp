@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/game_prefs.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/sdk/shown_ads.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "scenario/prefs_listing.hpp"
@@ -55,7 +56,7 @@ void Narrator::attach(stv::Engine& engine) {
   // Scenes switch at the end of a frame, or between frames when a script loads one: look at both ends.
   auto seen = std::make_shared<size_t>(0);
   auto look = [this, &engine, seen](double at) {
-    const auto& history = engine.scene_history();
+    const auto& history = engine.scenes().scene_history();
     for (; *seen < history.size(); ++*seen) {
       scenes_.push_back(history[*seen]);
       out_ << when(at) << "scene " << history[*seen] << "\n";

@@ -1,4 +1,5 @@
 #include "scenario/state_hash.hpp"
+#include "platform/engine/scenes.hpp"
 
 #include <bit>
 #include <cstdio>
@@ -33,7 +34,7 @@ struct Fnv {
 
 uint64_t state_hash(const stv::Engine& engine, const stv::PrefStore& store) {
   Fnv f;
-  f.text(engine.active_scene_name());
+  f.text(engine.scenes().active_scene_name());
   f.value(static_cast<int64_t>(engine.time().frame_count));
   for (const stv::SceneObject* o : engine.objects_in_hierarchy_order()) {
     if (o->destroy_pending()) continue;

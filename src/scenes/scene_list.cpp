@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/scenes.hpp"
+#include "platform/engine/scenes.hpp"
 #include "scenes/gameplay_scene.hpp"
 
 void register_scenes(stv::Engine& engine, const GameContent& content, SceneOptions options) {
@@ -14,7 +15,7 @@ void register_scenes(stv::Engine& engine, const GameContent& content, SceneOptio
   // Every scene's widgets are laid out from content once the scene is built.
   auto add = [&engine, shared](Scenes scene, std::function<void(stv::Engine&)> build) {
     std::string name(scene_name(scene));
-    engine.register_scene(
+    engine.scenes().register_scene(
         {name, static_cast<int>(scene), [shared, name, build = std::move(build)](stv::Engine& e) {
            build(e);
            apply_ui_layout(e, shared->ui_layout, name);

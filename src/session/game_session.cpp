@@ -5,6 +5,7 @@
 #include "core/accessibility.hpp"
 #include "core/game_prefs.hpp"
 #include "platform/engine/echo.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/prefs/save_dir.hpp"
 #include "platform/sim/ads_policy.hpp"
 #include "platform/sim/analytics_client.hpp"
@@ -120,7 +121,7 @@ void GameSession::frame() {
 }
 
 void GameSession::boot() {
-  engine_->load_scene("Splash");
+  engine_->scenes().load_scene("Splash");
 }
 
 void GameSession::load(std::string_view scene) {
@@ -129,8 +130,8 @@ void GameSession::load(std::string_view scene) {
     if (root->scene() == stv::kPersistentScene) have_persistent = true;
   // The Splash scene builds the objects that live for the whole game; its own objects are replaced at once,
   // before any of them starts.
-  if (!have_persistent && scene != "Splash") engine_->load_scene("Splash");
-  engine_->load_scene(scene);
+  if (!have_persistent && scene != "Splash") engine_->scenes().load_scene("Splash");
+  engine_->scenes().load_scene(scene);
 }
 
 void GameSession::quit() {

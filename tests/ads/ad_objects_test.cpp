@@ -3,6 +3,7 @@
 #include "ads/internet_checker.hpp"
 #include "ads/version_manager.hpp"
 #include "ads_fixture.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/os_bridge.hpp"
 #include "platform/sim/secondary_ads.hpp"
@@ -56,9 +57,9 @@ TEST_F(AdObjects, BuiltOnceWiredAndSurvivingSceneLoads) {
   EXPECT_EQ(secondary.placement_kind("rel-sec-rewarded"), stv::PlacementKind::Rewarded);
   EXPECT_EQ(secondary.placement_kind("tst-sec-inter"), stv::PlacementKind::Interstitial);
 
-  engine.register_scene({"Next", 1, [](stv::Engine& e) { e.create_object("NextRoot"); }});
+  engine.scenes().register_scene({"Next", 1, [](stv::Engine& e) { e.create_object("NextRoot"); }});
   frames(2);
-  engine.load_scene("Next");
+  engine.scenes().load_scene("Next");
   frames(1);
   EXPECT_EQ(engine.find_objects_of_type<AdsBrain>(true).size(), 1u);
   EXPECT_EQ(engine.find_objects_of_type<VersionManager>(true).size(), 1u);

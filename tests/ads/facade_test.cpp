@@ -1,5 +1,6 @@
 // The facade's conveniences and the loading screen behind ShowInt, on the real ad manager.
 #include "ads_fixture.hpp"
+#include "platform/engine/scenes.hpp"
 
 namespace {
 
@@ -185,8 +186,8 @@ TEST_F(FacadeTest, TheFacadeIsFoundWhileItsObjectLives) {
   boot();
   EXPECT_EQ(AdsPackageHandler::find(), brain);
   // It survives scene loads with its loading screen.
-  engine.register_scene({"Other", 1, [](stv::Engine& e) { e.create_object("OtherRoot"); }});
-  engine.load_scene("Other");
+  engine.scenes().register_scene({"Other", 1, [](stv::Engine& e) { e.create_object("OtherRoot"); }});
+  engine.scenes().load_scene("Other");
   frames(1);
   ASSERT_EQ(AdsPackageHandler::find(), brain);
   EXPECT_TRUE(brain->Loading);

@@ -6,6 +6,7 @@
 #include "fake_ads.hpp"
 #include "gameplay_fixture.hpp"
 #include "platform/audio/audio_plays.hpp"
+#include "platform/engine/scenes.hpp"
 #include "scenes/sound_manager_object.hpp"
 
 namespace {
@@ -191,7 +192,7 @@ TEST_F(GameplayHubTest, FailureShowsBannerThenFreezesBehindTheDialog) {
   gc->restart();
   EXPECT_FLOAT_EQ(engine.time().time_scale, 1.0f);
   EXPECT_TRUE(shown(hud().LoadingScreen));
-  EXPECT_EQ(LoadScene::SceneName(), engine.active_scene_name());
+  EXPECT_EQ(LoadScene::SceneName(), engine.scenes().active_scene_name());
 }
 
 TEST_F(GameplayHubTest, NextLevelFollowsOnUntilTheLastPlayableThenDrawsOneBelowIt) {
@@ -205,7 +206,7 @@ TEST_F(GameplayHubTest, NextLevelFollowsOnUntilTheLastPlayableThenDrawsOneBelowI
     EXPECT_EQ(SaveData::Instance().CurrentLevel, c.next) << "from " << c.current;
   }
   EXPECT_TRUE(shown(hud().LoadingScreen));
-  EXPECT_EQ(LoadScene::SceneName(), engine.active_scene_name());
+  EXPECT_EQ(LoadScene::SceneName(), engine.scenes().active_scene_name());
 
   // From the last playable level, or with every level unlocked: a random level 0 to 4.
   std::set<int> drawn;

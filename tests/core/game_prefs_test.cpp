@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/prefs/pref_store.hpp"
 #include "platform/services/application.hpp"
 #include "scenes/game_types.hpp"
@@ -20,9 +21,9 @@ struct GamePrefs : ::testing::Test {
 
   GamePrefs() {
     register_game_types();
-    engine.register_scene({"First", 0, [](stv::Engine& e) { e.create_object("a"); }});
-    engine.register_scene({"Second", 1, [](stv::Engine& e) { e.create_object("b"); }});
-    engine.load_scene("First");
+    engine.scenes().register_scene({"First", 0, [](stv::Engine& e) { e.create_object("a"); }});
+    engine.scenes().register_scene({"Second", 1, [](stv::Engine& e) { e.create_object("b"); }});
+    engine.scenes().load_scene("First");
     use_prefs(store);
   }
   // Frames that each change a key.
@@ -40,7 +41,7 @@ TEST_F(GamePrefs, LogIsFoldedBackAfterASceneLoadAndWhenTheGameGoesToTheBackgroun
   const int grown = store.wal_pages();
   EXPECT_GT(grown, 30);
 
-  engine.load_scene("Second");
+  engine.scenes().load_scene("Second");
   play(1);
   EXPECT_EQ(store.wal_pages(), 0);
 

@@ -10,6 +10,7 @@
 #include "core/save_keys.hpp"
 #include "game_state.hpp"
 #include "missions/level_play.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
@@ -27,9 +28,10 @@ GameContent shipped_content() {
 struct GameplayScene : ::testing::Test, GameState {
   GameplayScene() : content(shipped_content()) {
     register_game_types();
-    engine.register_scene({"Gameplay", 4, [this](stv::Engine& e) { build_gameplay_scene(e, content); }});
+    engine.scenes().register_scene(
+        {"Gameplay", 4, [this](stv::Engine& e) { build_gameplay_scene(e, content); }});
     SaveKeys::selectedPlayer.set(2);
-    engine.load_scene("Gameplay");
+    engine.scenes().load_scene("Gameplay");
     frames(2);
     gc = GameController::instance.get();
   }

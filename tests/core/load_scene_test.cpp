@@ -7,6 +7,7 @@
 
 #include "fake_ads.hpp"
 #include "game_state.hpp"
+#include "platform/engine/scenes.hpp"
 
 namespace {
 
@@ -32,10 +33,10 @@ struct Step {
 // scene loads, as the ad manager's does, and its `Loading` object shows each interstitial request.
 struct Loading : GameState {
   explicit Loading(Layout l) : layout(l) {
-    engine.register_scene({"From", 0, [this](stv::Engine& e) { build_from(e); }});
-    engine.register_scene({"To", 1, [](stv::Engine& e) { e.create_object("ToRoot"); }});
-    engine.set_scene_load_time(layout.load_seconds);
-    engine.load_scene("From");
+    engine.scenes().register_scene({"From", 0, [this](stv::Engine& e) { build_from(e); }});
+    engine.scenes().register_scene({"To", 1, [](stv::Engine& e) { e.create_object("ToRoot"); }});
+    engine.scenes().set_scene_load_time(layout.load_seconds);
+    engine.scenes().load_scene("From");
   }
 
   void build_from(stv::Engine& e) {
@@ -78,7 +79,7 @@ struct Loading : GameState {
         interstitials.push_back(f);
         ads->Loading->set_active(false);
       }
-      if (engine.active_scene_name() != "From") return f;
+      if (engine.scenes().active_scene_name() != "From") return f;
       steps.push_back({f, text ? text->text : "", bar ? bar->fill_amount() : -1.0f});
     }
     return 0;
@@ -121,7 +122,7 @@ TEST(LoadSceneTiming, SwitchesAfterTheWaitOrTheLoadWhicheverEndsLater) {
     Loading l({.wait = c.wait, .load_seconds = c.load_seconds});
     l.request("To");
     EXPECT_EQ(l.run(0.25f), c.change_frame);
-    EXPECT_EQ(l.engine.active_scene_name(), "To");
+    EXPECT_EQ(l.engine.scenes().active_scene_name(), "To");
     EXPECT_FALSE(l.screen);  // destroyed with the old scene
     EXPECT_EQ(l.error_lines(), 0);
   }
@@ -251,7 +252,7 @@ TEST(LoadSceneTargets, UnknownSceneIsReportedAndTheGameStays) {
   Loading l({});
   l.request("Nowhere");
   EXPECT_EQ(l.run(0.25f), 0);  // 600 frames, 150 s
-  EXPECT_EQ(l.engine.active_scene_name(), "From");
+  EXPECT_EQ(l.engine.scenes().active_scene_name(), "From");
   EXPECT_EQ(l.engine.log().count("Scene 'Nowhere' cannot be loaded: it is not a registered scene"), 1);
   EXPECT_EQ(l.error_lines(), 1);
 }
@@ -261,7 +262,7 @@ TEST(LoadSceneTargets, TheActiveSceneReloadsAndTheNameIsKeptPerGameState) {
     Loading l({});
     l.request("From");
     EXPECT_EQ(l.run({}, 0.25f, 30), 0);  // still "From", but rebuilt
-    EXPECT_EQ(l.engine.scene_history(), (std::vector<std::string>{"From", "From"}));
+    EXPECT_EQ(l.engine.scenes().scene_history(), (std::vector<std::string>{"From", "From"}));
     EXPECT_EQ(LoadScene::SceneName(), "From");  // kept across the scene load
   }
   Loading fresh({});

@@ -10,6 +10,7 @@
 #include "game_state.hpp"
 #include "menus/menus_types.hpp"
 #include "platform/audio/audio_types.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/services/application.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
@@ -31,14 +32,14 @@ struct Booted : GameState {
     stv::register_audio_types();
     register_menus_types();
     register_scenes(engine, c);
-    engine.load_scene("Splash");
+    engine.scenes().load_scene("Splash");
   }
   // Frames until the active scene is `name`; the game time that took, or -1.
   double run_until(const std::string& name, float dt = 1.0f / 60.0f, int max_frames = 1000) {
     const double t0 = engine.time().time;
     for (int i = 0; i < max_frames; ++i) {
       engine.frame(dt);
-      if (engine.active_scene_name() == name) return engine.time().time - t0;
+      if (engine.scenes().active_scene_name() == name) return engine.time().time - t0;
     }
     return -1;
   }
@@ -51,10 +52,10 @@ TEST(SceneList, FiveScenesByNameAndBuildIndex) {
       {"Splash", 0}, {"MainMenu", 1}, {"PlayerSelection", 2}, {"LevelSelection", 3}, {"Gameplay", 4}};
   for (const auto& [name, index] : expected) {
     SCOPED_TRACE(name);
-    const stv::SceneDef* def = state.engine.scene_def(name);
+    const stv::SceneDef* def = state.engine.scenes().scene_def(name);
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->build_index, index);
-    EXPECT_EQ(state.engine.scene_def(index), def);
+    EXPECT_EQ(state.engine.scenes().scene_def(index), def);
   }
 }
 
@@ -63,9 +64,9 @@ TEST(SceneList, EveryMenuSceneStartsOnItsOwnWithoutAnErrorLine) {
     SCOPED_TRACE(name);
     GameState state;
     register_scenes(state.engine, content());
-    ASSERT_TRUE(state.engine.load_scene(name));
+    ASSERT_TRUE(state.engine.scenes().load_scene(name));
     state.frames(2);
-    EXPECT_EQ(state.engine.active_scene_name(), name);
+    EXPECT_EQ(state.engine.scenes().active_scene_name(), name);
     EXPECT_EQ(state.error_text(), "");
   }
 }
@@ -126,9 +127,9 @@ TEST(SplashFlow, SecondStartGrantsNothingAgain) {
     register_core_types();
     register_menus_types();
     register_scenes(engine, content());
-    engine.load_scene("Splash");
-    for (int i = 0; i < 200 && engine.active_scene_name() != "MainMenu"; ++i) engine.frame(0.05f);
-    EXPECT_EQ(engine.active_scene_name(), "MainMenu");
+    engine.scenes().load_scene("Splash");
+    for (int i = 0; i < 200 && engine.scenes().active_scene_name() != "MainMenu"; ++i) engine.frame(0.05f);
+    EXPECT_EQ(engine.scenes().active_scene_name(), "MainMenu");
   };
   boot();
   store.set_int("NOS", 0);  // spent in the first run

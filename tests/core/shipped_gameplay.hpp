@@ -12,6 +12,7 @@
 #include "core/game_controller.hpp"
 #include "core/game_state.hpp"
 #include "core/save_keys.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/sim/analytics_client.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
@@ -24,12 +25,12 @@
 
 struct ShippedGameplay : GameState {
   explicit ShippedGameplay(bool with_ads = true, int chosen = 0) : content(load_content()) {
-    engine.register_scene({"Gameplay", 4, [this, with_ads](stv::Engine& e) {
-                             if (with_ads) add_facade(e);
-                             build_gameplay_scene(e, content);
-                           }});
+    engine.scenes().register_scene({"Gameplay", 4, [this, with_ads](stv::Engine& e) {
+                                      if (with_ads) add_facade(e);
+                                      build_gameplay_scene(e, content);
+                                    }});
     SaveKeys::selectedPlayer.set(chosen);
-    engine.load_scene("Gameplay");
+    engine.scenes().load_scene("Gameplay");
     frames(2);
     gc = GameController::instance.get();
     character = CharStats::instance().get();

@@ -5,6 +5,7 @@
 #include "core/core_types.hpp"
 #include "platform/audio/audio_plays.hpp"
 #include "platform/audio/audio_types.hpp"
+#include "platform/engine/scenes.hpp"
 #include "scenes/sound_manager_object.hpp"
 
 namespace {
@@ -16,10 +17,10 @@ class SoundManagerTest : public ::testing::Test {
     stv::register_audio_types();
     register_core_types();
     for (const char* name : {"A", "B"})
-      engine.register_scene({name, 0, [](stv::Engine& e) {
-                               build_sound_manager(e);
-                               e.create_object("SceneRoot");
-                             }});
+      engine.scenes().register_scene({name, 0, [](stv::Engine& e) {
+                                        build_sound_manager(e);
+                                        e.create_object("SceneRoot");
+                                      }});
   }
 
   std::vector<SoundManager*> managers() { return engine.find_objects_of_type<SoundManager>(true); }
@@ -32,7 +33,7 @@ class SoundManagerTest : public ::testing::Test {
 };
 
 TEST_F(SoundManagerTest, SecondCopyDestroysItselfAndTheFirstSurvivesSceneLoads) {
-  engine.load_scene("A");
+  engine.scenes().load_scene("A");
   engine.frame(0.02f);
   ASSERT_EQ(managers().size(), 1u);
   SoundManager* first = SoundManager::instance().get();
@@ -41,9 +42,9 @@ TEST_F(SoundManagerTest, SecondCopyDestroysItselfAndTheFirstSurvivesSceneLoads) 
 
   for (const char* next : {"B", "A", "B"}) {
     SCOPED_TRACE(next);
-    engine.load_scene(next);
+    engine.scenes().load_scene(next);
     engine.frame(0.02f);
-    EXPECT_EQ(engine.active_scene_name(), next);
+    EXPECT_EQ(engine.scenes().active_scene_name(), next);
     EXPECT_EQ(managers(), (std::vector<SoundManager*>{first}));
     EXPECT_EQ(SoundManager::instance().get(), first);
     EXPECT_TRUE(first_object);
@@ -55,7 +56,7 @@ TEST_F(SoundManagerTest, SecondCopyDestroysItselfAndTheFirstSurvivesSceneLoads) 
 }
 
 TEST_F(SoundManagerTest, StartShowsMenuMusicAndTheOperationsSwitchIt) {
-  engine.load_scene("A");
+  engine.scenes().load_scene("A");
   SoundManager& m = *SoundManager::instance();
   EXPECT_FALSE(m.mainMenuSound->active_self());  // hidden until the manager starts
   engine.frame(0.02f);
@@ -73,7 +74,7 @@ TEST_F(SoundManagerTest, StartShowsMenuMusicAndTheOperationsSwitchIt) {
 }
 
 TEST_F(SoundManagerTest, ClickSoundsOverlapOnTheSoundSource) {
-  engine.load_scene("A");
+  engine.scenes().load_scene("A");
   engine.frame(0.02f);
   SoundManager& m = *SoundManager::instance();
   m.onButtonClickSound(m.buttonMainSound);

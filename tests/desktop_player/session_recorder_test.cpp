@@ -14,6 +14,7 @@
 #include "core/game_prefs.hpp"
 #include "desktop_player/player_controls.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/ad_screen.hpp"
 #include "platform/sim/ads_policy.hpp"
@@ -55,10 +56,10 @@ class Recording : public testing::Test {
   // Runs until the scene shows, closing the adverts the loading asks for on the way (the game waits
   // behind them).
   void until_scene(const char* scene) {
-    for (int i = 0; i < 1200 && engine().active_scene_name() != scene; ++i) {
+    for (int i = 0; i < 1200 && engine().scenes().active_scene_name() != scene; ++i) {
       if (!close_shown_advert()) frames(1);
     }
-    ASSERT_EQ(engine().active_scene_name(), scene);
+    ASSERT_EQ(engine().scenes().active_scene_name(), scene);
     frames(2);
   }
   void event(Kind kind, const std::string& name, stv::Vec2 point = {}) {

@@ -11,6 +11,7 @@
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "menu_scenes.hpp"
+#include "platform/engine/scenes.hpp"
 
 namespace {
 
@@ -18,21 +19,22 @@ namespace {
 // hidden at first) and its lock mark (child 1).
 struct Grid : MenuScenes {
   explicit Grid(const std::vector<std::string>& names, bool locked = true) {
-    engine.register_scene({"Grid", 3, [&](stv::Engine& e) {
-                             selection = &e.create_object("LevelSelection").add_component<LevelSelection>();
-                             selection->Locked = locked;
-                             stv::SceneObject& panel = e.create_object("LevelsPanel");
-                             selection->LevelsPanel = panel;
-                             for (const std::string& name : names) {
-                               stv::SceneObject& b = e.create_object(name, &panel);
-                               b.add_component<stv::Button>();
-                               e.create_object("Shown", &b).set_active(false);
-                               e.create_object("Lock", &b);
-                             }
-                             stv::SceneObject& screen = e.create_object("LoadingScreen");
-                             selection->LoadingScreen = screen;
-                           }});
-    engine.load_scene("Grid");
+    engine.scenes().register_scene({"Grid", 3, [&](stv::Engine& e) {
+                                      selection =
+                                          &e.create_object("LevelSelection").add_component<LevelSelection>();
+                                      selection->Locked = locked;
+                                      stv::SceneObject& panel = e.create_object("LevelsPanel");
+                                      selection->LevelsPanel = panel;
+                                      for (const std::string& name : names) {
+                                        stv::SceneObject& b = e.create_object(name, &panel);
+                                        b.add_component<stv::Button>();
+                                        e.create_object("Shown", &b).set_active(false);
+                                        e.create_object("Lock", &b);
+                                      }
+                                      stv::SceneObject& screen = e.create_object("LoadingScreen");
+                                      selection->LoadingScreen = screen;
+                                    }});
+    engine.scenes().load_scene("Grid");
     frames(1);
   }
 
@@ -144,7 +146,7 @@ TEST(LevelGrid, ModeButtonsStoreTheirModeAndOnlyTheMegaRampStartsLoading) {
     EXPECT_EQ(game.shown("LoadingScreen"), m.loads);
     EXPECT_EQ(game.shown("LevelsPanel"), m.mode == 1);
     game.seconds(5.1);
-    EXPECT_EQ(game.engine.active_scene_name(), m.loads ? "Gameplay" : "LevelSelection");
+    EXPECT_EQ(game.engine.scenes().active_scene_name(), m.loads ? "Gameplay" : "LevelSelection");
   }
 }
 
@@ -163,12 +165,12 @@ TEST(LevelGrid, TheShippedGridOpensOnTheLevelModeAndLeadsIntoTheChosenLevel) {
   game.tap("2");
   EXPECT_EQ(game.clicks(), before + 1);
   game.seconds(5.1);
-  EXPECT_EQ(game.engine.active_scene_name(), "Gameplay");
+  EXPECT_EQ(game.engine.scenes().active_scene_name(), "Gameplay");
   EXPECT_EQ(SaveData::Instance().CurrentLevel, 2);
 
   game.open(Scenes::LevelSelection);
   game.tap("BackBtn");
-  EXPECT_EQ(game.engine.active_scene_name(), "MainMenu");
+  EXPECT_EQ(game.engine.scenes().active_scene_name(), "MainMenu");
 }
 
 }  // namespace

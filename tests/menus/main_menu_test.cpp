@@ -11,6 +11,7 @@
 #include "menus/cash_update.hpp"
 #include "menus/graphic_setting.hpp"
 #include "platform/audio/audio_listener.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/application.hpp"
 #include "platform/services/quality.hpp"
@@ -189,9 +190,9 @@ TEST_F(MainMenuTest, PlayLeavesForTheShowroomThroughTheMainMenusLoadingScreen) {
   EXPECT_EQ(LoadScene::SceneName(), "PlayerSelection");
   EXPECT_TRUE(find("LoadingScreen").get_component<LoadScene>()->MainMenu);
   seconds(4.9);
-  EXPECT_EQ(engine.active_scene_name(), "MainMenu");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "MainMenu");
   seconds(0.2);
-  EXPECT_EQ(engine.active_scene_name(), "PlayerSelection");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "PlayerSelection");
 }
 
 TEST_F(MainMenuTest, LinksOpenOnlyWebAndStoreAddressesAndExitQuits) {
@@ -222,12 +223,12 @@ TEST(MainMenuAlone, WithoutFacadeOrMusicTheMenuStartsAndPaysNothing) {
   MenuScenes game(false);
   game.engine.destroy(game.find("SoundManager"));
   game.engine.flush_destroyed();
-  game.engine.register_scene({"Bare", 1, [](stv::Engine& e) {
-                                auto& menu = e.create_object("MainMenu").add_component<MainMenu>();
-                                menu.volumeSlider =
-                                    e.create_object("volumeSlider").add_component<stv::Slider>();
-                              }});
-  game.engine.load_scene("Bare");
+  game.engine.scenes().register_scene({"Bare", 1, [](stv::Engine& e) {
+                                         auto& menu = e.create_object("MainMenu").add_component<MainMenu>();
+                                         menu.volumeSlider =
+                                             e.create_object("volumeSlider").add_component<stv::Slider>();
+                                       }});
+  game.engine.scenes().load_scene("Bare");
   game.frames(1);
   MainMenu& menu = *game.find("MainMenu").get_component<MainMenu>();
   EXPECT_FALSE(menu.HANDLER);

@@ -9,6 +9,7 @@
 #include "core/load_scene.hpp"
 #include "core/scenes.hpp"
 #include "platform/audio/audio_plays.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/pointer.hpp"
 #include "platform/ui/text.hpp"
@@ -38,7 +39,7 @@ struct MenuScenes : GameState {
 
   // Loads the scene and runs its first frame, in which its components start.
   void open(Scenes scene) {
-    engine.load_scene(scene_name(scene));
+    engine.scenes().load_scene(scene_name(scene));
     frames(1);
   }
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }

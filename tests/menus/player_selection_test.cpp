@@ -13,6 +13,7 @@
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
 #include "menu_scenes.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/input/input.hpp"
 
 namespace {
@@ -191,9 +192,9 @@ TEST_F(Showroom, PlayStoresTheChoiceAndGameplayStartsWithThatVehicleAfterOneFull
   EXPECT_TRUE(shown("LoadingScreen"));
   // One load, the loading screen's: the showroom stays for the screen's shortest time.
   seconds(4.9);
-  EXPECT_EQ(engine.active_scene_name(), "PlayerSelection");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "PlayerSelection");
   seconds(0.2);
-  ASSERT_EQ(engine.active_scene_name(), "Gameplay");
+  ASSERT_EQ(engine.scenes().active_scene_name(), "Gameplay");
   frames(2);
   GameController& gc = *GameController::instance;
   for (size_t i = 0; i < gc.players.size(); ++i) EXPECT_EQ(static_cast<bool>(gc.players[i]), i == 2) << i;
@@ -204,7 +205,7 @@ TEST_F(Showroom, BackSetsItsTargetBeforeShowingTheLoadingScreenAndLeavesAtOnce) 
   LoadScene::SceneName() = "Gameplay";  // left over from an earlier visit
   tap("BackBtn");
   EXPECT_EQ(LoadScene::SceneName(), "MainMenu");
-  EXPECT_EQ(engine.active_scene_name(), "MainMenu");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "MainMenu");
 }
 
 TEST_F(Showroom, TheCameraOrbitsTheTurntableAndATapOnTheShownVehicleGlidesOverToIt) {

@@ -12,6 +12,7 @@
 #include "core/game_prefs.hpp"
 #include "core/save_data.hpp"
 #include "core/save_keys.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_types.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -123,7 +124,7 @@ void build_shop(stv::Engine& e) {
 }
 
 void shop_scenes(stv::Engine& engine, const GameContent&) {
-  engine.register_scene({"Splash", 0, build_shop});
+  engine.scenes().register_scene({"Splash", 0, build_shop});
 }
 
 class Monkey : public testing::Test {

@@ -2,6 +2,7 @@
 
 #include "core/game_prefs.hpp"
 #include "platform/audio/audio_plays.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_types.hpp"
@@ -252,7 +253,7 @@ void build_menu(stv::Engine& e) {
 }  // namespace
 
 void register_test_scenes(stv::Engine& engine, const GameContent&) {
-  engine.register_scene(
+  engine.scenes().register_scene(
       {"Splash", 0, [](stv::Engine& e) { e.dont_destroy_on_load(e.create_object("Keeper")); }});
-  engine.register_scene({"MainMenu", 1, build_menu});
+  engine.scenes().register_scene({"MainMenu", 1, build_menu});
 }

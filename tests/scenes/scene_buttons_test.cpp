@@ -11,6 +11,7 @@
 #include "core/save_keys.hpp"
 #include "core/scenes.hpp"
 #include "platform/engine/registry.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/ui/button.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
@@ -80,9 +81,9 @@ TEST(SceneButtons, EveryButtonOfEverySceneReachesAnOperationThatExists) {
     GameState game;
     register_scenes(game.engine, content);
     SaveKeys::selectedPlayer.set(2);
-    game.engine.load_scene(name);
+    game.engine.scenes().load_scene(name);
     game.frames(2);
-    ASSERT_EQ(game.engine.active_scene_name(), name);
+    ASSERT_EQ(game.engine.scenes().active_scene_name(), name);
 
     std::string problems;
     const std::vector<stv::Button*> buttons = game.engine.find_objects_of_type<stv::Button>(true);

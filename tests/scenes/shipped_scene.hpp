@@ -6,6 +6,7 @@
 
 #include "core/game_state.hpp"
 #include "core/save_keys.hpp"
+#include "platform/engine/scenes.hpp"
 #include "scenes/content_loader.hpp"
 #include "scenes/scene_list.hpp"
 #include "support/shipped_content.hpp"
@@ -19,9 +20,9 @@ struct SceneGame : GameState {
   explicit SceneGame(const std::string& scene) {
     register_scenes(engine, shipped_content());
     SaveKeys::selectedPlayer.set(0);
-    engine.load_scene("Splash");
+    engine.scenes().load_scene("Splash");
     frames(2);
-    if (scene != "Splash") engine.load_scene(scene);
+    if (scene != "Splash") engine.scenes().load_scene(scene);
     frames(2);
   }
 };

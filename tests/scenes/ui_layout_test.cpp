@@ -10,6 +10,7 @@
 #include "core/game_state.hpp"
 #include "core/save_keys.hpp"
 #include "core/scenes.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/render/overlay_view.hpp"
 #include "platform/sdk/banner_view.hpp"
 #include "platform/ui/button.hpp"
@@ -69,7 +70,7 @@ TEST(ShippedLayout, EveryUiObjectOfEverySceneHasARectAndEveryWidgetLiesOnScreenO
   for (const char* scene : kScenes) {
     SCOPED_TRACE(scene);
     SceneGame game(scene);
-    ASSERT_EQ(game.engine.active_scene_name(), scene);
+    ASSERT_EQ(game.engine.scenes().active_scene_name(), scene);
     std::string unplaced, stray, off_screen, under_banner;
     int widgets = 0;
     for (const stv::SceneObject* o : game.engine.objects_in_hierarchy_order()) {

@@ -1,6 +1,7 @@
 #include "support/test_world.hpp"
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/vehicles/ai_driver.hpp"
 #include "platform/vehicles/chase_camera.hpp"

@@ -17,6 +17,7 @@
 #include "desktop_player/play.hpp"
 #include "platform/desktop/image.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/ad_screen.hpp"
@@ -270,7 +271,7 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
     };
     switch (step) {
       case Step::Menu:
-        if (engine.active_scene_name() == "MainMenu") next(Step::Claim);
+        if (engine.scenes().active_scene_name() == "MainMenu") next(Step::Claim);
         return;
       case Step::Claim:
         if (!after(30)) return;
@@ -292,7 +293,7 @@ TEST(PlayInput, ClicksLeadFromTheMainMenuToThePlayerSelectionAndTheRecordingRepl
       case Step::Next:
         // The loading asks for an interstitial half way and waits behind it.
         advert_in_the_way(engine);
-        if (engine.active_scene_name() == "PlayerSelection") next(Step::Done);
+        if (engine.scenes().active_scene_name() == "PlayerSelection") next(Step::Done);
         return;
       case Step::Done:
         // The player selection opens with an interstitial too.

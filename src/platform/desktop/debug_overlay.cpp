@@ -13,6 +13,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/engine/field_edit.hpp"
 #include "platform/engine/scene_object.hpp"
+#include "platform/engine/scenes.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/sim/clock.hpp"
 #include "platform/sim/network.hpp"
@@ -120,7 +121,7 @@ void DebugOverlay::draw(Engine& engine) {
 }
 
 void DebugOverlay::draw_world(Engine& engine) {
-  const std::string& scene = engine.active_scene_name();
+  const std::string& scene = engine.scenes().active_scene_name();
   ImGui::Text("Scene %s, frame %ld", scene.empty() ? "(none)" : scene.c_str(), engine.time().frame_count);
   bool online = engine.service<Network>().reachable();
   if (ImGui::Checkbox("Network online", &online)) {

@@ -46,7 +46,6 @@
 #include "platform/engine/registration.hpp"
 #include "platform/engine/routine_scheduler.hpp"
 #include "platform/engine/scene_object.hpp"
-#include "platform/engine/scenes.hpp"
 #include "platform/engine/time.hpp"
 
 namespace stv {
@@ -160,20 +159,6 @@ class Engine {
   const SceneList& scenes() const { return *scenes_; }
   // Objects record the scene they were made in; each switch makes a new one.
   int active_scene_id() const { return active_scene_id_; }
-  // Forwarded to scenes() until every caller asks it directly.
-  void register_scene(SceneDef def) { scenes_->register_scene(std::move(def)); }
-  const SceneDef* scene_def(std::string_view name) const { return scenes_->scene_def(name); }
-  const SceneDef* scene_def(int build_index) const { return scenes_->scene_def(build_index); }
-  bool load_scene(std::string_view name) { return scenes_->load_scene(name); }
-  bool load_scene(int build_index) { return scenes_->load_scene(build_index); }
-  std::shared_ptr<SceneLoad> load_scene_async(std::string_view name) {
-    return scenes_->load_scene_async(name);
-  }
-  const std::string& active_scene_name() const { return scenes_->active_scene_name(); }
-  int active_scene_build_index() const { return scenes_->active_scene_build_index(); }
-  void set_scene_load_time(double seconds) { scenes_->set_scene_load_time(seconds); }
-  const std::vector<std::string>& scene_history() const { return scenes_->scene_history(); }
-  size_t pending_scene_loads() const { return scenes_->pending_scene_loads(); }
 
   // ---- application events, delivered to every enabled and active component
   void application_pause(bool paused);

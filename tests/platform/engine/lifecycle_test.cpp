@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/scenes.hpp"
 #include "recorder.hpp"
 
 using stv::SceneObject;
@@ -257,77 +258,78 @@ TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {
 }
 
 TEST_F(Lifecycle, SceneChangeKeepsOnlySurvivors) {
-  engine.register_scene({"One", 0, [](stv::Engine& e) { e.create_object("one"); }});
-  engine.register_scene({"Two", 1, [](stv::Engine& e) { e.create_object("two"); }});
-  EXPECT_TRUE(engine.load_scene("One"));
+  engine.scenes().register_scene({"One", 0, [](stv::Engine& e) { e.create_object("one"); }});
+  engine.scenes().register_scene({"Two", 1, [](stv::Engine& e) { e.create_object("two"); }});
+  EXPECT_TRUE(engine.scenes().load_scene("One"));
   SceneObject& keep = engine.create_object("keep");
   engine.create_object("keep-child", &keep);
   engine.dont_destroy_on_load(keep);
-  EXPECT_TRUE(engine.load_scene(1));
-  EXPECT_EQ(engine.active_scene_name(), "Two");
+  EXPECT_TRUE(engine.scenes().load_scene(1));
+  EXPECT_EQ(engine.scenes().active_scene_name(), "Two");
   EXPECT_TRUE(engine.find("keep-child"));
   EXPECT_TRUE(engine.find("two"));
   EXPECT_FALSE(engine.find("one"));
 
-  EXPECT_FALSE(engine.load_scene("Nowhere"));
-  EXPECT_EQ(engine.active_scene_name(), "Two");
+  EXPECT_FALSE(engine.scenes().load_scene("Nowhere"));
+  EXPECT_EQ(engine.scenes().active_scene_name(), "Two");
   EXPECT_EQ(engine.log().count("Nowhere"), 1);
 }
 
 TEST_F(Lifecycle, SceneLoadRequestedInFrameSwitchesAtItsEnd) {
-  engine.register_scene({"A", 0, [](stv::Engine& e) { e.create_object("a"); }});
-  engine.register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b"); }});
-  engine.load_scene("A");
+  engine.scenes().register_scene({"A", 0, [](stv::Engine& e) { e.create_object("a"); }});
+  engine.scenes().register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b"); }});
+  engine.scenes().load_scene("A");
   struct Loader : stv::Component {
     bool* still_in_a_at_late_update = nullptr;
-    void update() override { engine().load_scene("B"); }
-    void late_update() override { *still_in_a_at_late_update = engine().active_scene_name() == "A"; }
+    void update() override { engine().scenes().load_scene("B"); }
+    void late_update() override { *still_in_a_at_late_update = engine().scenes().active_scene_name() == "A"; }
   };
   bool seen = false;
   engine.create_object("loader").add_component<Loader>().still_in_a_at_late_update = &seen;
   engine.frame(0.0f);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(engine.active_scene_name(), "B");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "B");
   EXPECT_FALSE(engine.find("loader"));
 }
 
 // The request names the scene; scenes registered after it (which move the definitions) and a new
 // definition of the same name are what the switch finds.
 TEST_F(Lifecycle, SceneRequestedInFrameSurvivesLaterRegistrations) {
-  engine.register_scene({"A", 0, [](stv::Engine& e) { e.create_object("a"); }});
-  engine.register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b"); }});
-  engine.load_scene("A");
+  engine.scenes().register_scene({"A", 0, [](stv::Engine& e) { e.create_object("a"); }});
+  engine.scenes().register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b"); }});
+  engine.scenes().load_scene("A");
   struct Loader : stv::Component {
     void update() override {
-      engine().load_scene("B");
-      for (int i = 0; i < 64; ++i) engine().register_scene({"Extra" + std::to_string(i), 10 + i, nullptr});
-      engine().register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b, built anew"); }});
+      engine().scenes().load_scene("B");
+      for (int i = 0; i < 64; ++i)
+        engine().scenes().register_scene({"Extra" + std::to_string(i), 10 + i, nullptr});
+      engine().scenes().register_scene({"B", 1, [](stv::Engine& e) { e.create_object("b, built anew"); }});
     }
   };
   engine.create_object("loader").add_component<Loader>();
   engine.frame(0.0f);
-  EXPECT_EQ(engine.active_scene_name(), "B");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "B");
   EXPECT_TRUE(engine.find("b, built anew"));
   EXPECT_FALSE(engine.find("b"));
 }
 
 TEST_F(Lifecycle, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
-  engine.register_scene({"A", 0, nullptr});
-  engine.register_scene({"B", 1, nullptr});
-  engine.load_scene("A");
-  engine.set_scene_load_time(0.5);
-  auto op = engine.load_scene_async("B");
+  engine.scenes().register_scene({"A", 0, nullptr});
+  engine.scenes().register_scene({"B", 1, nullptr});
+  engine.scenes().load_scene("A");
+  engine.scenes().set_scene_load_time(0.5);
+  auto op = engine.scenes().load_scene_async("B");
   op->allow_activation = false;
   frames(120);
   EXPECT_FLOAT_EQ(op->progress(), 0.9f);
   EXPECT_FALSE(op->is_done());
-  EXPECT_EQ(engine.active_scene_name(), "A");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "A");
   op->allow_activation = true;
   engine.frame(1.0f / 60);
   EXPECT_TRUE(op->is_done());
-  EXPECT_EQ(engine.active_scene_name(), "B");
+  EXPECT_EQ(engine.scenes().active_scene_name(), "B");
 
-  auto bad = engine.load_scene_async("Missing");
+  auto bad = engine.scenes().load_scene_async("Missing");
   EXPECT_TRUE(bad->failed());
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/scenes.hpp"
 #include "platform/vehicles/aero_dynamics.hpp"
 #include "platform/vehicles/axle.hpp"
 #include "vehicle_fixture.hpp"
@@ -108,9 +109,9 @@ TEST_F(RampJumpTest, UpwardImpulseOf12000LiftsADefaultVehicleClearOfTheGround) {
 
 TEST(TestWorldSceneTest, LoadsWithThePlayerVehicleRegistered) {
   stv::Engine engine;
-  engine.register_scene(stv::test_world_scene(5));
-  ASSERT_TRUE(engine.load_scene("TestWorld"));
-  EXPECT_EQ(engine.active_scene_build_index(), 5);
+  engine.scenes().register_scene(stv::test_world_scene(5));
+  ASSERT_TRUE(engine.scenes().load_scene("TestWorld"));
+  EXPECT_EQ(engine.scenes().active_scene_build_index(), 5);
   stv::VehicleController* player = engine.service<stv::VehicleManager>().active_player();
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->object().name(), "Player");
