@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/engine/engine.hpp"
+#include "platform/engine/component.hpp"
 
 Multicast::Token Multicast::subscribe(std::function<void()> fn) {
   return add({}, std::move(fn));
 }
 
-Multicast::Token Multicast::add(stv::SlotId owner, std::function<void()> fn) {
+Multicast::Token Multicast::add(stv::Ref<stv::Component> owner, std::function<void()> fn) {
   Token token = next_token_++;
   entries_.push_back({token, owner, std::move(fn)});
   return token;
@@ -19,13 +19,11 @@ void Multicast::unsubscribe(Token token) {
 }
 
 void Multicast::unsubscribe(const stv::Component& target) {
-  std::erase_if(entries_, [id = target.slot_id()](const Entry& e) { return e.owner == id; });
+  std::erase_if(entries_, [id = target.slot_id()](const Entry& e) { return e.owner.id() == id; });
 }
 
 bool Multicast::alive(const Entry& e) {
-  if (e.owner.generation == 0) return true;
-  stv::Engine* engine = stv::Engine::current_or_null();
-  return engine && engine->resolve_component(e.owner);
+  return e.owner.id().generation == 0 || e.owner;
 }
 
 size_t Multicast::size() const {

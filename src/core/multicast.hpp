@@ -16,8 +16,7 @@ class Multicast {
   Token subscribe(std::function<void()> fn);
   template <class T, class C>
   Token subscribe(T& target, void (C::*op)()) {
-    auto callback = stv::weak_callback(target, op);
-    return add(callback.owner(), callback);
+    return add(stv::Ref<stv::Component>(target), stv::weak_callback(target, op));
   }
   void unsubscribe(Token token);
   // Every subscription bound to `target`.
@@ -33,11 +32,11 @@ class Multicast {
  private:
   struct Entry {
     Token token;
-    stv::SlotId owner;  // generation 0 for a free function
+    stv::Ref<stv::Component> owner;  // empty for a free function
     std::function<void()> fn;
   };
 
-  Token add(stv::SlotId owner, std::function<void()> fn);
+  Token add(stv::Ref<stv::Component> owner, std::function<void()> fn);
   static bool alive(const Entry& e);
 
   std::vector<Entry> entries_;

@@ -251,6 +251,28 @@ TEST_F(SaveDataTest, TokenUnsubscribeRemovesOnlyThatSubscriber) {
   EXPECT_EQ(order, "12323");
 }
 
+// A subscriber bound to a component runs while that component lives, also once a second engine has been
+// made, and is dropped when the component is destroyed.
+TEST_F(SaveDataTest, BoundSubscriberRunsAsLongAsItsComponentLives) {
+  struct Hearer : stv::Component {
+    int heard = 0;
+    void Hear() { ++heard; }
+  };
+  Multicast m;
+  Hearer& hearer = engine.create_object("hearer").add_component<Hearer>();
+  m.subscribe(hearer, &Hearer::Hear);
+  {
+    stv::Engine other;
+    EXPECT_EQ(m.size(), 1u);
+    m.raise();
+  }
+  EXPECT_EQ(hearer.heard, 1);
+  engine.destroy(hearer.object());
+  engine.flush_destroyed();
+  m.raise();
+  EXPECT_EQ(m.size(), 0u);
+}
+
 TEST_F(SaveDataTest, UnlockedPlayerNeedsExactlyPurchased) {
   struct Case {
     const char* stored;
