@@ -8,6 +8,7 @@
 
 #include "ads/ads_package_handler.hpp"
 #include "ads/ids.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/sdk/banner_view.hpp"
 #include "platform/sdk/full_screen_ad.hpp"
 #include "platform/sdk/secondary_ads.hpp"
@@ -21,7 +22,7 @@ class AdsBrain : public AdsPackageHandler {
     bool isMBLoaded = false;
     AfterAd RewardPlayer;
   };
-  static Statics& statics() { return stv::Engine::current().service<Statics>(); }
+  static Statics& statics() { return stv::per_game_state<Statics>(); }
 
   // Registered as "_TestAds" (and the loader below as "_Load_RAD_Ad"); the members drop the underscore
   // that C++ reserves before a capital.

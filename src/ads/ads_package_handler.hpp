@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/engine/weak_callback.hpp"
 
 enum class LoadingStatus { NotLoaded = 0, Loading = 1, Loaded = 2, NoInventory = 3 };
@@ -20,7 +21,7 @@ class AdsPackageHandler : public stv::Component {
     LoadingStatus smallBanneRightstatus = LoadingStatus::NotLoaded;
     LoadingStatus Mediumstatus = LoadingStatus::NotLoaded;
   };
-  static Statics& statics() { return stv::Engine::current().service<Statics>(); }
+  static Statics& statics() { return stv::per_game_state<Statics>(); }
 
   int a = 0;
   stv::Ref<stv::SceneObject> Loading;

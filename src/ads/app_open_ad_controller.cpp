@@ -5,8 +5,6 @@
 #include "platform/sdk/primary_ads.hpp"
 #include "platform/services/clock.hpp"
 
-stv::Ref<AppOpenAdController> AppOpenAdController::Instance;
-
 void AppOpenAdController::awake() {
   Instance = this;
 }

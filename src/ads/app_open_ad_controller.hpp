@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/sdk/full_screen_ad.hpp"
 #include "platform/services/date_time.hpp"
 
@@ -15,7 +16,7 @@ class AppOpenAdController : public stv::Component {
  public:
   static constexpr double kFreshSeconds = 4 * 3600;
 
-  static stv::Ref<AppOpenAdController> Instance;
+  static inline stv::Single<AppOpenAdController> Instance;
 
   // Scene data; no built-in id.
   std::string _adUnitId;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/ads_package_handler.hpp"
+#include "platform/engine/single.hpp"
 
 class LoadingAds : public stv::Component {
  public:
@@ -12,7 +13,7 @@ class LoadingAds : public stv::Component {
   struct Statics {
     std::vector<AdsPackageHandler::AfterLoading> Notify;
   };
-  static Statics& statics() { return stv::Engine::current().service<Statics>(); }
+  static Statics& statics() { return stv::per_game_state<Statics>(); }
 
   stv::Ref<AdsPackageHandler> handler;
   bool MediumBanner = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 
 class VersionManager : public stv::Component {
  public:
@@ -17,7 +18,7 @@ class VersionManager : public stv::Component {
   struct Statics {
     bool isConfigInitialized = false;
   };
-  static Statics& statics() { return stv::Engine::current().service<Statics>(); }
+  static Statics& statics() { return stv::per_game_state<Statics>(); }
 
   std::string versionCheckConfigKey;
   std::string liveVersionKey;

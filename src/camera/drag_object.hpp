@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 
 namespace stv {
 class Camera;
@@ -17,7 +18,7 @@ class Nl_DragObject : public stv::Component {
   struct Statics {
     stv::Ref<stv::Camera> Cam;
   };
-  static stv::Ref<stv::Camera>& Cam() { return stv::Engine::current().service<Statics>().Cam; }
+  static stv::Ref<stv::Camera>& Cam() { return stv::per_game_state<Statics>().Cam; }
 
   stv::Ref<stv::RigidBody> rigidboy;
   float distanceZ = 0;

@@ -16,7 +16,7 @@ bool is_player(stv::Collider& c) {
 }  // namespace
 
 void RotateItself::start() {
-  instance() = this;
+  stv::single<RotateItself>(engine()) = this;
   invoke_repeating(&RotateItself::UpdateRotation, 0, updateInterval);
 }
 

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 
 class RotateItself : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<RotateItself> instance;  // the last one started
-  };
-  static stv::Ref<RotateItself>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  // The last one started.
+  static stv::Ref<RotateItself>& instance() { return stv::single<RotateItself>(); }
 
   stv::Ref<stv::SceneObject> player;
   float updateInterval = 2;

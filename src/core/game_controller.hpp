@@ -16,6 +16,7 @@
 #include "core/scenes.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/event_list.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/physics/freeze_hold.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
@@ -34,7 +35,7 @@ class GameController : public stv::Component {
   WoodRampMode wood_ramp_{*this};
 
  public:
-  static inline stv::Ref<GameController> instance;
+  static inline stv::Single<GameController> instance;
 
   Scenes PreviousScene = Scenes::LevelSelection;
   Scenes MainMenu = Scenes::MainMenu;

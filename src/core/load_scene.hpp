@@ -8,6 +8,7 @@
 
 #include "ads/ads_package_handler.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -17,7 +18,7 @@ class LoadScene : public stv::Component {
   struct Statics {
     std::string SceneName;
   };
-  static std::string& SceneName() { return stv::Engine::current().service<Statics>().SceneName; }
+  static std::string& SceneName() { return stv::per_game_state<Statics>().SceneName; }
 
   stv::Ref<stv::Image> FillImage;
   stv::Ref<stv::Text> ProgressText;

@@ -1,8 +1,8 @@
 #include "core/sound_manager.hpp"
 
 void SoundManager::awake() {
-  if (!instance()) {
-    instance() = this;
+  if (!stv::single<SoundManager>(engine())) {
+    stv::single<SoundManager>(engine()) = this;
   } else {
     engine().destroy(object());
   }

@@ -5,14 +5,12 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 
 class SoundManager : public stv::Component {
  public:
   // Per game state, like every static of the game.
-  struct Statics {
-    stv::Ref<SoundManager> instance;
-  };
-  static stv::Ref<SoundManager>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  static stv::Ref<SoundManager>& instance() { return stv::single<SoundManager>(); }
 
   stv::AudioClip buttonMainSound;
   stv::AudioClip Dog;

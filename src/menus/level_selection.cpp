@@ -14,7 +14,7 @@
 #include "platform/engine/scenes.hpp"
 
 void LevelSelection::awake() {
-  instance() = this;
+  stv::single<LevelSelection>(engine()) = this;
 }
 
 void LevelSelection::start() {

@@ -9,14 +9,12 @@
 
 #include "core/scenes.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/button.hpp"
 
 class LevelSelection : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<LevelSelection> instance;
-  };
-  static stv::Ref<LevelSelection>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  static stv::Ref<LevelSelection>& instance() { return stv::single<LevelSelection>(); }
 
   Scenes PreviousScene = Scenes::PlayerSelection;
   Scenes NextScene = Scenes::Gameplay;

@@ -31,7 +31,7 @@ void glide_bar(const stv::Ref<stv::Image>& bar, int value, float f) {
 }  // namespace
 
 void PlayerSelection::awake() {
-  instance() = this;
+  stv::single<PlayerSelection>(engine()) = this;
 }
 
 void PlayerSelection::start() {

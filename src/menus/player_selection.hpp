@@ -9,6 +9,7 @@
 #include "core/scenes.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/event_list.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -47,10 +48,7 @@ struct Selection_Elements {
 
 class PlayerSelection : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<PlayerSelection> instance;
-  };
-  static stv::Ref<PlayerSelection>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  static stv::Ref<PlayerSelection>& instance() { return stv::single<PlayerSelection>(); }
 
   Scenes PreviousScene = Scenes::MainMenu;
   Scenes NextScene = Scenes::LevelSelection;

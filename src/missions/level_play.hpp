@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/text.hpp"
 
 class MissionStartPoint : public stv::Component {
@@ -42,7 +43,7 @@ class MissionStartPoint : public stv::Component {
 // The ramp-jump offer.
 class Level_Play : public MissionStartPoint {
  public:
-  static inline stv::Ref<Level_Play> Instance;
+  static inline stv::Single<Level_Play> Instance;
 
   void start() override { Instance = this; }
   void claim() override { Instance = this; }
@@ -55,7 +56,7 @@ class Level_Play : public MissionStartPoint {
 // The mega-ramp offer (mode 2).
 class Level_Play_MegaRamp : public MissionStartPoint {
  public:
-  static inline stv::Ref<Level_Play_MegaRamp> Instance;
+  static inline stv::Single<Level_Play_MegaRamp> Instance;
 
   void start() override { Instance = this; }
   void claim() override { Instance = this; }
@@ -68,7 +69,7 @@ class Level_Play_MegaRamp : public MissionStartPoint {
 // The race offer (mode 1).
 class Level_Play_Race : public MissionStartPoint {
  public:
-  static inline stv::Ref<Level_Play_Race> Instance;
+  static inline stv::Single<Level_Play_Race> Instance;
 
   void start() override { Instance = this; }
   void claim() override { Instance = this; }
@@ -81,7 +82,7 @@ class Level_Play_Race : public MissionStartPoint {
 // The wooden-ramp offer (mode 3): no countdown, so its text is never written.
 class Level_Play_WoodenRamp : public MissionStartPoint {
  public:
-  static inline stv::Ref<Level_Play_WoodenRamp> Instance;
+  static inline stv::Single<Level_Play_WoodenRamp> Instance;
 
   void start() override { Instance = this; }
   void claim() override { Instance = this; }

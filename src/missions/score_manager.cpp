@@ -21,7 +21,7 @@ float ScoreManager::drift_angle(stv::Vec3 forward, stv::Vec3 velocity) {
 }
 
 void ScoreManager::awake() {
-  stv::Ref<ScoreManager>& first = instance();
+  stv::Ref<ScoreManager>& first = stv::single<ScoreManager>(engine());
   if (first && first.get() != this) {
     engine().destroy(object());
     return;

@@ -5,15 +5,14 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/math.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_particles.hpp"
 
 class ScoreManager : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<ScoreManager> instance;  // the first one created
-  };
-  static stv::Ref<ScoreManager>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  // The first one created.
+  static stv::Ref<ScoreManager>& instance() { return stv::single<ScoreManager>(); }
 
   static constexpr int kCashChain = 101;  // a banked chain this long plays the cash effect
 

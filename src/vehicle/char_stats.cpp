@@ -39,7 +39,7 @@ void set_entry(std::vector<stv::Ref<T>>& list, size_t i, bool on) {
 }  // namespace
 
 void CharStats::start() {
-  instance() = this;
+  stv::single<CharStats>(engine()) = this;
 }
 
 void CharStats::on_trigger_enter(stv::Collider& other) {

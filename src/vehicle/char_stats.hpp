@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 
 namespace stv {
 class ChaseCamera;
@@ -17,10 +18,8 @@ class StressReceiver;
 
 class CharStats : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<CharStats> instance;  // the last one to become active
-  };
-  static stv::Ref<CharStats>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  // The last one to become active.
+  static stv::Ref<CharStats>& instance() { return stv::single<CharStats>(); }
 
   stv::Ref<stv::SceneObject> EnterBtn;
   stv::Ref<PlayerStats> OutPos;

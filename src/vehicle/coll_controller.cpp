@@ -34,11 +34,11 @@ void add_nos(int amount, const PayReason& why) {
 }  // namespace
 
 void Coll_Controller::start() {
-  engine().service<Statics>().Instance = this;
+  stv::single<Coll_Controller>(engine()) = this;
 }
 
 void Coll_Controller::on_destroy() {
-  if (Instance() == this) engine().service<Statics>().Instance.reset();
+  if (Instance() == this) stv::single<Coll_Controller>(engine()).reset();
 }
 
 stv::FuelTank* Coll_Controller::tank_of(stv::VehicleController& vehicle) const {

@@ -8,6 +8,7 @@
 
 #include "core/save_keys.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui_particles.hpp"
 #include "platform/vehicles/fuel_tank.hpp"
@@ -27,10 +28,7 @@ class Coll_Controller : public stv::Component {
   static constexpr float kDryDrag = 10;
   static constexpr double kNoticeTime = 1.0;
 
-  struct Statics {
-    stv::Ref<Coll_Controller> Instance;
-  };
-  static Coll_Controller* Instance() { return stv::Engine::current().service<Statics>().Instance.get(); }
+  static Coll_Controller* Instance() { return stv::single<Coll_Controller>().get(); }
 
   stv::Ref<stv::SceneObject> NosBtn;
   stv::Ref<stv::SceneObject> CoinBtn;

@@ -2,17 +2,16 @@
 #pragma once
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 
 class DogId : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<DogId> instance;  // the last one to become active
-  };
-  static stv::Ref<DogId>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  // The last one to become active.
+  static stv::Ref<DogId>& instance() { return stv::single<DogId>(); }
 
   int ID = 0;
 
-  void start() override { instance() = this; }
+  void start() override { stv::single<DogId>(engine()) = this; }
 
   static void describe(stv::TypeBuilder<DogId>& t) { t.field("ID", &DogId::ID); }
 };

@@ -49,7 +49,7 @@ float DriveButton::nos_fill() const {
 }
 
 void DriveButton::awake() {
-  instance() = this;
+  stv::single<DriveButton>(engine()) = this;
   button = get_component<stv::Button>();
   if (NosBtn) refresh_nos_count();
 }

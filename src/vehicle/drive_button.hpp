@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/vehicles/touch_control.hpp"
 
 namespace stv {
@@ -14,10 +15,8 @@ class Image;
 
 class DriveButton : public stv::TouchControl {
  public:
-  struct Statics {
-    stv::Ref<DriveButton> instance;  // the one created last
-  };
-  static stv::Ref<DriveButton>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  // The one created last.
+  static stv::Ref<DriveButton>& instance() { return stv::single<DriveButton>(); }
 
   stv::Ref<stv::Button> button;
   float sensitivity = 5;

@@ -22,7 +22,7 @@ stv::VehicleController* driven_vehicle() {
 }
 
 void HealthManager::awake() {
-  stv::Ref<HealthManager>& registered = engine().service<Statics>()._instance;
+  stv::Ref<HealthManager>& registered = stv::single<HealthManager>(engine());
   if (registered && registered.get() != this) {
     engine().destroy(object());
     return;
@@ -40,7 +40,7 @@ void HealthManager::awake() {
 
 void HealthManager::on_destroy() {
   if (Instance() != this) return;
-  engine().service<Statics>()._instance.reset();
+  stv::single<HealthManager>(engine()).reset();
   engine().service<VehicleDamage>() = {};
 }
 

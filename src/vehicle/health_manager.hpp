@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/vehicles/vehicle_controller.hpp"
 
@@ -21,10 +22,7 @@ class HealthManager : public stv::Component {
   static constexpr double kNoticeTime = 1.0;
   static constexpr double kGiveUpDelay = 1.0;
 
-  struct Statics {
-    stv::Ref<HealthManager> _instance;
-  };
-  static HealthManager* Instance() { return stv::Engine::current().service<Statics>()._instance.get(); }
+  static HealthManager* Instance() { return stv::single<HealthManager>().get(); }
 
   stv::Ref<stv::Image> HealthBarFiller;
   float CurrentCarHealthPoints = kFullHealthPoints;

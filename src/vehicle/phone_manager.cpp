@@ -25,7 +25,7 @@ const stv::Vec3 kRayLift{0, 0.5f, 0};
 }  // namespace
 
 void PhoneManager::start() {
-  instance() = this;
+  stv::single<PhoneManager>(engine()) = this;
   if (GameController* gc = GameController::instance.get())
     gc->player_changed.subscribe(*this, &PhoneManager::PlayerSet);
   PlayerSet();

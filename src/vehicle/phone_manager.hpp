@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/prefab.hpp"
+#include "platform/engine/single.hpp"
 
 namespace stv {
 class VehicleController;
@@ -17,10 +18,7 @@ class PhoneManager : public stv::Component {
   static constexpr int kProducts = 20;
   static constexpr float kClearance = 9;  // free length of the diagonal ray a called vehicle needs
 
-  struct Statics {
-    stv::Ref<PhoneManager> instance;
-  };
-  static stv::Ref<PhoneManager>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  static stv::Ref<PhoneManager>& instance() { return stv::single<PhoneManager>(); }
 
   stv::Ref<stv::SceneObject> phone_frame;  // the phone itself, around its pages: a call closes it whole
   stv::Ref<stv::SceneObject> mainScreen;

@@ -40,7 +40,7 @@ stv::AeroDynamics* PlayerStats::aerodynamics() {
 }
 
 void PlayerStats::start() {
-  statics().Instance = this;
+  Instance = this;
   if (stv::RigidBody* b = Rigidbody1.get()) currentDrag = b->drag;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/physics/layers.hpp"
 #include "platform/physics/raycast_hit.hpp"
 
@@ -21,10 +22,7 @@ class StressReceiver;
 
 class PlayerStats : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<PlayerStats> Instance;  // the last one to start
-  };
-  static Statics& statics() { return stv::Engine::current().service<Statics>(); }
+  static inline stv::Single<PlayerStats> Instance;  // the last one to start
 
   stv::Ref<stv::SceneObject> Point1Z;
   stv::RaycastHit Point1ZRay;

@@ -18,7 +18,7 @@ constexpr int kRated = 5;
 }  // namespace
 
 void AutoAdWithSpin::start() {
-  instance() = this;
+  stv::single<AutoAdWithSpin>(engine()) = this;
   SpinTimerIsRuning = true;
 }
 

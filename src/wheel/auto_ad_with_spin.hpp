@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/physics/freeze_hold.hpp"
 #include "platform/ui/text.hpp"
 
@@ -16,10 +17,7 @@ class AutoAdWithSpin : public stv::Component {
   static constexpr float kRestart = 60;
   static constexpr int kContinueAdverts = 2;  // ResetspinTimer, then Back
 
-  struct Statics {
-    stv::Ref<AutoAdWithSpin> instance;
-  };
-  static stv::Ref<AutoAdWithSpin>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  static stv::Ref<AutoAdWithSpin>& instance() { return stv::single<AutoAdWithSpin>(); }
 
   bool SpinTimerIsRuning = false;
   bool StopNormalGameTime = false;

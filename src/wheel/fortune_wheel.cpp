@@ -55,9 +55,8 @@ void set_text(const stv::Ref<stv::Text>& text, std::string value) {
 }  // namespace
 
 FortuneWheel* FortuneWheel::Instance() {
-  stv::Engine& engine = stv::Engine::current();
-  stv::Ref<FortuneWheel>& kept = engine.service<Statics>()._instance;
-  if (!kept) kept = engine.find_object_of_type<FortuneWheel>(true);
+  stv::Ref<FortuneWheel>& kept = stv::single<FortuneWheel>();
+  if (!kept) kept = stv::Engine::current().find_object_of_type<FortuneWheel>(true);
   return kept.get();
 }
 

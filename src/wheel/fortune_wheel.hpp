@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
@@ -22,9 +23,6 @@ class FortuneWheel : public stv::Component {
   static constexpr double kCelebration = 2.5;
   static constexpr double kCountUp = 1.5;
 
-  struct Statics {
-    stv::Ref<FortuneWheel> _instance;
-  };
   // Found by a type search of the loaded scenes on first use, then kept; null when there is none.
   static FortuneWheel* Instance();
 

@@ -3,9 +3,8 @@
 #include <cstdlib>
 
 FortuneWheelConfig* FortuneWheelConfig::Instance() {
-  stv::Engine& engine = stv::Engine::current();
-  stv::Ref<FortuneWheelConfig>& kept = engine.service<Statics>()._instance;
-  if (!kept) kept = engine.find_object_of_type<FortuneWheelConfig>(true);
+  stv::Ref<FortuneWheelConfig>& kept = stv::single<FortuneWheelConfig>();
+  if (!kept) kept = stv::Engine::current().find_object_of_type<FortuneWheelConfig>(true);
   return kept.get();
 }
 

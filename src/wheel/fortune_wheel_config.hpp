@@ -8,13 +8,11 @@
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "wheel/easing_curve.hpp"
 
 class FortuneWheelConfig : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<FortuneWheelConfig> _instance;
-  };
   // Found by a type search of the loaded scenes on first use, then kept; null when there is none.
   static FortuneWheelConfig* Instance();
 

@@ -88,7 +88,7 @@ void ReviewManger::describe(stv::TypeBuilder<ReviewManger>& t) {
 
 void rateUsManager::start() {
   if (SaveKeys::RateUsStatus.get() != 0) return;
-  stv::Ref<rateUsManager>& kept = instance();
+  stv::Ref<rateUsManager>& kept = stv::single<rateUsManager>(engine());
   if (kept && kept.get() != this) {
     engine().destroy(object());
     return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/sdk/in_app_review.hpp"
 
 // Holds the panel and raises it.
@@ -18,7 +19,7 @@ class RatingPromo : public stv::Component {
     int tempCountForPromotionRateUs = 3;
   };
   static int& tempCountForPromotionRateUs() {
-    return stv::Engine::current().service<Statics>().tempCountForPromotionRateUs;
+    return stv::per_game_state<Statics>().tempCountForPromotionRateUs;
   }
 
   stv::Ref<stv::SceneObject> ReviewPanel;
@@ -78,10 +79,7 @@ class ReviewManger : public stv::Component {
 // and gives back the time scale and the volume it found when the panel closes.
 class rateUsManager : public stv::Component {
  public:
-  struct Statics {
-    stv::Ref<rateUsManager> instance;
-  };
-  static stv::Ref<rateUsManager>& instance() { return stv::Engine::current().service<Statics>().instance; }
+  static stv::Ref<rateUsManager>& instance() { return stv::single<rateUsManager>(); }
 
   stv::Ref<stv::SceneObject> rateUsObject;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/engine/engine.hpp"
+#include "platform/engine/single.hpp"
 #include "platform/services/date_time.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
@@ -15,7 +16,7 @@ class TimerForSpin : public stv::Component {
     bool isSpinActivated = false;
   };
   // A free spin is available. Never stored: one not used before the game quits is lost.
-  static bool& isSpinActivated() { return stv::Engine::current().service<Statics>().isSpinActivated; }
+  static bool& isSpinActivated() { return stv::per_game_state<Statics>().isSpinActivated; }
 
   stv::Ref<stv::Text> timerText;
   double remainingTime = 0;  // seconds

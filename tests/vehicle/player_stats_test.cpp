@@ -61,11 +61,11 @@ class PlayerStatsTest : public ::testing::Test, protected test_support::EngineFi
 };
 
 TEST_F(PlayerStatsTest, StartRegistersTheInstanceAndKeepsTheBodysDrag) {
-  EXPECT_EQ(PlayerStats::statics().Instance.get(), &stats);
+  EXPECT_EQ(PlayerStats::Instance.get(), &stats);
   EXPECT_FLOAT_EQ(stats.currentDrag, 0.05f);
   PlayerStats& later = engine.create_object("Other").add_component<PlayerStats>();
   steps(1);
-  EXPECT_EQ(PlayerStats::statics().Instance.get(), &later);
+  EXPECT_EQ(PlayerStats::Instance.get(), &later);
 }
 
 TEST_F(PlayerStatsTest, InTheAirOverGroundTheVehicleLevelsWithTheLevellingDrag) {
