@@ -10,6 +10,7 @@
 #include "app/content_location.hpp"
 #include "desktop_player/key_bindings.hpp"
 #include "desktop_player/play.hpp"
+#include "desktop_player/replay.hpp"
 #include "platform/engine/echo.hpp"
 #include "platform/prefs/pref_file.hpp"
 #include "platform/prefs/private_file.hpp"
@@ -53,6 +54,8 @@ struct Options {
   std::string window = "1280x720";
   std::optional<std::string> clock;
   desktop_player::PlayOptions play;
+  desktop_player::ReplayOptions replay;
+  std::optional<std::string> replay_file;
 };
 
 // A number from `low` (itself only when `low_allowed`) to `high`. CLI11's ranges let NaN through, since
@@ -228,6 +231,11 @@ int play_in_window(const Options& o, const GameContent& content, const scenario:
     return kBadInput;
   }
   std::tie(play.width, play.height) = *size;
+  if (o.replay_file) {
+    desktop_player::ReplayOptions replay = o.replay;
+    replay.file = *o.replay_file;
+    return desktop_player::replay(content, options.device, replay, play, std::cerr);
+  }
   if (o.clock) {
     play.clock = stv::DateTime::parse(*o.clock);
     if (!play.clock) {
@@ -298,24 +306,40 @@ int run(int argc, char** argv) {
                    "Write the report here and, on a failure, the run as FILE.scn and shrunk as FILE.min.scn")
       ->type_name("FILE");
   CLI::App* play = app.add_subcommand("play", "Play in a desktop window (needs a display)");
-  play->add_option("--scene", o.play.scene, "Start in this scene instead of the Splash scene")
-      ->check(CLI::IsMember({"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"}));
+  auto* scene =
+      play->add_option("--scene", o.play.scene, "Start in this scene instead of the Splash scene")
+          ->check(CLI::IsMember({"Splash", "MainMenu", "PlayerSelection", "LevelSelection", "Gameplay"}));
   play->add_option("--window", o.window, "Size of the window in pixels")
       ->type_name("WxH")
       ->capture_default_str();
   play->add_flag("--fullscreen", o.play.fullscreen, "Cover the whole display");
   play->add_flag("--mute", o.play.mute, "Play without sound");
-  play->add_option("--frames", o.play.frames, "Quit after this many frames of play, at 60 per second")
-      ->check(CLI::Range(1L, 1000000000L));
+  auto* frames =
+      play->add_option("--frames", o.play.frames, "Quit after this many frames of play, at 60 per second")
+          ->check(CLI::Range(1L, 1000000000L));
   play->add_option("--screenshot", o.play.screenshot, "Save the last frame drawn as a PNG picture")
       ->type_name("FILE.png");
-  play->add_option("--record", o.play.record,
-                   "Write the session as a scenario script that `stuntville run` replays headless")
-      ->type_name("FILE.scn");
-  play->add_option("--clock", o.clock,
-                   "Start the game's clock at this local date-time instead of the machine's (for testing)")
-      ->type_name("\"YYYY-MM-DD HH:MM:SS\"");
-  play->footer(desktop_player::KeyBindings().help());
+  auto* record =
+      play->add_option("--record", o.play.record,
+                       "Write the session as a scenario script that `stuntville run` replays headless")
+          ->type_name("FILE.scn");
+  auto* clock =
+      play->add_option(
+              "--clock", o.clock,
+              "Start the game's clock at this local date-time instead of the machine's (for testing)")
+          ->type_name("\"YYYY-MM-DD HH:MM:SS\"");
+  auto* replay =
+      play->add_option(
+              "--replay", o.replay_file,
+              "Watch a recorded session (a scenario script) instead of playing: the replay keys below "
+              "drive the viewer, the script drives the game")
+          ->type_name("FILE.scn")
+          ->excludes(scene, frames, record, clock);
+  play->add_option("--speed", o.replay.speed, "The replay's speed to start with")
+      ->check(CLI::IsMember({0.25, 0.5, 1.0, 2.0, 4.0, 8.0}))
+      ->needs(replay)
+      ->capture_default_str();
+  play->footer(desktop_player::KeyBindings().help() + desktop_player::replay_help());
   app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/accessibility.hpp"
+#include "desktop_player/picture.hpp"
 #include "desktop_player/player_controls.hpp"
 #include "desktop_player/session_recorder.hpp"
 #include "platform/desktop/debug_overlay.hpp"
@@ -14,10 +14,7 @@
 #include "platform/desktop/gl_renderer.hpp"
 #include "platform/desktop/sound_output.hpp"
 #include "platform/desktop/window.hpp"
-#include "platform/render/colour_safe.hpp"
 #include "platform/render/draw_list.hpp"
-#include "platform/render/notice_view.hpp"
-#include "platform/render/overlay_view.hpp"
 #include "platform/render/world_view.hpp"
 #include "platform/services/application.hpp"
 #include "platform/sim/ads_policy.hpp"
@@ -35,27 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 // How long the player's own notices (a keys.json it could not use) stay over the game.
 constexpr long kNoticeFrames = 60 * 12;
-
-// The world's look in the game's own colours and in the colour-blind-safe palette, the player's choice
-// read at every frame.
-struct Looks {
-  const stv::WorldLook& own;
-  stv::WorldLook safe = stv::colour_safe(own);
-};
-
-// One frame's picture from the models, and the notice while it lasts. The list and the view live as long
-// as the session: the view keeps its meshes in the list, and its scenery and chase view itself, from frame
-// to frame.
-void compose(stv::DrawList& list, stv::WorldView& view, stv::Vec2 screen, const stv::Engine& engine,
-             const Looks& looks, const std::vector<std::string>& notice) {
-  const bool safe = accessibility().colour_safe;
-  list.overlay.clear();
-  list.screen = screen;
-  view.collect(engine, safe ? looks.safe : looks.own, list);
-  stv::collect_overlay(engine, list);
-  if (safe) stv::colour_safe_overlay(list);
-  stv::collect_notice(notice, list);
-}
 
 }  // namespace
 

@@ -37,6 +37,7 @@ void Executor::frame() {
   session_.frame();
   ++frames_run_;
   fail_on_violation();
+  if (frame_hook_ && !frame_hook_()) throw Stopped{};
 }
 
 Executor::~Executor() = default;
@@ -64,6 +65,8 @@ void Executor::run(const Line& line) {
   } catch (const ScriptFailure&) {
     throw;
   } catch (const session::Interrupted&) {
+    throw;
+  } catch (const Stopped&) {
     throw;
   } catch (const std::exception& e) {
     // Game code that throws must not take the runner down with it.

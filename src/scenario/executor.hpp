@@ -36,6 +36,10 @@ struct Verdict {
   std::string seen;
 };
 
+// Thrown by a frame when the frame hook asks to stop (a viewer's window closed); not a std::exception, so
+// that the handler for the game's own errors lets it through.
+struct Stopped {};
+
 class Executor {
  public:
   Executor(session::GameSession& session, std::ostream& out, bool trace, WallLimit limit = {});
@@ -47,6 +51,9 @@ class Executor {
   void mark();
   // The invariant watch that `watch invariants` started; null before.
   const InvariantWatch* watch() const { return watch_.get(); }
+  // Called after every frame the script runs (a viewer draws it); returning false stops the script there
+  // by throwing Stopped.
+  void set_frame_hook(std::function<bool()> hook) { frame_hook_ = std::move(hook); }
 
  private:
   // Where each record stood at the last mark.
@@ -160,6 +167,7 @@ class Executor {
     if (!queue_only_) frame();
   }
   std::unique_ptr<InvariantWatch> watch_;
+  std::function<bool()> frame_hook_;
 };
 
 }  // namespace scenario
