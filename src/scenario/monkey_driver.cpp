@@ -44,8 +44,10 @@ const KindInfo& info(MissionKind kind) {
   return kKinds[static_cast<size_t>(kind)];
 }
 
-// Close enough to a route point to take the next one, in metres.
+// Close enough to a route point to take the next one, in metres; for a race's checkpoint, well inside its
+// trigger (18 m across).
 constexpr float kReached = 9;
+constexpr float kInsideCheckpoint = 5;
 // The speed under which a vehicle with the throttle held counts as held up, in km/h.
 constexpr float kHeldUp = 3;
 // Speeds in km/h: the errands' cruise; the slide's, well over the drift scorer's 80 so that the spin
@@ -242,7 +244,6 @@ std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Lev
   // The vehicle is held until the start countdown ends.
   if (shown(engine, "StartTimer")) return {"wait 0.50s"};
   if (std::vector<std::string> lines = drift(engine, *level.row); !lines.empty()) return lines;
-  // A race is decided by who reaches the finish first, not by the way there: the short way round.
   std::vector<stv::Vec3> route;
   if (level.row->ramp) {
     // Lined up on the ramp from a little way before it, then over it into the finish.
@@ -252,11 +253,15 @@ std::vector<std::string> MonkeyDriver::play_level(stv::Engine& engine, const Lev
     if (length > 0) route.push_back(ramp - along * (level.row->ramp->size.z / length));
     route.push_back(ramp);
   }
+  // A race's finish counts only after its checkpoints, in order; each is passed only well inside it.
+  route.insert(route.end(), level.row->checkpoints.begin(), level.row->checkpoints.end());
   route.push_back(level.row->finish.volume.position);
   stv::SceneObject* vehicle = player_object(engine);
   if (!vehicle) return {};
   const stv::VehicleController* controller = engine.service<stv::VehicleManager>().active_player();
-  const float reached = std::max(kReached, (controller ? controller->speed() : 0) * 0.2f);
+  const float reached = level.row->checkpoints.empty()
+                            ? std::max(kReached, (controller ? controller->speed() : 0) * 0.2f)
+                            : kInsideCheckpoint;
   while (route_step_ + 1 < route.size() &&
          stv::flat_distance(vehicle->transform().position(), route[route_step_]) < reached)
     ++route_step_;

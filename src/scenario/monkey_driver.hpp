@@ -1,5 +1,5 @@
 // The monkey's errands: it drives to a mission's start point or a parking spot that the content names,
-// takes the offer, and plays the mission towards its finish (over the ramp, the race's finish the short way;
+// takes the offer, and plays the mission towards its finish (over the ramp, a race through its checkpoints;
 // on the mega ramp a banked drift score at the target the HUD shows first), steering with the driving
 // buttons of the HUD as a player's thumbs do: each step holds the buttons it needs for a moment and lets
 // them go. It also keeps the tally of the mission kinds started and won.
